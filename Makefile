@@ -1,0 +1,38 @@
+# Each target installs what is missing, configures and builds first, so that on a fresh Debian machine
+# `make run` or `make test` alone does all the set-up.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: build run test sanitize fuzz bench clean deps
+
+deps:
+	@sh scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	KAVROPATH=$(CURDIR)/$(BUILD)/system $(BUILD)/quindle
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder.
+sanitize:
+	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DKAVRO_SANITIZE=ON -DKAVRO_BENCH=OFF"
+
+# libFuzzer targets, each run for FUZZ_SECONDS (default 60): make fuzz FUZZ_SECONDS=300
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKAVRO_FUZZ=ON \
+	  -DKAVRO_TESTS=OFF -DKAVRO_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@sh fuzz/run-all build-fuzz $(FUZZ_SECONDS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build build-asan build-fuzz
