@@ -1,0 +1,59 @@
+// Error reporting: one process-wide error code, message handlers registered by the modules and asked in
+// registration order, and the fatal-error report that ends the process.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+
+enum : int16_t {
+    errOutOfMemory = 100,
+    errFileOpen = 110,
+    errFileCreate = 111,
+    errFileRead = 112,
+    errFileWrite = 113,
+    errFileClose = 114,
+    errFileSeek = 115,
+    errUnexpectedEof = 116,
+    errLineTooLong = 117,
+    errNoMoreHandlers = 118,
+    errNoKavroPath = 200,
+    errSpyOpen = 201,
+    errSpyCreate = 202,
+    errNoMouse = 2000,
+};
+
+constexpr int MaxErrorHandlers = 50;
+// Every message buffer handed to a handler holds this many bytes; messages are shorter.
+constexpr int ErrorMessageSize = 100;
+
+// A handler reads ErrorCode; if it knows the code it copies the message into the buffer and returns nonzero.
+using TErrorHandler = int16_t (*)(char* buffer);
+using TFatalErrorHook = int16_t (*)();
+
+extern int16_t ErrorCode;
+extern TFatalErrorHook FatalErrorHook;
+extern TErrorHandler ErrorHandlers[MaxErrorHandlers];
+extern int16_t ErrorHandlerCount;
+
+// ErrorCode 0, the standard handler alone in the table, FatalErrorHook = FatalError.
+void ErrorInit();
+// Appends a handler; the 51st registration sets 118 and calls FatalErrorHook.
+void AddErrorHandler(TErrorHandler handler);
+// Fills buffer (ErrorMessageSize bytes) with the message of ErrorCode, or "Unknown Error n", byte 0x97, the code.
+void GetErrorMessage(char* buffer);
+// With ErrorCode 0 returns 0. Otherwise gives the screen back, prints "#### FATAL ERROR" and the message on
+// the console and ends the process with exit status 1.
+int16_t FatalError();
+int16_t StandardErrorMessages(char* buffer);
+// Heap block of size bytes; on failure ErrorCode = 100 and null (the caller decides whether to call the hook).
+void* Allocate(uint16_t size);
+// Traces "ERROR...     Closed".
+void ErrorClose();
+
+// Frees a block from Allocate held in the variable and clears the variable; a null variable is left alone.
+template <typename T>
+inline void FreeAndNull(T*& pointer) {
+    if (pointer) {
+        std::free(const_cast<void*>(static_cast<const void*>(pointer)));
+        pointer = nullptr;
+    }
+}

@@ -1,0 +1,40 @@
+// Small utilities: letter case of key codes, the keyboard shift flags and the library's clipboard.
+#pragma once
+#include <cstdint>
+
+// 'a'..'z' become 'A'..'Z' (and back); every other key code is left alone.
+void KeyToUpper(uint16_t& key);
+void KeyToUpper(int16_t& key);
+void KeyToLower(uint16_t& key);
+void KeyToLower(int16_t& key);
+
+// The live keyboard flags (0 to 255) from the display device; 0 when none is open. Bits: 0x01 right
+// Shift, 0x02 left Shift, 0x04 Ctrl, 0x08 Alt, 0x10 Scroll Lock, 0x20 Num Lock, 0x40 Caps Lock, 0x80 Insert.
+uint16_t ShiftState();
+
+// Clipboard items: plain records told apart by their kind.
+struct TClipItem {
+    int16_t kind;  // 0: no content, 1: TClipText
+    TClipItem() : kind(0) {}
+};
+
+struct TClipText : TClipItem {
+    char* text;  // owned copy
+    explicit TClipText(const char* text_);
+    ~TClipText();
+    TClipText(const TClipText&) = delete;
+    TClipText& operator=(const TClipText&) = delete;
+};
+
+// Destroys an item according to its kind (a text item with its text).
+void DestroyClipItem(TClipItem* item);
+
+extern TClipItem* Clipboard;
+
+// Destroys the current item, if any (unless it is item itself), and takes item over.
+void SetClipboard(TClipItem* item);
+TClipItem* GetClipboard();
+int16_t ClipboardEmpty();
+int16_t ClipboardKind();
+void InitClipboard();
+void CloseClipboard();
