@@ -1,0 +1,44 @@
+// In-process control of the headless display device, for tests: feed input, move the virtual clock, look at the
+// picture as it would be shown. The device is chosen with KAVRO_VIDEO=headless (or HeadlessForce) before the first
+// graphics mode is set.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+// Makes the next GrSetMode open the headless device whatever KAVRO_VIDEO says.
+void HeadlessForce();
+// Nonzero when the headless device is the open one.
+int HeadlessActive();
+
+// Queues an event as if it came from the device (its time and, when shift is 0xFFFF, its shift are filled in).
+void HeadlessPushEvent(const MouseEvent& ev);
+void HeadlessPushMove(int x, int y);                   // motion to (x, y), within the mouse limits
+void HeadlessPushButton(int button, int down);        // MOUSE_LEFT_BUTTON or MOUSE_RIGHT_BUTTON at the pointer
+void HeadlessPushClick(int x, int y);                  // move, left down, left up
+void HeadlessPushKey(int key, uint16_t shift = 0);     // a kit key: character or 0x100 + scan code
+// The live keyboard flags (ShiftState) from now on.
+void HeadlessSetShift(uint16_t flags);
+// Lets hundredths pass on the virtual clock.
+void HeadlessAdvanceClock(int32_t hundredths);
+int32_t HeadlessClock();
+
+// The picture as shown, as 0xRRGGBB: the framebuffer through the palette, without (or with) the cursor overlay.
+uint32_t HeadlessPixelRGB(int x, int y);  // 0 outside the screen
+std::vector<uint32_t> HeadlessScreenRGB(bool withCursor);
+// Writes the picture as shown, cursor included, as a PNG. Returns nonzero on success.
+int HeadlessSavePNG(const char* path);
+// Number of times the picture was presented (shown after a change).
+long HeadlessPresentCount();
+
+// Input scripts (KAVRO_INPUT). Parsing stops at the first line it cannot read.
+struct HeadlessScriptError {
+    int line = 0;          // 1-based; 0 when there is no error
+    std::string message;   // what was wrong
+};
+// Loads a script from text in place of KAVRO_INPUT's file; returns false (and leaves the old script) on an error.
+bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error);
+// Polls left after the script ended before the run stops with status 3.
+constexpr int HeadlessScriptGracePolls = 100;
