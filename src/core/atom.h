@@ -1,0 +1,93 @@
+// The root of every class: tree links, class identity, subtree destruction, and the object streams
+// through the class register.
+#pragma once
+#include <cstdint>
+
+class TStream;
+
+// Codes of the object loader (answered by the register's message handler).
+enum : int16_t {
+    errUnknownClass = 119,     // "Unknown class id in an object stream"
+    errBadObjectStream = 120,  // "Corrupt object stream"
+};
+
+// Bounds the loader keeps to, whatever the stream claims: a stored tree deeper or larger than this is
+// refused with errBadObjectStream.
+constexpr int32_t MaxLoadDepth = 256;
+constexpr int32_t MaxLoadObjects = 1000000;
+
+class TAtom {
+public:
+    TAtom *next;        // next sibling (towards the tail); null for the last child
+    TAtom *previous;    // previous sibling (towards the head); null for the first child
+    TAtom *firstChild;  // head of the child list
+    TAtom *parent;
+    int16_t done;       // set once the tree clean-up has run
+    uint16_t classId;
+    const char *className;
+
+    static uint16_t ClassId;           // 0 until registered
+    static const char *const ClassName;
+
+    TAtom();
+    // Every class level that overrides Remove calls CleanUp() in its own destructor, so that the clean-up
+    // runs once, at the most derived level, with that level's Remove in force.
+    virtual ~TAtom();
+    // A new default instance of the object's own class.
+    virtual TAtom *Build();
+    // Unlinks the atom from its parent and siblings; it keeps its own children.
+    virtual void Remove();
+    // Links a child at the head of the child list (does not unlink it from a former parent).
+    virtual void Insert(TAtom *child);
+    // Links a child at the tail of the child list.
+    virtual void Add(TAtom *child);
+    // Class id (2 bytes), child count (4 bytes), the children head first; subclasses then append their fields.
+    virtual void Store(TStream &stream);
+    // Reads the child count and that many children (through LoadObject), added in stored order.
+    virtual void Load(TStream &stream);
+
+    TAtom(const TAtom &) = delete;
+    TAtom &operator=(const TAtom &) = delete;
+
+protected:
+    // The once-only tree clean-up: Remove, then destroy every child, then done = 1.
+    void CleanUp();
+};
+
+// Head and tail of the sibling list an atom belongs to (the atom itself when it is the head or tail).
+TAtom *FirstSibling(TAtom *atom);
+TAtom *LastSibling(TAtom *atom);
+
+// Class register.
+extern TAtom **RegisterTable;
+extern int16_t RegisterCount;
+extern int16_t RegisterCapacity;
+extern TStream *RegisterLog;
+
+// Opens the register (capacity 10) and creates "%s/register.log" under KavroPath with its two header lines.
+void RegisterOpen();
+// Stores the prototype at the next id, writes the id into classIdVar and the prototype, logs "%04X - %s".
+// The table grows by 10 entries when full. The register owns the prototype.
+void RegisterClass(TAtom *prototype, uint16_t &classIdVar);
+// Closes the log and frees the table and the prototypes.
+void RegisterClose();
+// The message handler of errUnknownClass and errBadObjectStream.
+int16_t RegisterErrorMessages(char *buffer);
+
+// Reads one stored object with its subtree. Returns null, with ErrorCode set and everything built so far
+// freed, when the stream is truncated (116), names an unregistered class (errUnknownClass), claims a
+// negative or absurd child count or nesting (errBadObjectStream), or memory runs out (100); also returns
+// null at once when an error is already pending.
+TAtom *LoadObject(TStream &stream);
+
+// Field encodings of Store and Load: 16-bit integers as 4-byte little-endian integers (sign-extended,
+// low 16 bits kept on reading); texts as a 2-byte length and the bytes, a null text as length 0.
+void WriteInt(TStream &stream, int16_t value);
+void WriteInt(TStream &stream, uint16_t value);
+// The variable changes only when the read succeeds.
+void ReadInt(TStream &stream, int16_t &value);
+void ReadInt(TStream &stream, uint16_t &value);
+void WriteString(TStream &stream, const char *text);
+// Sets text to a new zero-terminated block from malloc (free it with FreeAndNull), or to null for
+// length 0 or a failed read. The previous value of text is not freed.
+void ReadString(TStream &stream, char *&text);

@@ -1,0 +1,120 @@
+// The event record that carries every input, timer tick and command through the object tree,
+// with the event kinds, key codes and command numbers the library uses.
+// Header only: the core's TObject holds one by value and kavro_core does not link this folder.
+#pragma once
+#include <cstdint>
+
+#include "core/geometry.h"
+
+// Event kinds (values of TEvent::type; only the low word carries them).
+const uint32_t evLeftDown = 0x0001;
+const uint32_t evRightDown = 0x0002;
+const uint32_t evLeftUp = 0x0004;
+const uint32_t evRightUp = 0x0008;
+const uint32_t evDoubleClick = 0x0010;
+const uint32_t evMouseMove = 0x0020;
+const uint32_t evMouseOver = 0x0040;
+const uint32_t evKeyDown = 0x0080;
+const uint32_t evClock = 0x0E00;
+const uint32_t evCommand = 0x2000;
+const uint32_t evNothing = 0x8000;
+
+// Groups of kinds used by the routing rules.
+const uint32_t evMouse = evLeftDown | evRightDown | evLeftUp | evRightUp | evDoubleClick | evMouseMove | evMouseOver;
+const uint32_t evKeyboard = evKeyDown;  // key events take the two-pass route through focused children
+const uint32_t evBroadcast = 0x9F00;    // kinds the shell hands to the whole tree (evClock, evNothing)
+
+// Key codes: the character code below 0x100, otherwise the scan code in the high byte.
+const uint16_t kbCtrlA = 0x0001;
+const uint16_t kbCtrlC = 0x0003;
+const uint16_t kbBackspace = 0x0008;
+const uint16_t kbTab = 0x0009;
+const uint16_t kbEnter = 0x000D;
+const uint16_t kbCtrlV = 0x0016;
+const uint16_t kbCtrlX = 0x0018;
+const uint16_t kbCtrlZ = 0x001A;
+const uint16_t kbEsc = 0x001B;
+const uint16_t kbSpace = 0x0020;
+const uint16_t kbShiftTab = 0x0F00;
+const uint16_t kbAltQ = 0x1000;
+const uint16_t kbF1 = 0x3B00;
+const uint16_t kbF2 = 0x3C00;
+const uint16_t kbF3 = 0x3D00;
+const uint16_t kbF4 = 0x3E00;
+const uint16_t kbF5 = 0x3F00;
+const uint16_t kbF6 = 0x4000;
+const uint16_t kbF7 = 0x4100;
+const uint16_t kbF8 = 0x4200;
+const uint16_t kbF9 = 0x4300;
+const uint16_t kbF10 = 0x4400;
+const uint16_t kbHome = 0x4700;
+const uint16_t kbUp = 0x4800;
+const uint16_t kbPgUp = 0x4900;
+const uint16_t kbLeft = 0x4B00;
+const uint16_t kbRight = 0x4D00;
+const uint16_t kbEnd = 0x4F00;
+const uint16_t kbDown = 0x5000;
+const uint16_t kbPgDn = 0x5100;
+const uint16_t kbInsert = 0x5200;
+const uint16_t kbDelete = 0x5300;
+const uint16_t kbShiftF1 = 0x5400;
+const uint16_t kbShiftF10 = 0x5D00;
+const uint16_t kbCtrlF1 = 0x5E00;
+const uint16_t kbCtrlF10 = 0x6700;
+const uint16_t kbAltF1 = 0x6800;
+const uint16_t kbAltF3 = 0x6A00;
+const uint16_t kbAltF10 = 0x7100;
+const uint16_t kbCtrlLeft = 0x7300;
+const uint16_t kbCtrlRight = 0x7400;
+
+// The event's key from the mouse layer's key value: the character itself, or the scan code moved up.
+inline uint16_t KeyFromKitKey(uint16_t value) {
+    return value < 0x100 ? uint16_t(value & 0xFF) : uint16_t((value & 0xFF) << 8);
+}
+
+// Commands of the library.
+const int32_t cmSelected = 1100;
+const int32_t cmDeselected = 1101;
+const int32_t cmQuit = 1125;
+const int32_t cmInsertMode = 2100;
+const int32_t cmRepaint = 2101;
+const int32_t cmMouseRefresh = 2102;
+const int32_t cmCloseWindow = 2103;
+const int32_t cmReduce = 2104;
+const int32_t cmEnlarge = 2105;
+const int32_t cmRepeat = 3100;
+const int32_t cmOK = 3101;
+const int32_t cmCancel = 3102;
+const int32_t cmYes = 3103;
+const int32_t cmNo = 3104;
+const int32_t cmLiftNext = 3200;
+const int32_t cmLiftPrev = 3201;
+const int32_t cmLiftMovedH = 3202;
+const int32_t cmLiftMovedV = 3203;
+const int32_t cmStepUp = 3300;
+const int32_t cmStepDown = 3301;
+const int32_t cmEditChanged = 3400;
+const int32_t cmCommandLine = 4100;
+const int32_t cmHSPicked = 4200;
+
+// One event, held by value and copied as a whole. Every field is cleared on construction so that a
+// consumer reading a field its producer did not set sees 0 rather than leftovers.
+struct TEvent {
+    uint32_t type;     // event kind; 0: no event, or already consumed
+    uint16_t route;    // bit 0 set: children hear it from the last (topmost) back to the first
+    TPoint where;      // mouse position in screen pixels
+    uint16_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
+    uint16_t shift;    // BIOS shift flags
+    uint16_t key;      // key code of evKeyDown
+    int32_t command;   // command number of evCommand
+    uint8_t byteArg;
+    uint16_t wordArg;
+    int32_t longArg;
+    void *object;      // the sender of a command, or the consumer once consumed (a text for cmCommandLine)
+
+    TEvent()
+        : type(0), route(1), where(0, 0), buttons(0), shift(0), key(0), command(0), byteArg(0), wordArg(0),
+          longArg(0), object(nullptr) {}
+    TEvent(const TEvent &) = default;
+    TEvent &operator=(const TEvent &) = default;
+};

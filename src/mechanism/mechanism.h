@@ -1,0 +1,5 @@
+// Start and close of the mechanism module: class register, TAtom and TObject, set-up file, clipboard.
+#pragma once
+
+void InitMechanism();
+void CloseMechanism();

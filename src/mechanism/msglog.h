@@ -1,0 +1,25 @@
+// The indexed message log SPY.LOG in the application's directory: an append-only text file with an
+// index of line starts in memory, opened and closed around every access.
+#pragma once
+#include <cstdint>
+
+// Size of the caller's buffer for ReadLine; a line is read back cut at LogLineSize - 1 characters.
+constexpr int LogLineSize = 200;
+constexpr int32_t LogIndexStep = 50;
+
+extern char *LogPath;         // null while the log is closed
+extern int32_t LineCount;     // number of lines
+extern int32_t *LineStart;    // LineCount + 1 file offsets: the start of every line and the end of the file
+extern int32_t LineCapacity;  // entries allocated in LineStart
+
+// Flag 0 creates an empty log; nonzero opens the existing one and indexes its lines. Failures are fatal.
+void OpenLog(int16_t flag);
+// Appends one formatted line and indexes it.
+void AppendLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Copies line n, without its line end, into buffer (LogLineSize bytes). A line number outside the log
+// gives an empty line.
+void ReadLine(int32_t n, char *buffer);
+// Frees the index; a pending error is then fatal.
+void CloseLog();
+// Message handler of errSpyCreate and errSpyOpen.
+int16_t LogErrorMessages(char *buffer);

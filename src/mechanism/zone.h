@@ -1,0 +1,121 @@
+// The zone: base of everything visible. A rectangle inside its parent zone that draws itself in its own
+// coordinates, keeps the regions where it and its children paint, passes damage up the tree, tracks the
+// mouse and moves its edges when its parent grows.
+#pragma once
+#include <cstdint>
+
+#include "core/geometry.h"
+#include "core/object.h"
+#include "kit/kit.h"
+#include "mechanism/event.h"
+
+class TScreenZone;
+class TStream;
+class TFont;
+class TZone;
+
+// Cursor shapes, built at graphics start: 0 arrow, 1 grabbing hand, 2 and 3 the diagonal resize arrows,
+// 4 circle, 5 sleep bubble (screen saver), 6 text I-beam.
+constexpr int16_t CursorShapeCount = 7;
+
+// Shape now shown and the one before it; both 0 at start.
+extern uint8_t CurrentCursorShape;
+extern uint8_t PreviousCursorShape;
+
+// The zone under the mouse after the last mouse-over pass. It lives here rather than in the shell because
+// zones claim it (TrackMouse) and clear it (destructor), and the shell sits above this library.
+extern TZone* MouseOverZone;
+
+class TZone : public TObject {
+public:
+    static uint16_t classId;
+    static const char* const className;
+
+    TRect bounds;            // in the parent's local coordinates
+    TPoint origin;           // screen position of local (0, 0); valid between BeginDraw and EndDraw
+    GrColor colour;          // current drawing colour: a kit colour value (colour bits only)
+    GrColor writeMode;       // the kit's write operation joined to colour in every primitive (GrWRITE, GrXOR...)
+    int16_t drawDepth;       // nesting of BeginDraw / EndDraw
+    int16_t cursorShape;     // 0..6, wanted while the mouse is over the zone
+    TRect client;            // own rectangle in local coordinates, (0, 0)-(w-1, h-1)
+    TScreenZone* ownRegion;  // where the zone paints its own face: its rectangle less its visible children
+    TScreenZone* childRegion;  // where its children are painted: its whole rectangle
+
+    TZone();
+    TZone(int16_t x, int16_t y, int16_t width, int16_t height);
+    explicit TZone(const TRect& rect);
+
+    // Slots 0 to 18 (TObject's), the ones the zone overrides.
+    ~TZone() override;
+    TAtom* Build() override;
+    void Remove() override;
+    void Add(TAtom* child) override;
+    void Store(TStream& stream) override;
+    void Load(TStream& stream) override;
+    int16_t HandleEvent(TEvent& event) override;
+
+    // Slots 19 to 34.
+    // Paints the face inside the local clip rectangle; the kit's clip box is already set to it.
+    virtual void Draw(const TRect& clip);
+    // Declares a local rectangle damaged; it travels up the parents into the desktop's damage list.
+    virtual void Invalidate(const TRect& rect);
+    virtual void InvalidateRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    virtual void InvalidateAll();
+    // Repaints the part of the local rectangle that this zone and its children show.
+    virtual void Paint(const TRect& rect);
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+    // Flushes collected damage; the desktop does the work.
+    virtual void Update();
+    // point is in the parent's coordinates (as bounds are); out becomes the screen point.
+    virtual void MakeGlobal(const TPoint& point, TPoint& out);
+    // The inverse: a screen point into the parent's coordinates.
+    virtual void MakeLocal(const TPoint& point, TPoint& out);
+    virtual void UpdateRegions();
+    virtual void GetBounds(TRect& out);
+    // Sets or clears sfMouseIn from the screen point and claims MouseOverZone; returns 0.
+    virtual int16_t TrackMouse(const TPoint& point, uint16_t buttons);
+    // Called on a child when it is added, with the parent's client rectangle.
+    virtual void ParentChanged(const TRect& parentClient);
+    // Moves the edges selected by the grow flags, then the children's, then rebuilds the regions.
+    virtual void Grow(int16_t dx, int16_t dy);
+    virtual void Resized();
+
+    // Geometry.
+    void Locate(int16_t x, int16_t y, int16_t width, int16_t height);
+    TZone* ParentZone();  // the parent when it is a zone, else null
+    TAtom* NextChild(TAtom* child);
+
+    // Drawing, in local coordinates, through the kit with colour | writeMode.
+    void BeginDraw();
+    int16_t EndDraw();  // nonzero when the nesting reached 0
+    void Plot(const TPoint& point);
+    void Plot(int16_t x, int16_t y);
+    void HLine(int16_t x1, int16_t y, int16_t x2);
+    void VLine(int16_t x, int16_t y1, int16_t y2);
+    void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void FilledBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void Box(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void DrawText(int16_t x, int16_t y, const char* text, TFont* font);
+    void DrawChar(int16_t x, int16_t y, char character, TFont* font);
+    void DrawMnemonicText(int16_t x, int16_t y, const char* text, TFont* font);
+    // Two-pixel 3-D frame; returns 1 when sunken, 0 when raised.
+    int16_t Bevel(int16_t sunken, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    int16_t BevelAll(int16_t sunken);
+    // One of the five library colours 0..4; other indexes leave the colour unchanged.
+    void SetColour(int16_t index);
+    void SetColourValue(GrColor value);
+    // 0 write, 1 XOR, 2 OR, 3 AND; other modes change nothing.
+    void SetWriteMode(int16_t mode);
+
+    // Cursor shapes 0..6; other values do nothing.
+    static void SetCursorShape(int16_t n);
+    static void RestoreCursorShape();
+
+    TZone(const TZone&) = delete;
+    TZone& operator=(const TZone&) = delete;
+
+private:
+    void DefaultInit();
+    GrColor Ink() const { return (colour & ~GrWRITEMASK) | writeMode; }
+};
