@@ -1,0 +1,102 @@
+// The shell: turns the mouse layer, the clock and the stack of posted events into one stream of events,
+// runs the modal loop that hands them to the object tree, and does the idle work (mouse-over pass, the
+// Insert key's mode switch, the one delayed command, the clock event once a second, the screen saver).
+// The application object derives from it and is the root of the object tree.
+#pragma once
+#include <cstdint>
+
+#include "core/datetime.h"
+#include "core/object.h"
+#include "mechanism/event.h"
+#include "mechanism/zone.h"  // MouseOverZone, the cursor shapes
+
+class TShell;
+
+// Room in the stack of posted events; a PutEvent beyond it is dropped.
+constexpr int16_t ShellPendingSize = 50;
+// Default longest gap, in hundredths, between two left presses that make a double click.
+constexpr int32_t DefaultDoubleClickLimit = 20;
+
+// Runs while the user is away: blacks the screen and moves a sleep cursor about once a second.
+class TScreenSaver {
+public:
+    TShell* shell;    // the shell that made it
+    int16_t steps;    // Step calls in the current run
+    int32_t lastMove; // second at which the cursor last moved
+
+    explicit TScreenSaver(TShell* shell);
+    // Clips to the whole screen, fills it black, shows the sleep cursor (shape 5).
+    virtual void Start();
+    // At most once a second: moves the cursor to a random place 20 pixels or more inside the screen.
+    virtual void Step();
+    // Brings back the cursor shape that was shown before Start.
+    virtual void Stop();
+    // Savers are owned by the shell module (see InstallScreenSaver), so they are destroyed through this.
+    virtual ~TScreenSaver();
+};
+
+class TShell : public TObject {
+public:
+    static uint16_t ClassId;
+    static const char* const ClassName;
+
+    TEvent pending[ShellPendingSize];  // posted events not yet fetched; the last posted is fetched first
+    int16_t pendingCount;              // valid entries at the start of pending
+    TObject* modalZone;                // the zone the running Exec serves
+    TDateTime lastClock;               // time of day of the last evClock (25:70:70 at start)
+
+    TShell();
+    ~TShell() override;
+
+    TAtom* Build() override;
+    // The object's handling (Tab, Shift+Tab, hot keys), then cmMouseRefresh: queue a mouse move at the
+    // pointer's current position.
+    int16_t HandleEvent(TEvent& event) override;
+    // Fills event with the next event; never leaves it empty (evNothing at the least).
+    void GetEvent(TEvent& event) override;
+    // Pushes a copy of event on the stack of posted events, unless it holds 50 already.
+    void PutEvent(TEvent& event) override;
+    // The shell is the root of every focus chain.
+    int16_t IsFocused() override;
+    // Slot 19: a new screen saver bound to this shell.
+    virtual TScreenSaver* CreateScreenSaver();
+
+    // Calls CreateScreenSaver through the table and makes the result the current screen saver.
+    void InstallScreenSaver();
+    // The modal loop: hands every event to zone (clock and idle events to the whole tree) until zone's end
+    // state is nonzero, and returns it. Nests.
+    int32_t Exec(TObject* zone);
+    // Idle seconds before the screen saver runs; restarts the idle time.
+    void SetScreenSaverDelay(int16_t seconds);
+    // The one delayed command: fires as an evCommand on the first empty turn more than delay hundredths
+    // after this call. A new call replaces a waiting one.
+    void PostDelayed(int32_t command, int32_t delay, void* object);
+    // While suspended, mouse moves are delivered without the mouse-over pass (drag loops use it).
+    void SuspendMouseOver();
+    void ResumeMouseOver();
+
+    // One event from the mouse layer into event (double clicks found here); leaves event untouched when
+    // the layer has nothing. Returns nonzero when an event was read.
+    int16_t ReadInput(TEvent& event);
+    // The delayed command, else an evClock when the time of day changed; else event stays empty.
+    void CheckTimers(TEvent& event);
+    // Runs the current screen saver until input arrives; the input that ends it is dropped.
+    void RunScreenSaver();
+};
+
+// Shell-wide state, one copy for the process; every shell constructor resets the marked items.
+extern TScreenSaver* CurrentScreenSaver;  // reset; owned: replacing it destroys the previous one
+extern int32_t ScreenSaverDelay;          // seconds (the application sets 60)
+extern int32_t LastActivity;              // second of the last input event or screen-saver end
+extern int32_t DoubleClickLimit;          // reset to 20 hundredths
+extern int32_t LastLeftPress;             // reset to -10000; -10000 again after a double click
+extern int32_t DelayedCommand;            // reset to 0: none
+extern int32_t DelayedStart;
+extern int32_t DelayedTicks;
+extern void* DelayedObject;
+// MouseOverZone (declared with the zone) is reset by every shell constructor too.
+extern int16_t MouseOverSuspended;        // reset to 0
+
+// The zone repainted as a whole when the screen saver ends: the desktop sets it when it is built and
+// clears it when it goes. The shell sits below the windows and knows the desktop only as a zone.
+extern TZone* ScreenSaverRepaintZone;

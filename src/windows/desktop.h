@@ -1,0 +1,47 @@
+// The desktop: the root zone over the whole screen, parent of the windows and the menu bar, and the one
+// place where damaged rectangles are collected and repainted when the main loop is idle.
+#pragma once
+#include <cstdint>
+
+#include "core/geometry.h"
+#include "mechanism/event.h"
+#include "mechanism/screenzone.h"
+#include "mechanism/zone.h"
+
+class TDesktop : public TZone {
+public:
+    static uint16_t ClassId;
+    static const char* const ClassName;
+
+    TScreenZone* damage;  // damaged rectangles in screen coordinates since the last Update; may overlap
+
+    // Covers ScreenRect, selected, with the whole screen damaged so the first Update paints it all;
+    // becomes Desktop.
+    TDesktop();
+    ~TDesktop() override;
+
+    TAtom* Build() override;
+    // The plain unlink: the desktop has no zone above it to repaint.
+    void Remove() override;
+    // The zone's Add, then the child's InvalidateAll and a cmMouseRefresh so the shell finds the zone
+    // under the mouse again.
+    void Add(TAtom* child) override;
+    // cmRepaint, cmCloseWindow, and the repaint on evNothing (which goes on through the tree).
+    int16_t HandleEvent(TEvent& event) override;
+    // Black over the clip rectangle.
+    void Draw(const TRect& clip) override;
+    // Appends the rectangle (screen coordinates) to the damage list, unmerged.
+    void Invalidate(const TRect& rect) override;
+    // The damage becomes the whole screen.
+    void InvalidateAll() override;
+    // Normalises the damage, paints each rectangle from the desktop down, and empties the list.
+    void Update() override;
+    // The desktop's coordinates are the screen's.
+    void MakeGlobal(const TPoint& point, TPoint& out) override;
+    void MakeLocal(const TPoint& point, TPoint& out) override;
+    // The zone's regions, then every child's, first to last.
+    void UpdateRegions() override;
+};
+
+// The running desktop (null when there is none).
+extern TDesktop* Desktop;
