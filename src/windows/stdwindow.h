@@ -1,0 +1,91 @@
+// The standard window: a double outline that shows the selection, a mid-grey face, a title bar with
+// optional boxes, and on request four frame corners that move and resize the window with a rubber band.
+#pragma once
+#include <cstdint>
+
+#include "core/geometry.h"
+#include "mechanism/event.h"
+#include "mechanism/zone.h"
+#include "windows/window.h"
+
+class TSysIcone;
+class TTitleBar;
+
+// Window styles, kept in the options word.
+const uint16_t wfCorners = 0x0100;     // four frame corners
+const uint16_t wfCloseBox = 0x0200;    // a close box in the title bar (cmCloseWindow)
+const uint16_t wfReduceBox = 0x0400;   // the reduce box (cmReduce)
+const uint16_t wfEnlargeBox = 0x0800;  // the enlarge box (cmEnlarge)
+const uint16_t wfStyleMask = 0x0F00;
+
+// The frame is 5 pixels wide on every side; the client rectangle lies inside it.
+constexpr int16_t StdWindowFrame = 5;
+// A frame corner is a 10 by 10 handle.
+constexpr int16_t FrameCornerSize = 10;
+
+// Corner numbers.
+enum : int16_t {
+    fcTopLeft = 1,
+    fcTopRight = 2,
+    fcBottomRight = 3,
+    fcBottomLeft = 4,
+};
+
+// The 10 by 10 picture of a corner (1..4) as library colour indexes, row by row; null for any other number.
+const uint8_t* FrameCornerPicture(int16_t corner);
+
+class TWindowFrameCorner : public TZone {
+public:
+    static uint16_t ClassId;
+    static const char* const ClassName;
+
+    TSysIcone* picture;  // owned, or null
+    int16_t corner;      // 1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left
+
+    TWindowFrameCorner();
+    // Placed at (x, y), 10 by 10; the options are or-ed in; a nonzero cursor shape becomes the zone's;
+    // the picture, when given, is built as a 10 by 10 system icon from the data.
+    TWindowFrameCorner(int16_t x, int16_t y, const uint8_t* pictureData, int16_t cursorShape, int16_t corner,
+                       uint16_t options);
+    ~TWindowFrameCorner() override;
+
+    TAtom* Build() override;
+    // A left press with the mouse inside hands the drag to the owning standard window.
+    int16_t HandleEvent(TEvent& event) override;
+    void Draw(const TRect& clip) override;
+
+    TWindowFrameCorner(const TWindowFrameCorner&) = delete;
+    TWindowFrameCorner& operator=(const TWindowFrameCorner&) = delete;
+};
+
+class TStdWindow : public TWindow {
+public:
+    static uint16_t ClassId;
+    static const char* const ClassName;
+
+    // No title bar, no corners (the form the class register and the loader use).
+    TStdWindow();
+    // The title is copied by the title bar; style is any of the wf... bits.
+    TStdWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title, uint16_t style);
+    TStdWindow(const TRect& rect, const char* title, uint16_t style);
+    ~TStdWindow() override;
+
+    TAtom* Build() override;
+    // Redraws the frame bands on cmSelected and cmDeselected; never consumes them.
+    int16_t HandleEvent(TEvent& event) override;
+    // Double outline (dark grey when selected, black otherwise) and the mid-grey face.
+    void Draw(const TRect& clip) override;
+
+    // The interactive move and resize from a frame corner (1..4), pressed at the screen point. Runs its own
+    // event loop until the left button is released.
+    virtual void DragFrame(int16_t corner, const TPoint& pressPoint);
+
+    // The window's title bar, or null (a default-built window has none).
+    TTitleBar* TitleBar();
+
+    TStdWindow(const TStdWindow&) = delete;
+    TStdWindow& operator=(const TStdWindow&) = delete;
+
+protected:
+    void InitStdWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title, uint16_t style);
+};
