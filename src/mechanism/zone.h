@@ -28,8 +28,8 @@ extern TZone* MouseOverZone;
 
 class TZone : public TObject {
 public:
-    static uint16_t classId;
-    static const char* const className;
+    static uint16_t ClassId;
+    static const char* const ClassName;
 
     TRect bounds;            // in the parent's local coordinates
     TPoint origin;           // screen position of local (0, 0); valid between BeginDraw and EndDraw
@@ -61,7 +61,8 @@ public:
     virtual void Invalidate(const TRect& rect);
     virtual void InvalidateRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     virtual void InvalidateAll();
-    // Repaints the part of the local rectangle that this zone and its children show.
+    // Repaints the part of the local rectangle that this zone and its children show. A zone that has no
+    // regions yet builds them first.
     virtual void Paint(const TRect& rect);
     virtual void MouseEnter();
     virtual void MouseLeave();
@@ -117,5 +118,5 @@ public:
 
 private:
     void DefaultInit();
-    GrColor Ink() const { return (colour & ~GrWRITEMASK) | writeMode; }
+    GrColor Ink() const { return (colour & ~GrWRITEMODE) | writeMode; }
 };
