@@ -1,0 +1,235 @@
+#include "core/basic.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/trace.h"
+#include "platform/console.h"
+#include "platform/hooks.h"
+#include "platform/os.h"
+
+const char* ShortVersion = "NoName";
+const char* LongVersion = "NoName Application. Please define ShortVersion & LongVersion !";
+char* KavroPath = nullptr;
+char* AppPath = nullptr;
+const char* LibraryVersion = "2.10";
+char DecimalSeparator = ',';
+uint16_t InsertMode = 1;
+const char* FarewellMessage = "Thanks you for using KAVRO, see you soon...";
+
+namespace {
+
+const char kTenSpaces[] = "          ";
+TRandomGenerator randomGenerator = nullptr;
+
+#define KAVRO_STR2(x) #x
+#define KAVRO_STR(x) KAVRO_STR2(x)
+#if defined(__clang__)
+#define KAVRO_COMPILER "Clang " KAVRO_STR(__clang_major__) "." KAVRO_STR(__clang_minor__)
+#elif defined(__GNUC__)
+#define KAVRO_COMPILER "GCC " KAVRO_STR(__GNUC__) "." KAVRO_STR(__GNUC_MINOR__)
+#else
+#define KAVRO_COMPILER "C++ compiler"
+#endif
+
+#if __SIZEOF_POINTER__ == 8
+#define KAVRO_WORD "64-bit"
+#else
+#define KAVRO_WORD "32-bit"
+#endif
+const char kPlatformLabel[] = "Linux " KAVRO_WORD ", " KAVRO_COMPILER;
+const char kMakerNotice[] = "Written by the KAVRO developers, 1996";
+
+int16_t BasicErrorMessages(char* buffer) {
+    if (ErrorCode != errNoKavroPath) return 0;
+    std::snprintf(buffer, ErrorMessageSize, "%s", "Environement variable KAVROPATH missing");
+    return 1;
+}
+
+}  // namespace
+
+void ConsolePrint(const char* format, ...) {
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n < 0) {
+        va_end(again);
+        return;
+    }
+    if (static_cast<size_t>(n) < sizeof small) {
+        kavro::PlatformConsoleWrite(small, static_cast<size_t>(n));
+    } else {
+        std::vector<char> big(static_cast<size_t>(n) + 1);
+        std::vsnprintf(big.data(), big.size(), format, again);
+        kavro::PlatformConsoleWrite(big.data(), static_cast<size_t>(n));
+    }
+    va_end(again);
+}
+
+int ConsoleReadKey() { return kavro::PlatformConsoleReadKey(); }
+
+void ToBackSlashes(char* text) {
+    if (!text) return;
+    for (; *text; ++text)
+        if (*text == '/') *text = '\\';
+}
+
+void ToForwardSlashes(char* text) {
+    if (!text) return;
+    for (; *text; ++text)
+        if (*text == '\\') *text = '/';
+}
+
+char* MakeFullPath(char* dest, const char* source, size_t size) {
+    if (!dest || size == 0) return dest;
+    dest[0] = '\0';
+    std::string path = source ? source : "";
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.empty() || path[0] != '/') {
+        char cwd[4096];
+        if (!kavro::PlatformCurrentDirectory(cwd, sizeof cwd)) return dest;
+        path = std::string(cwd) + "/" + path;
+    }
+    // Lexical resolution of "." and "..", as a full-path routine does; ".." above the root stays at the root.
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        std::string part = path.substr(i, j - i);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    std::string full;
+    for (const std::string& part : parts) full += "/" + part;
+    // A name that ends with a separator keeps it (callers strip it where they want a directory).
+    if (full.empty() || (path.size() > 1 && path.back() == '/' && !parts.empty())) full += "/";
+    if (full.size() >= size) return dest;  // does not fit: leave it empty rather than name another file
+    std::memcpy(dest, full.c_str(), full.size() + 1);
+    return dest;
+}
+
+void SetRandomGenerator(TRandomGenerator generator) { randomGenerator = generator; }
+
+int16_t Random(int16_t n) {
+    int r = randomGenerator ? randomGenerator() : (std::rand() & 0x7FFF);
+    if (r < 0) r = 0;
+    if (r > 32767) r = 32767;
+    return static_cast<int16_t>(static_cast<double>(r) * n / 32767.0);
+}
+
+int32_t ClockHundredths() { return kavro::PlatformClockHundredths(); }
+
+void WaitHundredths(int32_t n) { kavro::PlatformWaitHundredths(n); }
+
+void ExpandTabs(char* text, int16_t width) { ExpandTabs(text, width, ExpandTabsBufferSize); }
+
+void ExpandTabs(char* text, int16_t width, size_t size) {
+    if (!text || size == 0) return;
+    if (width < 0) width = 0;
+    if (width > 10) width = 10;
+    const size_t limit = size < ExpandTabsBufferSize ? size : ExpandTabsBufferSize;
+    char work[ExpandTabsBufferSize];
+    const char* spaces = kTenSpaces + (10 - width);
+    // A text that already overfills the limit is cut to it first.
+    if (std::strlen(text) >= limit) text[limit - 1] = '\0';
+    // Tabs already replaced are spaces, so each search from the start finds the next one.
+    for (char* tab = std::strchr(text, '\t'); tab; tab = std::strchr(text, '\t')) {
+        *tab = '\0';
+        std::snprintf(work, limit, "%s%s%s", text, spaces, tab + 1);
+        std::memcpy(text, work, std::strlen(work) + 1);
+    }
+}
+
+void MemoryStatus(int32_t* freeBytes, int32_t* usedBytes) {
+    const int64_t avail = kavro::PlatformAvailableMemory();
+    if (freeBytes) *freeBytes = avail < 0 ? 0 : (avail > INT32_MAX ? INT32_MAX : static_cast<int32_t>(avail));
+    if (usedBytes) *usedBytes = 0;
+}
+
+void InitBasic(const char* programName) {
+    Trace("BEGIN: InitBasic\n");
+    TraceIndent();
+    AddErrorHandler(BasicErrorMessages);
+
+    KavroPath = static_cast<char*>(Allocate(PathSize));
+    AppPath = static_cast<char*>(Allocate(PathSize));
+    if (ErrorCode) FatalErrorHook();
+
+    const char* kavroEnv = std::getenv("KAVROPATH");
+    if (!kavroEnv) {
+        ErrorCode = errNoKavroPath;
+        FatalErrorHook();
+        kavroEnv = "";  // only reached when a test hook returns
+    }
+    MakeFullPath(KavroPath, kavroEnv, PathSize);
+
+    // Without a separator argv[0] came from a PATH search: the system knows the real file.
+    char exe[PathSize];
+    const char* program = programName ? programName : "";
+    if (!std::strchr(program, '/') && !std::strchr(program, '\\') && kavro::PlatformExecutablePath(exe, sizeof exe))
+        program = exe;
+    MakeFullPath(AppPath, program, PathSize);
+
+    size_t len = std::strlen(KavroPath);
+    if (len > 0 && KavroPath[len - 1] == '/') KavroPath[len - 1] = '\0';
+    if (char* slash = std::strrchr(AppPath, '/')) *slash = '\0';
+
+    ConsolePrint("\n");
+    kavro::PlatformConsoleAttribute(0x1E);
+    kavro::PlatformConsoleClearToEol();
+    ConsolePrint("%s\n", LongVersion);
+    kavro::PlatformConsoleAttribute(0x07);
+    kavro::PlatformConsoleClearToEol();
+    ConsolePrint("\n");
+    ConsolePrint("##### K.A.V.R.O  V%s\n", LibraryVersion);
+    ConsolePrint("##### %s\n", kMakerNotice);
+    ConsolePrint("##### %s version.\n", kPlatformLabel);
+    ConsolePrint("##### Library compiled on %s, at %s\n\n", __DATE__, __TIME__);
+    ConsolePrint("Paths to system areas : KavroPath      = %s\n", KavroPath);
+    ConsolePrint("                        AppPath        = %s\n", AppPath);
+    kavro::PlatformConsoleFlush();
+
+    Trace("KavroPath      = %s\n", KavroPath);
+    Trace("AppPath        = %s\n", AppPath);
+    TraceUnindent();
+    Trace("END: InitBasic\n");
+}
+
+void CloseBasic() {
+    FreeAndNull(KavroPath);
+    FreeAndNull(AppPath);
+    ConsolePrint(
+        "                         -----------------------------\n"
+        "                          K . A . V . R . O\n"
+        "                          Object windowing toolkit\n"
+        "                          for one user, one screen\n"
+        "                         -----------------------------\n"
+        "\n"
+        "-------------------------------------------------------------------------------\n"
+        "  For all informations :               Version : V%s Apr 1996\n"
+        "    the KAVRO developers               Written by the KAVRO developers\n"
+        "    see README.md in the sources       Object-oriented windowing toolkit\n"
+        "    for building and running           for one user at one screen\n"
+        "    your own applications              Sample program: Quindle\n"
+        "-------------------------------------------------------------------------------\n"
+        "\n\n",
+        LibraryVersion);
+    ConsolePrint("%s\n", FarewellMessage);
+    kavro::PlatformConsoleFlush();
+    Trace("BASIC...     Closed.\n");
+}
