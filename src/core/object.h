@@ -87,8 +87,11 @@ public:
     void PostCommandLong(int32_t command, int32_t value);
     void PostCommand(int32_t command, void *object);
 
-private:
+protected:
+    // Step one of Dispatch on its own: windows and menus raise themselves between it and their own handling.
     void OfferToChildren(TEvent &event);
+
+private:
     void SelectNextSibling(bool forward);
 };
 
