@@ -1,0 +1,321 @@
+#include "core/atom.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/basic.h"
+#include "core/errors.h"
+#include "core/stream.h"
+
+uint16_t TAtom::ClassId = 0;
+const char *const TAtom::ClassName = "TAtom";
+
+TAtom::TAtom()
+    : next(nullptr), previous(nullptr), firstChild(nullptr), parent(nullptr), done(0), classId(ClassId),
+      className(ClassName) {}
+
+TAtom::~TAtom() { CleanUp(); }
+
+void TAtom::CleanUp() {
+    if (done) return;
+    Remove();
+    while (firstChild) {
+        TAtom *child = firstChild;
+        TAtom *after = child->next;
+        uintptr_t gone = reinterpret_cast<uintptr_t>(child);
+        delete child;
+        // A child whose Remove failed to unlink it would otherwise be deleted again, forever.
+        if (reinterpret_cast<uintptr_t>(firstChild) == gone) {
+            firstChild = after;
+            if (after) after->previous = nullptr;
+        }
+    }
+    done = 1;
+}
+
+TAtom *TAtom::Build() { return new (std::nothrow) TAtom; }
+
+void TAtom::Remove() {
+    if (parent && parent->firstChild == this) parent->firstChild = next;
+    if (next) next->previous = previous;
+    if (previous) previous->next = next;
+    parent = nullptr;
+    previous = nullptr;
+    next = nullptr;
+}
+
+void TAtom::Insert(TAtom *child) {
+    if (!child) return;
+    child->parent = this;
+    if (firstChild) {
+        TAtom *head = FirstSibling(firstChild);
+        head->previous = child;
+        child->next = head;
+    }
+    firstChild = child;
+}
+
+void TAtom::Add(TAtom *child) {
+    if (!child) return;
+    child->parent = this;
+    if (!firstChild) {
+        firstChild = child;
+    } else {
+        TAtom *tail = LastSibling(firstChild);
+        tail->next = child;
+        child->previous = tail;
+    }
+}
+
+static void WriteU16(TStream &stream, uint16_t v) {
+    uint8_t b[2] = {uint8_t(v & 0xFF), uint8_t(v >> 8)};
+    stream.Write(b, 2);
+}
+
+static void WriteI32(TStream &stream, int32_t value) {
+    uint32_t v = uint32_t(value);
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    stream.Write(b, 4);
+}
+
+// False when an error is pending before or after the read.
+static bool ReadBytes(TStream &stream, uint8_t *b, uint16_t n) {
+    if (ErrorCode != 0) return false;
+    std::memset(b, 0, n);
+    stream.Read(b, n);
+    return ErrorCode == 0;
+}
+
+static bool ReadU16(TStream &stream, uint16_t &v) {
+    uint8_t b[2];
+    if (!ReadBytes(stream, b, 2)) return false;
+    v = uint16_t(b[0] | (b[1] << 8));
+    return true;
+}
+
+static bool ReadI32(TStream &stream, int32_t &v) {
+    uint8_t b[4];
+    if (!ReadBytes(stream, b, 4)) return false;
+    v = int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
+    return true;
+}
+
+void TAtom::Store(TStream &stream) {
+    WriteU16(stream, classId);
+    int32_t count = 0;
+    for (TAtom *c = firstChild; c; c = c->next) count++;
+    WriteI32(stream, count);
+    for (TAtom *c = firstChild; c; c = c->next) c->Store(stream);
+}
+
+// Guards of one load: nesting depth and objects built, reset when the outermost LoadObject returns.
+static int32_t LoadDepth = 0;
+static int32_t LoadObjectsBuilt = 0;
+
+void TAtom::Load(TStream &stream) {
+    int32_t count = 0;
+    if (!ReadI32(stream, count)) return;
+    if (count < 0 || count > MaxLoadObjects - LoadObjectsBuilt) {
+        ErrorCode = errBadObjectStream;
+        return;
+    }
+    for (int32_t i = 0; i < count; i++) {
+        TAtom *child = LoadObject(stream);
+        if (!child) return;  // the error is pending; the caller frees this object with its children so far
+        Add(child);
+        if (ErrorCode != 0) return;
+    }
+}
+
+TAtom *FirstSibling(TAtom *atom) {
+    if (!atom) return nullptr;
+    while (atom->previous) atom = atom->previous;
+    return atom;
+}
+
+TAtom *LastSibling(TAtom *atom) {
+    if (!atom) return nullptr;
+    while (atom->next) atom = atom->next;
+    return atom;
+}
+
+// ---- Class register ----
+
+TAtom **RegisterTable = nullptr;
+int16_t RegisterCount = 0;
+int16_t RegisterCapacity = 0;
+TStream *RegisterLog = nullptr;
+
+static bool RegisterHandlerAdded = false;
+static const int16_t RegisterStep = 10;
+
+int16_t RegisterErrorMessages(char *buffer) {
+    const char *text = nullptr;
+    switch (ErrorCode) {
+        case errUnknownClass: text = "Unknown class id in an object stream"; break;
+        case errBadObjectStream: text = "Corrupt object stream"; break;
+        default: return 0;
+    }
+    std::snprintf(buffer, ErrorMessageSize, "%s", text);
+    return 1;
+}
+
+static void FreePrototypes() {
+    if (!RegisterTable) return;
+    for (int16_t i = 0; i < RegisterCount; i++) delete RegisterTable[i];
+    std::free(RegisterTable);
+    RegisterTable = nullptr;
+}
+
+void RegisterOpen() {
+    if (!RegisterHandlerAdded) {
+        AddErrorHandler(RegisterErrorMessages);
+        RegisterHandlerAdded = true;
+    }
+    FreePrototypes();
+    delete RegisterLog;
+    RegisterLog = nullptr;
+    RegisterCapacity = RegisterStep;
+    RegisterCount = 0;
+    RegisterTable = static_cast<TAtom **>(std::calloc(size_t(RegisterCapacity), sizeof(TAtom *)));
+    if (!RegisterTable) {
+        RegisterCapacity = 0;
+        ErrorCode = errOutOfMemory;
+    }
+    char name[PathSize + 16];
+    std::snprintf(name, sizeof name, "%s/register.log", KavroPath ? KavroPath : ".");
+    RegisterLog = new TStream(name, smWrite);
+    RegisterLog->WriteLine("KAVRO Object Register");
+    RegisterLog->WriteLine("");
+}
+
+void RegisterClass(TAtom *prototype, uint16_t &classIdVar) {
+    if (!prototype) return;
+    if (RegisterCount >= RegisterCapacity) {
+        if (RegisterCapacity > INT16_MAX - RegisterStep) {
+            ErrorCode = errOutOfMemory;
+            delete prototype;
+            return;
+        }
+        int16_t capacity = int16_t(RegisterCapacity + RegisterStep);
+        TAtom **table = static_cast<TAtom **>(std::calloc(size_t(capacity), sizeof(TAtom *)));
+        if (!table) {
+            // The table keeps its old size; the class stays unregistered.
+            ErrorCode = errOutOfMemory;
+            delete prototype;
+            return;
+        }
+        if (RegisterTable) {
+            std::memcpy(table, RegisterTable, sizeof(TAtom *) * size_t(RegisterCount));
+            std::free(RegisterTable);
+        }
+        RegisterTable = table;
+        RegisterCapacity = capacity;
+    }
+    uint16_t id = uint16_t(RegisterCount);
+    RegisterTable[RegisterCount] = prototype;
+    classIdVar = id;
+    prototype->classId = id;
+    RegisterCount++;
+    if (RegisterLog) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%04X - %s", unsigned(id), prototype->className ? prototype->className : "");
+        RegisterLog->WriteLine(line);
+    }
+}
+
+void RegisterClose() {
+    delete RegisterLog;
+    RegisterLog = nullptr;
+    FreePrototypes();
+    RegisterCount = 0;
+    RegisterCapacity = 0;
+}
+
+// ---- Loading ----
+
+namespace {
+struct LoadScope {
+    bool outermost;
+    LoadScope() : outermost(LoadDepth == 0) {
+        if (outermost) LoadObjectsBuilt = 0;
+        LoadDepth++;
+    }
+    ~LoadScope() {
+        LoadDepth--;
+        if (outermost) LoadObjectsBuilt = 0;
+    }
+};
+}  // namespace
+
+TAtom *LoadObject(TStream &stream) {
+    if (ErrorCode != 0) return nullptr;
+    LoadScope scope;
+    if (LoadDepth > MaxLoadDepth || LoadObjectsBuilt >= MaxLoadObjects) {
+        ErrorCode = errBadObjectStream;
+        return nullptr;
+    }
+    uint16_t id = 0;
+    if (!ReadU16(stream, id)) {
+        if (ErrorCode == errFileRead) ErrorCode = errUnexpectedEof;  // the stream ended inside the tree
+        return nullptr;
+    }
+    if (!RegisterTable || id >= uint16_t(RegisterCount) || !RegisterTable[id]) {
+        ErrorCode = errUnknownClass;
+        return nullptr;
+    }
+    TAtom *object = RegisterTable[id]->Build();
+    if (!object) {
+        ErrorCode = errOutOfMemory;
+        return nullptr;
+    }
+    LoadObjectsBuilt++;
+    object->Load(stream);
+    if (ErrorCode != 0) {
+        if (ErrorCode == errFileRead) ErrorCode = errUnexpectedEof;
+        delete object;
+        return nullptr;
+    }
+    return object;
+}
+
+// ---- Field encodings ----
+
+void WriteInt(TStream &stream, int16_t value) { WriteI32(stream, int32_t(value)); }
+void WriteInt(TStream &stream, uint16_t value) { WriteI32(stream, int32_t(int16_t(value))); }
+
+void ReadInt(TStream &stream, int16_t &value) {
+    int32_t v;
+    if (ReadI32(stream, v)) value = int16_t(uint16_t(uint32_t(v) & 0xFFFF));
+}
+
+void ReadInt(TStream &stream, uint16_t &value) {
+    int32_t v;
+    if (ReadI32(stream, v)) value = uint16_t(uint32_t(v) & 0xFFFF);
+}
+
+void WriteString(TStream &stream, const char *text) {
+    size_t n = text ? std::strlen(text) : 0;
+    if (n > 0xFFFF) n = 0xFFFF;  // the length field holds 16 bits
+    WriteU16(stream, uint16_t(n));
+    if (n) stream.Write(text, uint16_t(n));
+}
+
+void ReadString(TStream &stream, char *&text) {
+    text = nullptr;
+    uint16_t n = 0;
+    if (!ReadU16(stream, n) || n == 0) return;
+    char *block = static_cast<char *>(std::malloc(size_t(n) + 1));
+    if (!block) {
+        ErrorCode = errOutOfMemory;
+        return;
+    }
+    if (!ReadBytes(stream, reinterpret_cast<uint8_t *>(block), n)) {
+        std::free(block);
+        return;
+    }
+    block[n] = 0;
+    text = block;
+}

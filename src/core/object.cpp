@@ -1,0 +1,228 @@
+#include "core/object.h"
+
+#include <cstdint>
+#include <new>
+
+#include "core/stream.h"
+
+uint16_t TObject::ClassId = 0;
+const char *const TObject::ClassName = "TObject";
+
+TObject *AsObject(TAtom *atom) { return atom ? dynamic_cast<TObject *>(atom) : nullptr; }
+
+TObject::TObject() : endState(0), state(0), options(0) {
+    classId = ClassId;
+    className = ClassName;
+}
+
+TObject::~TObject() { CleanUp(); }
+
+TAtom *TObject::Build() { return new (std::nothrow) TObject; }
+
+void TObject::Add(TAtom *child) {
+    if (!child) return;
+    TAtom::Add(child);
+    if (TObject *o = AsObject(child)) {
+        o->Inserted();
+        o->Select();
+    }
+}
+
+void TObject::Store(TStream &stream) {
+    TAtom::Store(stream);
+    WriteInt(stream, state);
+    WriteInt(stream, options);
+}
+
+void TObject::Load(TStream &stream) {
+    TAtom::Load(stream);
+    ReadInt(stream, state);
+    ReadInt(stream, options);
+    ClearState(sfSelected);
+}
+
+void TObject::Inserted() {}
+
+int16_t TObject::HandleEvent(TEvent &event) {
+    if (event.type == evKeyDown) return HandleKey(event.key, event.shift);
+    return 0;
+}
+
+// The neighbour is taken before each child hears the event, so that a child that moves itself in the list
+// (a window brought to the front) or destroys itself does not derail the walk.
+void TObject::OfferToChildren(TEvent &event) {
+    if (!firstChild) return;
+    bool backwards = (event.route & 1) != 0;
+    TAtom *start = backwards ? ::LastSibling(firstChild) : firstChild;
+    int passes = (event.type & evKeyboard) ? 2 : 1;
+    for (int pass = 0; pass < passes && event.type != 0; pass++) {
+        for (TAtom *a = start; a && event.type != 0;) {
+            TAtom *following = backwards ? a->previous : a->next;
+            if (TObject *child = AsObject(a)) {
+                if (passes == 1) {
+                    child->Dispatch(event);
+                } else if (pass == 0) {
+                    if (child->IsFocused()) child->Dispatch(event);
+                } else if (child->HasOption(ofUnfocusedKeys) && !child->IsFocused()) {
+                    child->Dispatch(event);
+                }
+            }
+            a = following;
+        }
+        if (pass == 0 && passes == 2 && firstChild) start = backwards ? ::LastSibling(firstChild) : firstChild;
+    }
+}
+
+void TObject::Dispatch(TEvent &event) {
+    OfferToChildren(event);
+    if (event.type != 0) {
+        lastEvent = event;
+        if (HandleEvent(event)) {
+            event.type = 0;
+            event.object = this;
+        }
+    }
+}
+
+void TObject::GetEvent(TEvent &event) {
+    if (TObject *p = Parent()) {
+        p->GetEvent(event);
+    } else {
+        event.type = 0;
+    }
+}
+
+void TObject::PutEvent(TEvent &event) {
+    if (TObject *p = Parent()) p->PutEvent(event);
+}
+
+int16_t TObject::HandleKey(uint16_t key, uint16_t) {
+    if (!GetState(sfSelected)) return 0;
+    if (key == kbTab) {
+        SelectNextSibling(true);
+        return 1;
+    }
+    if (key == kbShiftTab) {
+        SelectNextSibling(false);
+        return 1;
+    }
+    return 0;
+}
+
+// Walks the sibling list with wrap-around; when no sibling and not this object qualifies, one full
+// round ends the walk without selecting anything.
+void TObject::SelectNextSibling(bool forward) {
+    TAtom *a = this;
+    do {
+        if (forward) {
+            a = a->next ? a->next : ::FirstSibling(a);
+        } else {
+            a = a->previous ? a->previous : ::LastSibling(a);
+        }
+        TObject *o = AsObject(a);
+        if (o && o->HasOption(ofSelectable) && !o->GetState(sfDisabled)) {
+            o->Select();
+            return;
+        }
+    } while (a != this);
+}
+
+void TObject::Select() {
+    if (!HasOption(ofSelectable) || GetState(sfSelected)) return;
+    for (TAtom *a = ::FirstSibling(this); a;) {
+        TAtom *following = a->next;
+        if (TObject *o = AsObject(a)) o->Deselect();
+        a = following;
+    }
+    SetState(sfSelected);
+    TEvent event;
+    event.type = evCommand;
+    event.command = cmSelected;
+    Dispatch(event);
+}
+
+void TObject::Deselect() {
+    if (!HasOption(ofSelectable) || !GetState(sfSelected)) return;
+    TEvent event;
+    event.type = evCommand;
+    event.command = cmDeselected;
+    Dispatch(event);
+    ClearState(sfSelected);
+}
+
+int16_t TObject::IsFocused() {
+    if (!GetState(sfSelected)) return 0;
+    if (TObject *p = Parent()) return p->IsFocused();
+    return 1;
+}
+
+void TObject::SetData(const void *record) {
+    const uint8_t *at = static_cast<const uint8_t *>(record);
+    for (TAtom *a = firstChild; a; a = a->next) {
+        if (TObject *o = AsObject(a)) {
+            o->SetData(at);
+            at += o->DataSize();
+        }
+    }
+}
+
+void TObject::GetData(void *record) {
+    uint8_t *at = static_cast<uint8_t *>(record);
+    for (TAtom *a = firstChild; a; a = a->next) {
+        if (TObject *o = AsObject(a)) {
+            o->GetData(at);
+            at += o->DataSize();
+        }
+    }
+}
+
+int32_t TObject::DataSize() {
+    int32_t size = 0;
+    for (TAtom *a = firstChild; a; a = a->next) {
+        if (TObject *o = AsObject(a)) size += o->DataSize();
+    }
+    return size;
+}
+
+TObject *TObject::FirstChild() const { return AsObject(firstChild); }
+TObject *TObject::Next() const { return AsObject(next); }
+TObject *TObject::Previous() const { return AsObject(previous); }
+TObject *TObject::Parent() const { return AsObject(parent); }
+TObject *TObject::FirstSibling() const { return AsObject(::FirstSibling(const_cast<TObject *>(this))); }
+TObject *TObject::LastSibling() const { return AsObject(::LastSibling(const_cast<TObject *>(this))); }
+
+static TEvent CommandEvent(int32_t command) {
+    TEvent event;
+    event.type = evCommand;
+    event.command = command;
+    return event;
+}
+
+void TObject::PostCommand(int32_t command) {
+    TEvent event = CommandEvent(command);
+    PutEvent(event);
+}
+
+void TObject::PostCommandByte(int32_t command, uint8_t value) {
+    TEvent event = CommandEvent(command);
+    event.byteArg = value;
+    PutEvent(event);
+}
+
+void TObject::PostCommandWord(int32_t command, uint16_t value) {
+    TEvent event = CommandEvent(command);
+    event.wordArg = value;
+    PutEvent(event);
+}
+
+void TObject::PostCommandLong(int32_t command, int32_t value) {
+    TEvent event = CommandEvent(command);
+    event.longArg = value;
+    PutEvent(event);
+}
+
+void TObject::PostCommand(int32_t command, void *object) {
+    TEvent event = CommandEvent(command);
+    event.object = object;
+    PutEvent(event);
+}

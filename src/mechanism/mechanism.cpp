@@ -1,0 +1,23 @@
+#include "mechanism/mechanism.h"
+
+#include "core/atom.h"
+#include "core/object.h"
+#include "core/trace.h"
+#include "core/utils.h"
+#include "mechanism/setup.h"
+
+void InitMechanism() {
+    RegisterOpen();
+    RegisterClass(new TAtom, TAtom::ClassId);
+    RegisterClass(new TObject, TObject::ClassId);
+    ReadSetup();
+    InitClipboard();
+    Trace("  MECANISM...  Initialized.\n");
+}
+
+void CloseMechanism() {
+    CloseClipboard();
+    CloseSetup();
+    RegisterClose();
+    Trace("  MECANISM...  Closed.\n");
+}

@@ -1,0 +1,173 @@
+#include "mechanism/msglog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/basic.h"
+#include "core/errors.h"
+
+char *LogPath = nullptr;
+int32_t LineCount = 0;
+int32_t *LineStart = nullptr;
+int32_t LineCapacity = 0;
+
+static bool LogHandlerAdded = false;
+
+int16_t LogErrorMessages(char *buffer) {
+    const char *text = nullptr;
+    if (ErrorCode == errSpyCreate) {
+        text = "Impossible to create the spy file SPY.LOG";
+    } else if (ErrorCode == errSpyOpen) {
+        text = "Impossible to open the spy file SPY.LOG";
+    } else {
+        return 0;
+    }
+    std::snprintf(buffer, ErrorMessageSize, "%s", text);
+    return 1;
+}
+
+static void FreeLog() {
+    std::free(LineStart);
+    LineStart = nullptr;
+    std::free(LogPath);
+    LogPath = nullptr;
+    LineCount = 0;
+    LineCapacity = 0;
+}
+
+// Counts one more line; grows the index by LogIndexStep when it is full. On failure (code 100) the count
+// and the index stay as they were and the caller must not use the new line.
+static bool AddLine() {
+    if (LineCount + 1 < LineCapacity) {
+        LineCount++;
+        return true;
+    }
+    if (LineCapacity > INT32_MAX - LogIndexStep) {
+        ErrorCode = errOutOfMemory;
+        return false;
+    }
+    int32_t capacity = LineCapacity + LogIndexStep;
+    int32_t *grown = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * size_t(capacity)));
+    if (!grown) {
+        ErrorCode = errOutOfMemory;
+        return false;
+    }
+    std::memcpy(grown, LineStart, sizeof(int32_t) * size_t(LineCapacity));
+    std::free(LineStart);
+    LineStart = grown;
+    LineCapacity = capacity;
+    LineCount++;
+    return true;
+}
+
+void OpenLog(int16_t flag) {
+    if (!LogHandlerAdded) {
+        AddErrorHandler(LogErrorMessages);
+        LogHandlerAdded = true;
+    }
+    FreeLog();
+    LineStart = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * size_t(LogIndexStep)));
+    LogPath = static_cast<char *>(std::malloc(PathSize));
+    if (!LineStart || !LogPath) {
+        FreeLog();
+        ErrorCode = errOutOfMemory;
+        FatalErrorHook();
+        return;
+    }
+    LineCapacity = LogIndexStep;
+    LineCount = 0;
+    LineStart[0] = 0;
+
+    char name[PathSize + 16];
+    std::snprintf(name, sizeof name, "%s/SPY.LOG", AppPath ? AppPath : ".");
+    MakeFullPath(LogPath, name, PathSize);
+
+    if (flag == 0) {
+        FILE *f = std::fopen(LogPath, "wb");
+        if (!f) {
+            ErrorCode = errSpyCreate;
+            FatalErrorHook();
+            return;
+        }
+        std::fclose(f);
+        return;
+    }
+    FILE *f = std::fopen(LogPath, "rb");
+    if (!f) {
+        ErrorCode = errSpyOpen;
+        FatalErrorHook();
+        return;
+    }
+    // Pieces of at most LogLineSize - 1 characters count as lines, as ReadLine reads them back; the
+    // offsets come from the file position, so bytes such as zeros inside a line cannot skew them.
+    char piece[LogLineSize];
+    while (std::fgets(piece, sizeof piece, f)) {
+        long at = std::ftell(f);
+        if (at < 0 || at > INT32_MAX) break;
+        if (!AddLine()) break;
+        LineStart[LineCount] = int32_t(at);
+    }
+    std::fclose(f);
+}
+
+void AppendLine(const char *format, ...) {
+    if (!LineStart || !LogPath) {
+        ErrorCode = errSpyOpen;
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length < 0) length = 0;
+    char *text = static_cast<char *>(std::malloc(size_t(length) + 1));
+    if (!text) {
+        va_end(again);
+        ErrorCode = errOutOfMemory;
+        return;
+    }
+    std::vsnprintf(text, size_t(length) + 1, format, again);
+    va_end(again);
+
+    FILE *f = std::fopen(LogPath, "r+b");
+    if (!f) {
+        std::free(text);
+        ErrorCode = errSpyOpen;
+        return;
+    }
+    if (std::fseek(f, LineStart[LineCount], SEEK_SET) == 0 && AddLine()) {
+        std::fwrite(text, 1, size_t(length), f);
+        std::fputc('\n', f);
+        long at = std::ftell(f);
+        LineStart[LineCount] = at < 0 || at > INT32_MAX ? INT32_MAX : int32_t(at);
+    }
+    std::fclose(f);
+    std::free(text);
+}
+
+void ReadLine(int32_t n, char *buffer) {
+    if (!buffer) return;
+    buffer[0] = 0;
+    if (!LineStart || !LogPath || n < 0 || n >= LineCount) return;
+    FILE *f = std::fopen(LogPath, "rb");
+    if (!f) {
+        ErrorCode = errSpyOpen;
+        return;
+    }
+    if (std::fseek(f, LineStart[n], SEEK_SET) == 0 && std::fgets(buffer, LogLineSize, f)) {
+        size_t len = std::strlen(buffer);
+        if (len > 0 && buffer[len - 1] == '\n') buffer[len - 1] = 0;
+    } else {
+        buffer[0] = 0;
+    }
+    std::fclose(f);
+}
+
+void CloseLog() {
+    FreeLog();
+    if (ErrorCode != 0) FatalErrorHook();
+}

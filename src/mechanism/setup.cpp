@@ -1,0 +1,124 @@
+#include "mechanism/setup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/basic.h"
+#include "core/errors.h"
+#include "core/stream.h"
+#include "core/trace.h"
+
+TSetup Setup = {"HELV14", 640, 480, 16};
+
+void SetupDefaults(TSetup &setup) {
+    std::memset(setup.systemFont, 0, sizeof setup.systemFont);
+    std::strcpy(setup.systemFont, "HELV14");
+    setup.screenWidth = 640;
+    setup.screenHeight = 480;
+    setup.colourCount = 16;
+}
+
+int16_t SetupModeIsSane(const TSetup &setup) {
+    if (setup.screenWidth < 320 || setup.screenWidth > 4096) return 0;
+    if (setup.screenHeight < 200 || setup.screenHeight > 4096) return 0;
+    switch (setup.colourCount) {
+        case 16: case 256: case 32768: case 65536: case 16777216: return 1;
+        default: return 0;
+    }
+}
+
+void DecodeSetup(const uint8_t *bytes, TSetup &setup) {
+    std::memcpy(setup.systemFont, bytes, SetupFontSize);
+    // A name that fills all its bytes is cut before the last one, so it always ends inside the field.
+    setup.systemFont[SetupFontSize - 1] = 0;
+    setup.screenWidth = int16_t(uint16_t(bytes[22] | (bytes[23] << 8)));
+    setup.screenHeight = int16_t(uint16_t(bytes[24] | (bytes[25] << 8)));
+    setup.colourCount = int32_t(uint32_t(bytes[26]) | (uint32_t(bytes[27]) << 8) | (uint32_t(bytes[28]) << 16) |
+                                (uint32_t(bytes[29]) << 24));
+}
+
+void EncodeSetup(const TSetup &setup, uint8_t *bytes) {
+    std::memset(bytes, 0, SetupFileSize);
+    size_t n = 0;
+    while (n < size_t(SetupFontSize - 1) && setup.systemFont[n]) n++;
+    std::memcpy(bytes, setup.systemFont, n);
+    uint16_t w = uint16_t(setup.screenWidth), h = uint16_t(setup.screenHeight);
+    uint32_t c = uint32_t(setup.colourCount);
+    bytes[22] = uint8_t(w);
+    bytes[23] = uint8_t(w >> 8);
+    bytes[24] = uint8_t(h);
+    bytes[25] = uint8_t(h >> 8);
+    bytes[26] = uint8_t(c);
+    bytes[27] = uint8_t(c >> 8);
+    bytes[28] = uint8_t(c >> 16);
+    bytes[29] = uint8_t(c >> 24);
+}
+
+static void SetupFileName(char *name, size_t size) {
+    std::snprintf(name, size, "%s/kavro.cfg", KavroPath ? KavroPath : ".");
+}
+
+void WriteSetup() {
+    char name[PathSize + 16];
+    SetupFileName(name, sizeof name);
+    uint8_t bytes[SetupFileSize];
+    EncodeSetup(Setup, bytes);
+    TStream *stream = new TStream(name, smWrite);
+    stream->Write(bytes, 22);
+    stream->Write(bytes + 22, 2);
+    stream->Write(bytes + 24, 2);
+    stream->Write(bytes + 26, 4);
+    delete stream;
+}
+
+void ReadSetup() {
+    char name[PathSize + 16];
+    SetupFileName(name, sizeof name);
+    uint8_t bytes[SetupFileSize];
+    std::memset(bytes, 0, sizeof bytes);
+    TStream *stream = new TStream(name, smRead);
+    stream->Read(bytes, 22);
+    stream->Read(bytes + 22, 2);
+    stream->Read(bytes + 24, 2);
+    stream->Read(bytes + 26, 4);
+    const int16_t readError = ErrorCode;
+    ErrorCode = 0;
+    delete stream;
+    ErrorCode = 0;
+
+    if (readError != 0) {
+        SetupDefaults(Setup);
+        WriteSetup();
+        if (ErrorCode != 0) {
+            // Left pending, the error would silently stop the palette and stream reads that follow.
+            char message[ErrorMessageSize];
+            GetErrorMessage(message);
+            Trace("  SETUP...     Cannot rewrite %s: %s (%d)\n", name, message, int(ErrorCode));
+            ErrorCode = 0;
+        }
+    } else {
+        TSetup stored;
+        DecodeSetup(bytes, stored);
+        std::memcpy(Setup.systemFont, stored.systemFont, sizeof Setup.systemFont);
+        if (SetupModeIsSane(stored)) {
+            Setup.screenWidth = stored.screenWidth;
+            Setup.screenHeight = stored.screenHeight;
+            Setup.colourCount = stored.colourCount;
+        } else {
+            Trace("  SETUP...     Screen mode (%d,%d) %ld colors not supported, using (640,480) 16 colors\n",
+                  int(stored.screenWidth), int(stored.screenHeight), long(stored.colourCount));
+            Setup.screenWidth = 640;
+            Setup.screenHeight = 480;
+            Setup.colourCount = 16;
+        }
+    }
+
+    Trace("  SETUP...     System Font    = %s\n               Screen Size    = (%d,%d) %ld colors\n",
+          Setup.systemFont, int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
+    ConsolePrint("Current SetUp         : System Font    = %s\n"
+                 "                        Screen Size    = (%d,%d) %ld colors\n",
+                 Setup.systemFont, int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
+    ConsolePrint("\n");
+}
+
+void CloseSetup() {}
