@@ -32,7 +32,7 @@ enum : int16_t {
 };
 
 // The 10 by 10 picture of a corner (1..4) as library colour indexes, row by row; null for any other number.
-const uint8_t* FrameCornerPicture(int16_t corner);
+const int8_t* FrameCornerPicture(int16_t corner);
 
 class TWindowFrameCorner : public TZone {
 public:
@@ -45,7 +45,7 @@ public:
     TWindowFrameCorner();
     // Placed at (x, y), 10 by 10; the options are or-ed in; a nonzero cursor shape becomes the zone's;
     // the picture, when given, is built as a 10 by 10 system icon from the data.
-    TWindowFrameCorner(int16_t x, int16_t y, const uint8_t* pictureData, int16_t cursorShape, int16_t corner,
+    TWindowFrameCorner(int16_t x, int16_t y, const int8_t* pictureData, int16_t cursorShape, int16_t corner,
                        uint16_t options);
     ~TWindowFrameCorner() override;
 
