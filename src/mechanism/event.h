@@ -72,6 +72,17 @@ inline uint16_t KeyFromKitKey(uint16_t value) {
     return value < 0x100 ? uint16_t(value & 0xFF) : uint16_t((value & 0xFF) << 8);
 }
 
+// BIOS shift flags, as TEvent::shift and ShiftState give them.
+const uint16_t kbRightShift = 0x0001;
+const uint16_t kbLeftShift = 0x0002;
+const uint16_t kbShift = kbRightShift | kbLeftShift;
+const uint16_t kbCtrlShift = 0x0004;
+const uint16_t kbAltShift = 0x0008;
+const uint16_t kbScrollState = 0x0010;
+const uint16_t kbNumState = 0x0020;
+const uint16_t kbCapsState = 0x0040;
+const uint16_t kbInsState = 0x0080;
+
 // Commands of the library.
 const int32_t cmSelected = 1100;
 const int32_t cmDeselected = 1101;
