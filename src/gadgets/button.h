@@ -1,0 +1,133 @@
+// Push buttons: TButton (bevelled face, press/release, repeat, hot keys), TStdButton (caption with a hot
+// letter and an optional icon) and the four preset buttons that end dialogs.
+#pragma once
+#include <cstdint>
+
+#include "core/geometry.h"
+#include "mechanism/event.h"
+#include "mechanism/zone.h"
+
+class TScreenBitmap;
+class TStream;
+
+// Button style bits.
+enum : uint16_t {
+    bsDisabled = 0x01,      // built disabled (the bit itself is not kept in style)
+    bsClickOnPress = 0x02,  // Click on the press instead of the release
+    bsRepeat = 0x04,        // while held: Click again after 30 hundredths, then every 4
+    bsAnyCase = 0x08,       // 'a'..'z' are taken as 'A'..'Z' before the key is compared
+    bsShiftHotKey = 0x10,   // the hot key acts only while a Shift key is held
+};
+
+// First repeat and following repeats of a held bsRepeat button, in hundredths of a second.
+constexpr int32_t ButtonRepeatFirst = 30;
+constexpr int32_t ButtonRepeatNext = 4;
+// How long Flash shows the button down, in hundredths of a second.
+constexpr int32_t ButtonFlashTime = 10;
+
+class TButton : public TZone {
+public:
+    static uint16_t ClassId;
+    static const char* const ClassName;
+
+    int32_t command;  // posted by Click
+    uint16_t hotKey;  // event key code, 0 for none
+    uint16_t style;   // bs... bits
+    TRect ownArea;    // (0,0)-(width-1,height-1): what goes down and up
+
+    TButton();
+    TButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command, uint16_t hotKey,
+            uint16_t style);
+    TButton(const TRect& rect, int32_t command, uint16_t hotKey, uint16_t style);
+    ~TButton() override;
+
+    TAtom* Build() override;
+    void Store(TStream& stream) override;
+    void Load(TStream& stream) override;
+    int16_t HandleEvent(TEvent& event) override;
+    int16_t HandleKey(uint16_t key, uint16_t shift) override;
+    void Draw(const TRect& clip) override;
+
+    // Draws the bevel, sunken while pressed; returns the face offset (1 sunken, 0 raised).
+    virtual int16_t DrawFrame();
+    // Draws what is on the face, moved by offset. A plain button has an empty face.
+    virtual void DrawFace(int16_t offset);
+    // The button's action: posts command as an evCommand with this button as its source.
+    virtual void Click();
+
+    // Shows the button down for a moment (the picture is presented meanwhile), then Clicks.
+    void Flash();
+
+protected:
+    void InitButton(int32_t command_, uint16_t hotKey_, uint16_t style_);
+    void DeriveOwnArea();
+    // Puts cmRepeat for this button in the shell's one delayed-command slot.
+    void ArmRepeat(int32_t delay);
+};
+
+class TStdButton : public TButton {
+public:
+    static uint16_t ClassId;
+    static const char* const ClassName;
+
+    char* shownCaption;   // caption cut to fit (malloc block, owned)
+    char* caption;        // the button's own copy, '&' included (malloc block, owned)
+    TScreenBitmap* icon;  // owned
+    int16_t textX, textY;
+    int16_t iconX, iconY;
+
+    TStdButton();
+    // The caption is copied; the icon passes to the button. Either may be null.
+    TStdButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command, uint16_t hotKey,
+               uint16_t style, const char* caption, TScreenBitmap* icon);
+    TStdButton(const TRect& rect, int32_t command, uint16_t hotKey, uint16_t style, const char* caption,
+               TScreenBitmap* icon);
+    ~TStdButton() override;
+
+    TAtom* Build() override;
+    void Store(TStream& stream) override;
+    void Load(TStream& stream) override;
+    void DrawFace(int16_t offset) override;
+
+    // Places the icon and the caption, cuts the caption to the room left and takes its hot letter.
+    void LayoutCaption();
+
+    TStdButton(const TStdButton&) = delete;
+    TStdButton& operator=(const TStdButton&) = delete;
+
+private:
+    void InitStdButton(const char* caption_, TScreenBitmap* icon_);
+    void FreeCaptions();
+};
+
+// Preset buttons, 80 by 23. They are stored and loaded as TStdButton.
+constexpr int16_t PresetButtonWidth = 80;
+constexpr int16_t PresetButtonHeight = 23;
+
+class TOkButton : public TStdButton {
+public:
+    TOkButton(int16_t x, int16_t y);
+    ~TOkButton() override;
+};
+
+class TCancelButton : public TStdButton {
+public:
+    TCancelButton(int16_t x, int16_t y);
+    ~TCancelButton() override;
+};
+
+class TYesButton : public TStdButton {
+public:
+    TYesButton(int16_t x, int16_t y);
+    ~TYesButton() override;
+};
+
+class TNoButton : public TStdButton {
+public:
+    TNoButton(int16_t x, int16_t y);
+    ~TNoButton() override;
+};
+
+// The two preset icons as fresh TSysIcone pictures in the current library colours (the caller owns them).
+TScreenBitmap* CreateReturnArrowIcon();
+TScreenBitmap* CreateCrossIcon();
