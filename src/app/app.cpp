@@ -3,6 +3,7 @@
 #include "core/basic.h"
 #include "core/errors.h"
 #include "core/trace.h"
+#include "mechanism/mechanism.h"
 
 TApp::TApp() : closed(1) {}
 
@@ -23,6 +24,7 @@ void TApp::Init(const char* programName) {
     InitBasic(programName);
 
     // Mechanism module: class register and its log, set-up file, clipboard.
+    InitMechanism();
 
     ConsolePrint("\nPress a key...\n");
     ConsoleReadKey();
@@ -51,6 +53,7 @@ void TApp::Close() {
     // Boxes module.
     // Graphics: back to text mode.
     // Mechanism module.
+    CloseMechanism();
 
     CloseBasic();
     ErrorClose();
