@@ -1,0 +1,278 @@
+#include "shell/shell.h"
+
+#include "core/basic.h"
+#include "graphics/colors.h"
+#include "kit/kit.h"
+
+uint16_t TShell::ClassId = 0;
+const char* const TShell::ClassName = "TShell";
+
+TScreenSaver* CurrentScreenSaver = nullptr;
+int32_t ScreenSaverDelay = 0;
+int32_t LastActivity = 0;
+int32_t DoubleClickLimit = DefaultDoubleClickLimit;
+int32_t LastLeftPress = -10000;
+int32_t DelayedCommand = 0;
+int32_t DelayedStart = 0;
+int32_t DelayedTicks = 0;
+void* DelayedObject = nullptr;
+int16_t MouseOverSuspended = 0;
+TZone* ScreenSaverRepaintZone = nullptr;
+
+namespace {
+
+int32_t NowSeconds() { return ClockHundredths() / 100; }
+
+// The saver is reachable only through CurrentScreenSaver, so replacing it would lose the old one for good:
+// the module destroys it instead.
+void ReplaceScreenSaver(TScreenSaver* saver) {
+    TScreenSaver* old = CurrentScreenSaver;
+    CurrentScreenSaver = saver;
+    if (old != nullptr && old != saver) delete old;
+}
+
+// The shell whose outermost Exec is running; closing the window posts cmQuit to it.
+TShell* RunningShell = nullptr;
+
+void CloseRequested() {
+    if (RunningShell != nullptr) RunningShell->PostCommand(cmQuit);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Screen saver
+
+TScreenSaver::TScreenSaver(TShell* shell_) : shell(shell_), steps(0), lastMove(0) {}
+
+TScreenSaver::~TScreenSaver() {}
+
+void TScreenSaver::Start() {
+    GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
+    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[0]);
+    TZone::SetCursorShape(5);
+    lastMove = NowSeconds();
+}
+
+void TScreenSaver::Step() {
+    int32_t now = NowSeconds();
+    if (now - lastMove < 1) return;
+    int16_t y = int16_t(20 + Random(int16_t(GrMaxY() - 40)));
+    int16_t x = int16_t(20 + Random(int16_t(GrMaxX() - 40)));
+    MouseWarp(x, y);
+    lastMove = now;
+}
+
+void TScreenSaver::Stop() { TZone::RestoreCursorShape(); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Shell
+
+TShell::TShell() : pendingCount(0), modalZone(nullptr) {
+    classId = ClassId;
+    className = ClassName;
+    lastClock.hours = 25;
+    lastClock.minutes = 70;
+    lastClock.seconds = 70;
+    ReplaceScreenSaver(nullptr);
+    DoubleClickLimit = DefaultDoubleClickLimit;
+    LastLeftPress = -10000;
+    DelayedCommand = 0;
+    MouseOverZone = nullptr;
+    MouseOverSuspended = 0;
+    InstallScreenSaver();
+}
+
+TShell::~TShell() {
+    // A saver bound to this shell would point at freed memory.
+    if (CurrentScreenSaver != nullptr && CurrentScreenSaver->shell == this) ReplaceScreenSaver(nullptr);
+    if (RunningShell == this) {
+        RunningShell = nullptr;
+        GrSetCloseRequestHook(nullptr);
+    }
+}
+
+TAtom* TShell::Build() { return new TShell(); }
+
+TScreenSaver* TShell::CreateScreenSaver() { return new TScreenSaver(this); }
+
+void TShell::InstallScreenSaver() { ReplaceScreenSaver(CreateScreenSaver()); }
+
+int16_t TShell::IsFocused() { return 1; }
+
+void TShell::PutEvent(TEvent& event) {
+    if (pendingCount >= ShellPendingSize) return;
+    pending[pendingCount] = event;
+    pendingCount = int16_t(pendingCount + 1);
+}
+
+int16_t TShell::HandleEvent(TEvent& event) {
+    if (TObject::HandleEvent(event)) return 1;
+    if (event.type == evCommand && event.command == cmMouseRefresh) {
+        TEvent move;
+        move.type = evMouseMove;
+        move.where = TPoint(int16_t(MousePosX()), int16_t(MousePosY()));
+        PutEvent(move);
+        return 1;
+    }
+    return 0;
+}
+
+void TShell::SetScreenSaverDelay(int16_t seconds) {
+    LastActivity = NowSeconds();
+    ScreenSaverDelay = seconds;
+}
+
+void TShell::PostDelayed(int32_t command, int32_t delay, void* object) {
+    DelayedCommand = command;
+    DelayedTicks = delay;
+    DelayedObject = object;
+    DelayedStart = ClockHundredths();
+}
+
+void TShell::SuspendMouseOver() { MouseOverSuspended = 1; }
+void TShell::ResumeMouseOver() { MouseOverSuspended = 0; }
+
+int16_t TShell::ReadInput(TEvent& event) {
+    MouseEvent m;
+    if (!MouseGetEvent(MOUSE_ALL, &m)) return 0;
+    uint32_t kind;
+    if (m.flags & MOUSE_KEY) {
+        kind = evKeyDown;
+    } else if (m.flags & MOUSE_LEFT_DOWN) {
+        int32_t now = ClockHundredths();
+        if (now - LastLeftPress > DoubleClickLimit) {
+            kind = evLeftDown;
+            LastLeftPress = now;
+        } else {
+            kind = evDoubleClick;
+            LastLeftPress = -10000;
+        }
+    } else if (m.flags & MOUSE_RIGHT_DOWN) {
+        kind = evRightDown;
+    } else if (m.flags & MOUSE_LEFT_UP) {
+        kind = evLeftUp;
+    } else if (m.flags & MOUSE_RIGHT_UP) {
+        kind = evRightUp;
+    } else if (m.flags & MOUSE_MOTION) {
+        kind = evMouseMove;
+    } else {
+        return 0;
+    }
+    event.type = kind;
+    event.where = TPoint(int16_t(m.x), int16_t(m.y));
+    event.buttons = uint16_t(m.buttons);
+    event.shift = m.shift;
+    event.key = KeyFromKitKey(uint16_t(m.key));
+    return 1;
+}
+
+void TShell::CheckTimers(TEvent& event) {
+    int32_t now = ClockHundredths();
+    if (DelayedCommand != 0 && now - DelayedStart > DelayedTicks) {
+        event.type = evCommand;
+        event.command = DelayedCommand;
+        event.object = DelayedObject;
+        DelayedCommand = 0;
+        return;
+    }
+    TDateTime time;
+    if (time.seconds != lastClock.seconds || time.minutes != lastClock.minutes || time.hours != lastClock.hours) {
+        lastClock.hours = time.hours;
+        lastClock.minutes = time.minutes;
+        lastClock.seconds = time.seconds;
+        event.type = evClock;
+    }
+}
+
+void TShell::RunScreenSaver() {
+    TScreenSaver* saver = CurrentScreenSaver;
+    if (saver == nullptr) return;
+    saver->steps = 0;
+    saver->Start();
+    // Each empty read waits briefly in the kit for input, so the saver does not spin a core.
+    TEvent scratch;
+    do {
+        saver->Step();
+        saver->steps = int16_t(saver->steps + 1);
+    } while (!ReadInput(scratch));
+    saver->Stop();
+}
+
+// Asks every zone of the modal tree whether the mouse is inside it, then tells the zone that lost the
+// mouse and the one that gained it.
+static void MouseOverPass(TShell* shell, TEvent& event) {
+    TZone* old = MouseOverZone;
+    MouseOverZone = nullptr;
+    event.type = evMouseOver;
+    if (shell->modalZone != nullptr) shell->modalZone->Dispatch(event);
+    event.type = evMouseMove;
+    if (MouseOverZone != old) {
+        if (old != nullptr) old->MouseLeave();
+        if (MouseOverZone != nullptr)
+            MouseOverZone->MouseEnter();
+        else
+            TZone::SetCursorShape(0);
+    }
+}
+
+void TShell::GetEvent(TEvent& event) {
+    event.type = 0;
+    if (pendingCount > 0) {
+        pendingCount = int16_t(pendingCount - 1);
+        event = pending[pendingCount];
+        // A posted mouse move (cmMouseRefresh) is there to find the zone under the mouse again.
+        if (event.type == evMouseMove && MouseOverSuspended == 0) MouseOverPass(this, event);
+        return;
+    }
+    int16_t input = ReadInput(event);
+    if (event.type == evMouseMove && MouseOverSuspended == 0) MouseOverPass(this, event);
+    if (event.type == evKeyDown && event.key == kbInsert) {
+        event.type = evCommand;
+        event.command = cmInsertMode;
+        if (modalZone != nullptr) modalZone->Dispatch(event);
+        InsertMode = InsertMode ? 0 : 1;
+        event.type = evCommand;
+        event.command = cmInsertMode;
+        if (modalZone != nullptr) modalZone->Dispatch(event);
+        event.type = 0;
+    }
+    // Any input, the Insert key included, keeps the screen saver away.
+    if (input) {
+        LastActivity = NowSeconds();
+    } else if (NowSeconds() - LastActivity > ScreenSaverDelay && CurrentScreenSaver != nullptr) {
+        RunScreenSaver();
+        if (ScreenSaverRepaintZone != nullptr) ScreenSaverRepaintZone->InvalidateAll();
+        LastActivity = NowSeconds();
+        event.type = 0;
+        return;
+    }
+    if (event.type == 0) CheckTimers(event);
+    if (event.type == 0) event.type = evNothing;
+}
+
+int32_t TShell::Exec(TObject* zone) {
+    if (zone == nullptr) return 0;
+    TObject* savedZone = modalZone;
+    modalZone = zone;
+    bool outermost = RunningShell == nullptr;
+    if (outermost) {
+        RunningShell = this;
+        GrSetCloseRequestHook(CloseRequested);
+    }
+    TEvent event;
+    zone->endState = 0;
+    do {
+        GetEvent(event);
+        if ((event.type & 0xFFFF) & evBroadcast)
+            Dispatch(event);
+        else
+            zone->Dispatch(event);
+    } while (zone->endState == 0);
+    if (outermost) {
+        RunningShell = nullptr;
+        GrSetCloseRequestHook(nullptr);
+    }
+    modalZone = savedZone;
+    return zone->endState;
+}

@@ -1,0 +1,112 @@
+#include "windows/desktop.h"
+
+#include "graphics/graphics.h"
+#include "shell/shell.h"
+#include "windows/window.h"
+
+uint16_t TDesktop::ClassId = 0;
+const char* const TDesktop::ClassName = "TDesktop";
+
+TDesktop* Desktop = nullptr;
+
+namespace {
+
+// True when target is somewhere below root; compares addresses only, so a stale pointer is never followed.
+bool InSubtree(TAtom* root, const void* target) {
+    for (TAtom* child = root->firstChild; child != nullptr; child = child->next) {
+        if (child == target || InSubtree(child, target)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TDesktop::TDesktop() : damage(nullptr) {
+    classId = ClassId;
+    className = ClassName;
+    SetState(sfSelected);
+    Locate(0, 0, int16_t(ScreenRect.b.x + 1), int16_t(ScreenRect.b.y + 1));
+    damage = new TScreenZone();
+    InvalidateAll();
+    Desktop = this;
+    ScreenSaverRepaintZone = this;
+}
+
+TDesktop::~TDesktop() {
+    // The windows repaint and hand the selection on while they go, so the damage list must outlive them.
+    if (!done) CleanUp();
+    delete damage;
+    damage = nullptr;
+    if (Desktop == this) Desktop = nullptr;
+    if (ScreenSaverRepaintZone == this) ScreenSaverRepaintZone = nullptr;
+}
+
+TAtom* TDesktop::Build() { return new TDesktop(); }
+
+void TDesktop::Remove() { TAtom::Remove(); }
+
+void TDesktop::Add(TAtom* child) {
+    TZone::Add(child);
+    if (TZone* zone = dynamic_cast<TZone*>(child)) zone->InvalidateAll();
+    PostCommand(cmMouseRefresh);
+}
+
+int16_t TDesktop::HandleEvent(TEvent& event) {
+    if (TZone::HandleEvent(event)) return 1;
+    if (event.type == evCommand && event.command == cmRepaint) {
+        InvalidateAll();
+        Update();
+        return 1;
+    }
+    if (event.type == evCommand && event.command == cmCloseWindow) {
+        // A window closed twice (two clicks on its close box) must not be destroyed twice: only a window
+        // still on the desktop is looked at.
+        if (event.object != nullptr && InSubtree(this, event.object)) {
+            TWindow* window = dynamic_cast<TWindow*>(static_cast<TAtom*>(event.object));
+            if (window != nullptr && window->CanClose()) delete window;
+        }
+        return 1;
+    }
+    if (event.type == evNothing) {
+        Update();
+        return 0;
+    }
+    return 0;
+}
+
+void TDesktop::Draw(const TRect& clip) {
+    SetColour(0);
+    FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
+}
+
+void TDesktop::Invalidate(const TRect& rect) {
+    if (damage != nullptr) AddRect(damage, rect);
+}
+
+void TDesktop::InvalidateAll() {
+    if (damage == nullptr) return;
+    ClearRegion(damage);
+    AddRect(damage, ScreenRect);
+}
+
+void TDesktop::Update() {
+    if (damage == nullptr || damage->firstChild == nullptr) return;
+    // Painting may damage again (a zone that changes while it draws); that goes into a fresh list for the
+    // next turn instead of into the list being walked.
+    TScreenZone* list = damage;
+    damage = new TScreenZone();
+    Normalise(list);
+    for (TScreenZone* node = First(list); node != nullptr; node = ::Next(node)) Paint(node->rect);
+    delete list;
+}
+
+void TDesktop::MakeGlobal(const TPoint& point, TPoint& out) { out = point; }
+
+void TDesktop::MakeLocal(const TPoint& point, TPoint& out) { out = point; }
+
+void TDesktop::UpdateRegions() {
+    TZone::UpdateRegions();
+    for (TAtom* child = firstChild; child != nullptr; child = child->next) {
+        if (TZone* zone = dynamic_cast<TZone*>(child)) zone->UpdateRegions();
+    }
+}

@@ -1,0 +1,110 @@
+#include "windows/window.h"
+
+#include "core/stream.h"
+#include "mechanism/screenzone.h"
+#include "windows/desktop.h"
+
+uint16_t TWindow::ClassId = 0;
+const char* const TWindow::ClassName = "TWindow";
+
+void TWindow::InitWindow() {
+    classId = ClassId;
+    className = ClassName;
+    windowFlags = 0;
+    minSize = TPoint(WindowMinWidth, WindowMinHeight);
+    options = uint16_t(options | ofSelectable | gfGrowRight | gfGrowBottom);
+}
+
+TWindow::TWindow() { InitWindow(); }
+
+TWindow::TWindow(int16_t x, int16_t y, int16_t width, int16_t height) : TZone(x, y, width, height) {
+    InitWindow();
+}
+
+TWindow::TWindow(const TRect& rect) : TZone(rect) { InitWindow(); }
+
+// The clean-up runs here so that the window's own Remove hands the selection on.
+TWindow::~TWindow() {
+    if (!done) CleanUp();
+}
+
+TAtom* TWindow::Build() { return new TWindow(); }
+
+void TWindow::Remove() {
+    Deselect();
+    TZone::Remove();
+    if (Desktop != nullptr && Desktop->firstChild != nullptr) {
+        TAtom* top = ::LastSibling(Desktop->firstChild);
+        if (TObject* object = AsObject(top)) object->Select();
+        if (TZone* zone = dynamic_cast<TZone*>(top)) zone->InvalidateAll();
+    }
+}
+
+void TWindow::Store(TStream& stream) {
+    TZone::Store(stream);
+    stream.Write(&windowFlags, 1);
+}
+
+void TWindow::Load(TStream& stream) {
+    TZone::Load(stream);
+    uint8_t flags = 0;
+    stream.Read(&flags, 1);
+    if (stream.lastCount == 1) windowFlags = flags;
+}
+
+void TWindow::Dispatch(TEvent& event) {
+    int16_t activated = 0;
+    if (event.type == evLeftDown) activated = Activate(event.where, event.buttons);
+    OfferToChildren(event);
+    if (event.type == 0) return;
+    if (activated == 1) {
+        event.type = 0;
+        event.object = this;
+        return;
+    }
+    lastEvent = event;
+    if (HandleEvent(event)) {
+        event.type = 0;
+        event.object = this;
+    }
+}
+
+void TWindow::Draw(const TRect& clip) {
+    SetColour(2);
+    FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
+}
+
+void TWindow::UpdateRegions() {
+    TZone::UpdateRegions();
+    for (TAtom* above = next; above != nullptr; above = above->next) {
+        TZone* zone = dynamic_cast<TZone*>(above);
+        if (zone == nullptr) continue;
+        TRect r;
+        zone->GetBounds(r);
+        r -= bounds.a;
+        if (childRegion != nullptr) SubtractRect(childRegion, r);
+        if (ownRegion != nullptr) SubtractRect(ownRegion, r);
+    }
+}
+
+void TWindow::GetBounds(TRect& out) {
+    out = TRect(int16_t(bounds.a.x + WindowRing), int16_t(bounds.a.y + WindowRing), int16_t(bounds.b.x - WindowRing),
+                int16_t(bounds.b.y - WindowRing));
+}
+
+int16_t TWindow::Activate(const TPoint& where, uint16_t buttons) {
+    (void)where;
+    (void)buttons;
+    if (!GetState(sfMouseIn)) return 0;
+    if (!GetState(sfSelected)) BringToFront();
+    return 1;
+}
+
+int16_t TWindow::CanClose() { return 1; }
+
+void TWindow::BringToFront() {
+    // Without a desktop the window would be left unlinked and unowned.
+    if (Desktop == nullptr) return;
+    TAtom::Remove();
+    Desktop->Add(this);
+}
