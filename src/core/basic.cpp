@@ -117,7 +117,9 @@ char* MakeFullPath(char* dest, const char* source, size_t size) {
     std::string full;
     for (const std::string& part : parts) full += "/" + part;
     // A name that ends with a separator keeps it (callers strip it where they want a directory).
-    if (full.empty() || (path.size() > 1 && path.back() == '/' && !parts.empty())) full += "/";
+    const size_t sourceLength = source ? std::strlen(source) : 0;
+    const bool trailing = sourceLength > 0 && (source[sourceLength - 1] == '/' || source[sourceLength - 1] == '\\');
+    if (full.empty() || (trailing && !parts.empty())) full += "/";
     if (full.size() >= size) return dest;  // does not fit: leave it empty rather than name another file
     std::memcpy(dest, full.c_str(), full.size() + 1);
     return dest;
