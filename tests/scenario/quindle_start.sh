@@ -1,0 +1,108 @@
+#!/bin/sh
+# Runs Quindle as a new user would: without KAVROPATH (fatal report), then with a fresh system folder,
+# standard input at end of file. Checks the console text and the trace file line by line.
+# Usage: sh quindle_start.sh BUILD_DIR SOURCE_DIR
+set -u
+BUILD=$(cd "$1" && pwd)
+PROG="$BUILD/quindle"
+WORK=$(mktemp -d /tmp/kavro-scenario-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# expect_in_order FILE: every line read from standard input must appear in FILE, whole and in this order.
+expect_in_order() {
+    awk -v want_file=/dev/stdin '
+        BEGIN { n = 0; while ((getline line < want_file) > 0) want[n++] = line; i = 0 }
+        i < n && $0 == want[i] { i++ }
+        END { if (i < n) { printf "missing or out of order: [%s]\n", want[i]; exit 1 } }
+    ' "$1"
+}
+
+[ -x "$PROG" ] || { echo "FAIL: $PROG is not built"; exit 1; }
+cat > "$WORK/input.txt" <<'SCRIPT'
+wait 5
+key 0x1000
+wait 5
+SCRIPT
+export KAVRO_VIDEO=headless KAVRO_INPUT="$WORK/input.txt"
+
+# 1. No KAVROPATH: the fatal-error block and status 1.
+mkdir -p "$WORK/run1"
+(cd "$WORK/run1" && env -u KAVROPATH KAVRO_TRACE="$WORK/run1/trace.txt" "$PROG" </dev/null >out.txt 2>err.txt)
+status=$?
+[ "$status" -eq 1 ] || fail "without KAVROPATH the status is $status, not 1"
+printf '#### FATAL ERROR\n#### Environement variable KAVROPATH missing\n' | expect_in_order "$WORK/run1/out.txt" ||
+    fail "without KAVROPATH the console lacks the fatal block"
+grep -q 'Press a key' "$WORK/run1/out.txt" && fail "without KAVROPATH the start went on to the pause"
+printf 'KAVRO 2.10. Debugging file\n--------------------------\n\nInitialisation...\nBEGIN: InitBasic\n' |
+    expect_in_order "$WORK/run1/trace.txt" || fail "trace of the failed start"
+[ -e "$WORK/run1/Debug.txt" ] && fail "KAVRO_TRACE was set, yet Debug.txt was written"
+
+# 2. A normal run with a system folder given with a trailing slash.
+mkdir -p "$WORK/run2" "$WORK/sys"
+[ -d "$BUILD/system" ] && cp -R "$BUILD/system/." "$WORK/sys/"
+(cd "$WORK/run2" && KAVROPATH="$WORK/sys/" KAVRO_TRACE="$WORK/run2/trace.txt" "$PROG" </dev/null >out.txt 2>err.txt)
+status=$?
+[ "$status" -eq 0 ] || { fail "normal run ended with status $status"; cat "$WORK/run2/err.txt"; }
+expect_in_order "$WORK/run2/out.txt" <<EXPECTED || fail "console text of a normal run"
+
+##### K.A.V.R.O  V2.10
+Paths to system areas : KavroPath      = $WORK/sys
+                        AppPath        = $BUILD
+
+Press a key...
+  For all informations :               Version : V2.10 Apr 1996
+Thanks you for using KAVRO, see you soon...
+EXPECTED
+head -n 2 "$WORK/run2/out.txt" | tail -n 1 | grep -q '^Quindle' || fail "the second console line is not the long version"
+[ "$(tail -n 1 "$WORK/run2/out.txt")" = "Thanks you for using KAVRO, see you soon..." ] || fail "farewell is not the last line"
+grep -q "$(printf '\033')" "$WORK/run2/out.txt" && fail "colour escapes written to a file"
+expect_in_order "$WORK/run2/trace.txt" <<EXPECTED || fail "trace of a normal run"
+KAVRO 2.10. Debugging file
+--------------------------
+
+Initialisation...
+BEGIN: InitBasic
+   KavroPath      = $WORK/sys
+   AppPath        = $BUILD
+END: InitBasic
+Application begins...
+
+Application finished
+
+BASIC...     Closed.
+ERROR...     Closed
+EXPECTED
+[ "$(tail -n 1 "$WORK/run2/trace.txt")" = "ERROR...     Closed" ] || fail "the trace does not end with the error module's close"
+[ "$(head -n 3 "$WORK/run2/trace.txt" | wc -l)" -eq 3 ] || fail "trace header"
+
+# 3. Started through PATH (no slash in argv[0]) from another folder, with a relative KAVROPATH:
+#    the program's folder comes from the system, the system folder from the current one.
+mkdir -p "$WORK/run3/rel"
+(cd "$WORK/run3" && PATH="$BUILD:$PATH" KAVROPATH=rel KAVRO_TRACE=trace.txt quindle </dev/null >out.txt 2>err.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "run through PATH ended with status $status"
+expect_in_order "$WORK/run3/trace.txt" <<EXPECTED || fail "paths of a run through PATH"
+   KavroPath      = $WORK/run3/rel
+   AppPath        = $BUILD
+EXPECTED
+
+# 4. Without KAVRO_TRACE the trace is Debug.txt in the current folder; a second run replaces it.
+mkdir -p "$WORK/run4"
+for i in 1 2; do
+    (cd "$WORK/run4" && env -u KAVRO_TRACE KAVROPATH="$WORK/sys" "$PROG" </dev/null >/dev/null 2>&1)
+done
+[ "$(grep -c '^Initialisation\.\.\.$' "$WORK/run4/Debug.txt" 2>/dev/null)" = 1 ] ||
+    fail "Debug.txt does not hold exactly one run"
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- console of the normal run:"; cat "$WORK/run2/out.txt"
+    echo "--- trace of the normal run:"; cat "$WORK/run2/trace.txt"
+    exit 1
+fi
+echo "quindle_start: all checks passed"
