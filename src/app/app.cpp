@@ -10,10 +10,7 @@ TApp::TApp() : closed(1) {}
 TApp::TApp(const char* programName) : TApp() { Init(programName); }
 
 TApp::~TApp() {
-    if (!closed) {
-        Close();
-        closed = 1;
-    }
+    if (!closed) Close();
 }
 
 void TApp::Init(const char* programName) {
@@ -47,6 +44,10 @@ void TApp::Run() {
 }
 
 void TApp::Close() {
+    // An explicit Close followed by the destructor must not close the modules twice.
+    if (closed) return;
+    closed = 1;
+
     // Children of the application (desktop, windows, menu bar).
     // Tools module.
     // Gadgets module.

@@ -9,12 +9,12 @@ public:
     TApp();
     // The default initialisation, then Init with the program file's name (argv[0]).
     explicit TApp(const char* programName);
-    // Runs Close once, unless it already ran.
+    // Runs Close, unless it already ran.
     virtual ~TApp();
 
     void Init(const char* programName);
     void Run();
-    void Close();
+    void Close();  // once: later calls do nothing
 
     TApp(const TApp&) = delete;
     TApp& operator=(const TApp&) = delete;

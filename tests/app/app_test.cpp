@@ -1,0 +1,86 @@
+#include "app/app.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/basic.h"
+#include "core/trace.h"
+
+namespace {
+
+std::string ReadFile(const std::string& name) {
+    std::ifstream in(name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kavro-app-XXXXXX";
+        dir = mkdtemp(pattern);
+        trace = dir + "/trace.txt";
+        setenv("KAVRO_TRACE", trace.c_str(), 1);
+        setenv("KAVROPATH", dir.c_str(), 1);
+        // The console pause must go on at once.
+        ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+    }
+    void TearDown() override {
+        unsetenv("KAVRO_TRACE");
+        TraceMode = 0;
+    }
+    std::string dir, trace;
+};
+
+TEST_F(AppTest, DefaultConstructorStartsAndClosesNothing) {
+    TApp* app = new TApp();
+    delete app;
+    EXPECT_FALSE(std::ifstream(trace).good());
+}
+
+TEST_F(AppTest, StartRunAndCloseInOrderAndCloseOnlyOnce) {
+    testing::internal::CaptureStdout();
+    TApp* app = new TApp("/opt/apps/quindle");
+    app->Run();
+    app->Close();  // an explicit close, then the destructor: the modules close once
+    delete app;
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(KavroPath, nullptr);
+    const std::string text = ReadFile(trace);
+    const char* order[] = {"Initialisation...\n", "BEGIN: InitBasic\n", "   KavroPath      = ",
+                           "   AppPath        = /opt/apps\n", "END: InitBasic\n", "Application begins...\n\n",
+                           "\nApplication finished\n\n", "BASIC...     Closed.\n", "ERROR...     Closed\n"};
+    size_t at = 0;
+    for (const char* line : order) {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+        at = found + 1;
+    }
+    EXPECT_EQ(Count(text, "BASIC...     Closed."), 1u);
+    EXPECT_EQ(Count(text, "ERROR...     Closed"), 1u);
+    // Banner, pause, then the closing texts.
+    const size_t banner = console.find("##### K.A.V.R.O  V2.10");
+    const size_t pause = console.find("\nPress a key...\n");
+    const size_t farewell = console.find(FarewellMessage);
+    ASSERT_NE(banner, std::string::npos);
+    ASSERT_NE(pause, std::string::npos);
+    ASSERT_NE(farewell, std::string::npos);
+    EXPECT_LT(banner, pause);
+    EXPECT_LT(pause, farewell);
+    EXPECT_EQ(Count(console, FarewellMessage), 1u);
+}
+
+}  // namespace
