@@ -1,0 +1,441 @@
+// The shell's event stream and modal loop on the headless display with its virtual clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/library_env.h"
+#include "windows/desktop.h"
+#include "windows/window.h"
+
+namespace {
+
+// Records what it is asked to handle; optionally ends its modal run on one command.
+class Recorder : public TObject {
+public:
+    struct Seen {
+        uint32_t type;
+        int32_t command;
+        uint16_t insertMode;
+    };
+    std::vector<Seen> seen;
+    int32_t endOn = 0;
+    int16_t consume = 0;
+
+    int16_t HandleEvent(TEvent& event) override {
+        seen.push_back({event.type, event.command, InsertMode});
+        if (endOn != 0 && event.type == evCommand && event.command == endOn) endState = endOn;
+        return consume;
+    }
+    int Count(uint32_t type, int32_t command = 0) const {
+        int n = 0;
+        for (const Seen& s : seen)
+            if (s.type == type && (command == 0 || s.command == command)) ++n;
+        return n;
+    }
+};
+
+// A zone that notes the mouse entering and leaving it.
+class Hover : public TZone {
+public:
+    int enters = 0, leaves = 0;
+    Hover(int16_t x, int16_t y, int16_t w, int16_t h) : TZone(x, y, w, h) {}
+    void MouseEnter() override {
+        ++enters;
+        TZone::MouseEnter();
+    }
+    void MouseLeave() override { ++leaves; }
+};
+
+void AlignToSecond() { HeadlessAdvanceClock(100 - HeadlessClock() % 100); }
+
+class ShellTest : public ::testing::Test {
+protected:
+    TShell* shell = nullptr;
+    void SetUp() override {
+        ResetInput();
+        shell = new TShell();
+        shell->SetScreenSaverDelay(30000);
+    }
+    void TearDown() override { delete shell; }
+    TEvent Next() {
+        TEvent e;
+        shell->GetEvent(e);
+        return e;
+    }
+    // One turn of the modal loop, as Exec makes it.
+    TEvent Turn(TObject* modal) {
+        TEvent e;
+        shell->GetEvent(e);
+        TEvent seen = e;
+        if ((e.type & 0xFFFF) & evBroadcast)
+            shell->Dispatch(e);
+        else
+            modal->Dispatch(e);
+        return seen;
+    }
+    void PostCommand(int32_t command) {
+        TEvent e;
+        e.type = evCommand;
+        e.command = command;
+        shell->PutEvent(e);
+    }
+};
+
+TEST_F(ShellTest, DoubleClickDependsOnTheGapBetweenPresses) {
+    struct Case {
+        int32_t gap;
+        uint32_t second;
+    };
+    const Case cases[] = {{15, evDoubleClick}, {20, evDoubleClick}, {21, evLeftDown}, {0, evDoubleClick}};
+    for (const Case& c : cases) {
+        delete shell;
+        shell = new TShell();
+        shell->SetScreenSaverDelay(30000);
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+        EXPECT_EQ(Next().type, evLeftDown) << "gap " << c.gap;
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+        EXPECT_EQ(Next().type, evLeftUp);
+        HeadlessAdvanceClock(c.gap);
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+        EXPECT_EQ(Next().type, c.second) << "gap " << c.gap;
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+        Next();
+    }
+}
+
+TEST_F(ShellTest, ThirdQuickPressIsAPlainPressAgain) {
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    EXPECT_EQ(Next().type, evLeftDown);
+    HeadlessAdvanceClock(15);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    EXPECT_EQ(Next().type, evDoubleClick);
+    HeadlessAdvanceClock(10);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    EXPECT_EQ(Next().type, evLeftDown);
+    EXPECT_EQ(LastLeftPress, ClockHundredths());
+}
+
+TEST_F(ShellTest, InputFieldsComeFromTheMouseLayer) {
+    HeadlessPushMove(123, 45);
+    TEvent move = Next();
+    EXPECT_EQ(move.type, evMouseMove);
+    EXPECT_EQ(move.where, TPoint(123, 45));
+    HeadlessPushKey(KEY_SCAN + 0x10, KB_ALT);  // Alt+Q
+    TEvent key = Next();
+    EXPECT_EQ(key.type, evKeyDown);
+    EXPECT_EQ(key.key, kbAltQ);
+    EXPECT_EQ(key.shift, KB_ALT);
+    EXPECT_EQ(key.where, TPoint(123, 45));
+    HeadlessPushKey(13);
+    EXPECT_EQ(Next().key, kbEnter);
+}
+
+TEST_F(ShellTest, PostedEventsComeLastFirstAndBeforeInput) {
+    HeadlessPushKey('a');
+    PostCommand(1);
+    PostCommand(2);
+    PostCommand(3);
+    for (int32_t expected : {3, 2, 1}) {
+        TEvent e = Next();
+        EXPECT_EQ(e.type, evCommand);
+        EXPECT_EQ(e.command, expected);
+    }
+    TEvent key = Next();
+    EXPECT_EQ(key.type, evKeyDown);
+    EXPECT_EQ(key.key, 'a');
+}
+
+TEST_F(ShellTest, FiftyFirstPostedEventIsDropped) {
+    for (int32_t i = 1; i <= ShellPendingSize + 1; ++i) PostCommand(i);
+    EXPECT_EQ(shell->pendingCount, ShellPendingSize);
+    for (int32_t expected = ShellPendingSize; expected >= 1; --expected) {
+        TEvent e = Next();
+        ASSERT_EQ(e.type, evCommand);
+        EXPECT_EQ(e.command, expected);
+    }
+    TEvent after = Next();
+    EXPECT_NE(after.type, evCommand);
+    EXPECT_EQ(shell->pendingCount, 0);
+}
+
+TEST_F(ShellTest, FirstEmptyTurnGivesAClockEventThenNothing) {
+    EXPECT_EQ(Next().type, evClock);
+    EXPECT_EQ(Next().type, evNothing);
+    AlignToSecond();
+    EXPECT_EQ(Next().type, evClock);
+    EXPECT_EQ(Next().type, evNothing);
+}
+
+TEST_F(ShellTest, InsertKeyDispatchesTwoInsertModeCommandsAndNothingElse) {
+    Recorder modal;
+    shell->modalZone = &modal;
+    InsertMode = 1;
+    HeadlessPushKey(KEY_SCAN + 0x52);
+    TEvent e = Next();
+    EXPECT_NE(e.type, evKeyDown);
+    EXPECT_NE(e.type, evCommand);
+    ASSERT_EQ(modal.seen.size(), 2u);
+    EXPECT_EQ(modal.seen[0].type, evCommand);
+    EXPECT_EQ(modal.seen[0].command, cmInsertMode);
+    EXPECT_EQ(modal.seen[0].insertMode, 1);
+    EXPECT_EQ(modal.seen[1].command, cmInsertMode);
+    EXPECT_EQ(modal.seen[1].insertMode, 0);
+    EXPECT_EQ(InsertMode, 0);
+    shell->modalZone = nullptr;
+}
+
+TEST_F(ShellTest, DelayedCommandFiresOnFirstEmptyTurnAfterItsDelay) {
+    int target = 0;
+    Next();  // the first clock event
+    shell->PostDelayed(777, 30, &target);
+    HeadlessAdvanceClock(30);
+    EXPECT_NE(Next().type, evCommand);
+    HeadlessAdvanceClock(1);
+    HeadlessPushKey('x');
+    EXPECT_EQ(Next().type, evKeyDown);  // input goes first; the command waits
+    TEvent e = Next();
+    EXPECT_EQ(e.type, evCommand);
+    EXPECT_EQ(e.command, 777);
+    EXPECT_EQ(e.object, &target);
+    EXPECT_EQ(DelayedCommand, 0);
+    EXPECT_NE(Next().type, evCommand);  // one shot
+}
+
+TEST_F(ShellTest, NewDelayedCommandReplacesTheWaitingOne) {
+    Next();
+    shell->PostDelayed(1, 10, nullptr);
+    shell->PostDelayed(2, 10, nullptr);
+    HeadlessAdvanceClock(11);
+    TEvent e = Next();
+    EXPECT_EQ(e.command, 2);
+    HeadlessAdvanceClock(50);
+    EXPECT_NE(Next().type, evCommand);
+}
+
+TEST_F(ShellTest, MouseOverPassFindsTheZoneUnderTheMouse) {
+    TZone root(0, 0, 640, 480);
+    Hover* a = new Hover(10, 10, 100, 100);
+    root.Add(a);
+    shell->modalZone = &root;
+    HeadlessPushMove(50, 50);
+    EXPECT_EQ(Next().type, evMouseMove);
+    EXPECT_EQ(MouseOverZone, a);
+    EXPECT_EQ(a->enters, 1);
+    HeadlessPushMove(60, 60);
+    Next();
+    EXPECT_EQ(a->enters, 1);  // still inside: no second enter
+    HeadlessPushMove(300, 300);
+    Next();
+    EXPECT_EQ(MouseOverZone, &root);
+    EXPECT_EQ(a->leaves, 1);
+    shell->SuspendMouseOver();
+    HeadlessPushMove(50, 50);
+    EXPECT_EQ(Next().type, evMouseMove);
+    EXPECT_EQ(MouseOverZone, &root);
+    shell->ResumeMouseOver();
+    shell->modalZone = nullptr;
+    MouseOverZone = nullptr;
+}
+
+TEST_F(ShellTest, NoZoneUnderTheMouseShowsTheArrow) {
+    TZone root(0, 0, 100, 100);
+    root.cursorShape = 6;
+    shell->modalZone = &root;
+    HeadlessPushMove(50, 50);
+    Next();
+    EXPECT_EQ(CurrentCursorShape, 6);
+    HeadlessPushMove(300, 300);
+    Next();
+    EXPECT_EQ(MouseOverZone, nullptr);
+    EXPECT_EQ(CurrentCursorShape, 0);
+    shell->modalZone = nullptr;
+}
+
+TEST_F(ShellTest, MouseRefreshQueuesAMoveThatFindsTheZoneAgain) {
+    TZone root(0, 0, 640, 480);
+    Hover* a = new Hover(10, 10, 100, 100);
+    root.Add(a);
+    shell->modalZone = &root;
+    MouseWarp(40, 30);
+    TEvent refresh;
+    refresh.type = evCommand;
+    refresh.command = cmMouseRefresh;
+    EXPECT_EQ(shell->HandleEvent(refresh), 1);
+    ASSERT_EQ(shell->pendingCount, 1);
+    TEvent move = Next();
+    EXPECT_EQ(move.type, evMouseMove);
+    EXPECT_EQ(move.where, TPoint(40, 30));
+    EXPECT_EQ(MouseOverZone, a);
+    EXPECT_EQ(a->enters, 1);
+    shell->modalZone = nullptr;
+    MouseOverZone = nullptr;
+}
+
+TEST_F(ShellTest, ExecHandsInputToTheModalZoneAndIdleEventsToTheTree) {
+    // A member of the tree that, on the first idle turn, posts the command that ends the modal run.
+    class IdlePoster : public Recorder {
+    public:
+        int16_t HandleEvent(TEvent& event) override {
+            Recorder::HandleEvent(event);
+            if (event.type == evNothing && Count(evNothing) == 1) PostCommand(42);
+            return 0;
+        }
+    };
+    IdlePoster* child = new IdlePoster();
+    shell->Add(child);
+    Recorder modal;  // not in the tree
+    modal.endOn = 42;
+    PostCommand(7);
+    HeadlessPushKey('z');
+    EXPECT_EQ(shell->Exec(&modal), 42);
+    EXPECT_EQ(modal.Count(evCommand, 7), 1);
+    EXPECT_EQ(modal.Count(evKeyDown), 1);
+    EXPECT_EQ(modal.Count(evNothing), 0);
+    EXPECT_EQ(modal.Count(evClock), 0);
+    EXPECT_EQ(child->Count(evCommand), 0);
+    EXPECT_EQ(child->Count(evKeyDown), 0);
+    EXPECT_EQ(child->Count(evClock), 1);
+    EXPECT_EQ(child->Count(evNothing), 1);
+    EXPECT_EQ(shell->modalZone, nullptr);
+}
+
+TEST_F(ShellTest, ExecNestsAndRestoresTheOuterZone) {
+    class Outer : public Recorder {
+    public:
+        TShell* shell = nullptr;
+        Recorder inner;
+        TObject* modalDuringInner = nullptr;
+        int32_t innerResult = 0;
+        int16_t HandleEvent(TEvent& event) override {
+            if (event.type == evCommand && event.command == 10) {
+                TEvent end;
+                end.type = evCommand;
+                end.command = 20;
+                shell->PutEvent(end);
+                innerResult = shell->Exec(&inner);
+                modalDuringInner = shell->modalZone;
+                return 1;
+            }
+            return Recorder::HandleEvent(event);
+        }
+    };
+    Outer outer;
+    outer.shell = shell;
+    outer.endOn = 30;
+    outer.inner.endOn = 20;
+    PostCommand(30);
+    PostCommand(10);
+    EXPECT_EQ(shell->Exec(&outer), 30);
+    EXPECT_EQ(outer.innerResult, 20);
+    EXPECT_EQ(outer.modalDuringInner, &outer);
+    EXPECT_EQ(outer.inner.Count(evCommand, 30), 0);  // the outer command waited for the outer loop
+    EXPECT_EQ(shell->modalZone, nullptr);
+}
+
+TEST_F(ShellTest, ExecOfNoZoneReturnsAtOnce) { EXPECT_EQ(shell->Exec(nullptr), 0); }
+
+// A saver that looks at the screen while it runs and ends itself with a key after some steps.
+class WatchingSaver : public TScreenSaver {
+public:
+    int16_t endAfter = 6;
+    bool screenBlack = true;
+    int shapeSeen = -1;
+    int movedTo = 0;
+    explicit WatchingSaver(TShell* shell) : TScreenSaver(shell) {}
+    void Step() override {
+        if (HeadlessPixelRGB(0, 0) != 0 || HeadlessPixelRGB(GrMaxX(), GrMaxY()) != 0) screenBlack = false;
+        shapeSeen = CurrentCursorShape;
+        int x0 = MousePosX(), y0 = MousePosY();
+        TScreenSaver::Step();
+        if (MousePosX() != x0 || MousePosY() != y0) {
+            ++movedTo;
+            EXPECT_GE(MousePosX(), 20);
+            EXPECT_LE(MousePosX(), GrMaxX() - 20);
+            EXPECT_GE(MousePosY(), 20);
+            EXPECT_LE(MousePosY(), GrMaxY() - 20);
+        }
+        HeadlessAdvanceClock(60);
+        if (steps + 1 == endAfter) HeadlessPushKey('k');
+    }
+};
+
+class SaverShell : public TShell {
+public:
+    TScreenSaver* CreateScreenSaver() override { return new WatchingSaver(this); }
+};
+
+TEST(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds) {
+    ResetInput();
+    SaverShell shell;
+    shell.InstallScreenSaver();
+    TDesktop* desktop = new TDesktop();
+    shell.Add(desktop);
+    TWindow* corner = new TWindow(600, 440, 40, 40);
+    desktop->Add(corner);
+    shell.modalZone = &shell;
+    TEvent idle;
+    idle.type = evNothing;
+    shell.Dispatch(idle);  // paints the desktop and the window
+    const uint32_t grey = HeadlessPixelRGB(GrMaxX(), GrMaxY());
+    ASSERT_NE(grey, 0u);
+    shell.pendingCount = 0;
+
+    AlignToSecond();
+    shell.SetScreenSaverDelay(60);
+    auto* saver = static_cast<WatchingSaver*>(CurrentScreenSaver);
+    uint8_t shapeBefore = CurrentCursorShape;
+    HeadlessAdvanceClock(6000);
+    TEvent e;
+    shell.GetEvent(e);
+    EXPECT_EQ(saver->steps, 0) << "60 seconds are not enough";
+    HeadlessAdvanceClock(99);
+    shell.GetEvent(e);
+    EXPECT_EQ(saver->steps, 0);
+    HeadlessAdvanceClock(1);
+    shell.GetEvent(e);
+    EXPECT_EQ(saver->steps, saver->endAfter);
+    EXPECT_EQ(e.type, 0u);
+    EXPECT_TRUE(saver->screenBlack);
+    EXPECT_EQ(saver->shapeSeen, 5);
+    EXPECT_GE(saver->movedTo, 1);
+    EXPECT_EQ(CurrentCursorShape, shapeBefore);
+
+    // The key that ended it is not delivered; the next empty turn repaints the whole screen.
+    shell.GetEvent(e);
+    EXPECT_NE(e.type, evKeyDown);
+    ASSERT_NE(desktop->damage->firstChild, nullptr);
+    EXPECT_EQ(static_cast<TScreenZone*>(desktop->damage->firstChild)->rect, ScreenRect);
+    shell.Dispatch(idle);
+    EXPECT_EQ(HeadlessPixelRGB(GrMaxX(), GrMaxY()), grey);
+    EXPECT_EQ(HeadlessPixelRGB(599, 479), 0u);
+    shell.modalZone = nullptr;
+}
+
+TEST(ScreenSaver, ReplacingTheSaverAndDestroyingTheShellLeaveNoneBehind) {
+    {
+        SaverShell shell;
+        EXPECT_NE(CurrentScreenSaver, nullptr);
+        EXPECT_EQ(CurrentScreenSaver->shell, &shell);
+        shell.InstallScreenSaver();  // the first saver is destroyed, not leaked (the leak checker sees it)
+        EXPECT_NE(dynamic_cast<WatchingSaver*>(CurrentScreenSaver), nullptr);
+    }
+    EXPECT_EQ(CurrentScreenSaver, nullptr);
+}
+
+TEST(ShellState, ConstructorResetsTheShellWideState) {
+    DoubleClickLimit = 5;
+    LastLeftPress = 1234;
+    DelayedCommand = 9;
+    MouseOverSuspended = 1;
+    TShell shell;
+    EXPECT_EQ(DoubleClickLimit, 20);
+    EXPECT_EQ(LastLeftPress, -10000);
+    EXPECT_EQ(DelayedCommand, 0);
+    EXPECT_EQ(MouseOverSuspended, 0);
+    EXPECT_EQ(shell.pendingCount, 0);
+    EXPECT_EQ(shell.lastClock.hours, 25);
+    EXPECT_EQ(shell.IsFocused(), 1);
+    EXPECT_STREQ(shell.className, "TShell");
+}
+
+}  // namespace
