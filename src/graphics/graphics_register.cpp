@@ -4,20 +4,24 @@
 #include "graphics/graphics.h"
 
 #include "core/atom.h"
+#include "graphics/bitmaps.h"
 #include "mechanism/screenzone.h"
+#include "mechanism/zone.h"
+#include "shell/shell.h"
+#include "windows/desktop.h"
+#include "windows/window.h"
 
 void RegisterGraphicsClasses() {
     RegisterClass(new TScreenZone, TScreenZone::ClassId);
-    // TODO TZone: RegisterClass(new TZone, TZone::ClassId);
-    // TODO TDesktop: RegisterClass(new TDesktop, TDesktop::ClassId);
-    // TODO TWindow: RegisterClass(new TWindow, TWindow::ClassId);
-    // TODO TScreenBitmap: RegisterClass(new TScreenBitmap, TScreenBitmap::ClassId);
-    // TODO TMapping: RegisterClass(new TMapping, TMapping::ClassId);
-    // TODO TSysIcone: RegisterClass(new TSysIcone, TSysIcone::ClassId);
-    // TODO TMappingObject: RegisterClass(new TMappingObject, TMappingObject::ClassId);
-    // TODO TShell: RegisterClass(new TShell, TShell::ClassId);
+    RegisterClass(new TZone, TZone::ClassId);
+    RegisterClass(new TDesktop, TDesktop::ClassId);
+    RegisterClass(new TWindow, TWindow::ClassId);
+    RegisterClass(new TScreenBitmap, TScreenBitmap::ClassId);
+    RegisterClass(new TMapping, TMapping::ClassId);
+    RegisterClass(new TSysIcone, TSysIcone::ClassId);
+    RegisterClass(new TMappingObject, TMappingObject::ClassId);
+    RegisterClass(new TShell, TShell::ClassId);
 }
 
-// TODO TScreenBitmap: InitBitmaps () once the bitmap module is in.
-void StartBitmapModule() {}
-void CloseBitmapModule() {}
+void StartBitmapModule() { InitBitmaps(); }
+void CloseBitmapModule() { CloseBitmaps(); }
