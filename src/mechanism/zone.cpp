@@ -133,7 +133,7 @@ void TZone::GetBounds(TRect& out) { out = bounds; }
 
 void TZone::MakeGlobal(const TPoint& point, TPoint& out) {
     if (TZone* p = ParentZone()) {
-        TPoint q;
+        TPoint q = point;
         p->MakeGlobal(point, q);
         out = q + p->bounds.a;
     }
@@ -184,6 +184,9 @@ void TZone::Update() {
 void TZone::Paint(const TRect& rect) {
     if (!GetState(sfVisible)) return;
     if (!ownRegion || !childRegion) UpdateRegions();
+    // The clip box is narrowed for each piece; whoever called gets theirs back.
+    int cx1, cy1, cx2, cy2;
+    GrGetClipBox(&cx1, &cy1, &cx2, &cy2);
     BeginDraw();
     for (TScreenZone* node = ::First(ownRegion); node; node = ::Next(node)) {
         TRect piece = Intersection(rect, node->rect);
@@ -199,6 +202,7 @@ void TZone::Paint(const TRect& rect) {
             if (TZone* child = dynamic_cast<TZone*>(c)) child->Paint(piece - child->bounds.a);
     }
     EndDraw();
+    if (cx1 <= cx2 && cy1 <= cy2) GrSetClipBox(cx1, cy1, cx2, cy2);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -237,7 +241,11 @@ void TZone::RestoreCursorShape() { SetCursorShape(PreviousCursorShape); }
 // Drawing
 
 void TZone::BeginDraw() {
-    if (drawDepth == 0) MakeGlobal(bounds.a, origin);
+    if (drawDepth == 0) {
+        // A zone without a parent leaves the point as it is: its bounds are then screen coordinates.
+        origin = bounds.a;
+        MakeGlobal(bounds.a, origin);
+    }
     drawDepth = int16_t(drawDepth + 1);
 }
 
