@@ -100,7 +100,6 @@ int16_t WaitLeftRelease(TObject* from, TEvent& release) {
             released = 1;
             break;
         }
-        if (release.type == 0) break;  // nothing answers below: no release can ever come
     }
     shell->ResumeMouseOver();
     return released;

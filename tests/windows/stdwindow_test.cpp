@@ -1,0 +1,392 @@
+// The standard window: its children by style, the frame colours, and moving and resizing by the corners.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "stdwindow_fixture.h"
+
+namespace {
+
+struct BoxPlace {
+    int16_t x;
+    int32_t command;
+};
+
+struct StyleCase {
+    const char* name;
+    uint16_t style;
+    int corners;
+    std::vector<BoxPlace> boxes;  // in child order of the title bar
+};
+
+class StdWindowStyles : public WindowScreen, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(StdWindowStyles, BuildsCornersAndBoxesFromTheStyle) {
+    const StyleCase& c = GetParam();
+    const int16_t w = 300, h = 200;
+    TStdWindow* window = new TStdWindow(40, 30, w, h, "Styles", c.style);
+    desktop->Add(window);
+
+    EXPECT_EQ(window->options & wfStyleMask, c.style & wfStyleMask);
+    int corners = 0;
+    for (TAtom* a = window->firstChild; a; a = a->next) corners += dynamic_cast<TWindowFrameCorner*>(a) ? 1 : 0;
+    EXPECT_EQ(corners, c.corners);
+
+    // The bar comes last, above the corners, over the inset client rectangle.
+    TTitleBar* bar = window->TitleBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(static_cast<TAtom*>(bar), LastSibling(window->firstChild));
+    EXPECT_EQ(bar->bounds, TRect(5, 5, w - 6, 5 + TitleBarHeight - 1));
+    // The gadgets of the window go below the bar.
+    EXPECT_EQ(window->client, TRect(5, 5 + TitleBarHeight, w - 6, h - 6));
+
+    std::vector<BoxPlace> boxes;
+    for (TAtom* a = bar->firstChild; a; a = a->next) {
+        TTitleBox* box = dynamic_cast<TTitleBox*>(a);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->bounds.a.y, 3);
+        EXPECT_EQ(RectWidth(box->bounds), TitleBoxSize);
+        EXPECT_EQ(RectHeight(box->bounds), TitleBoxSize);
+        EXPECT_EQ(box->window, window);
+        boxes.push_back({int16_t(box->bounds.a.x - w), box->command});
+    }
+    ASSERT_EQ(boxes.size(), c.boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].x, c.boxes[i].x) << "box " << i;
+        EXPECT_EQ(boxes[i].command, c.boxes[i].command) << "box " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, StdWindowStyles,
+    ::testing::Values(
+        StyleCase{"Plain", 0, 0, {}},
+        StyleCase{"Everything", 0x0F00, 4, {{-27, cmCloseWindow}, {-44, cmEnlarge}, {-61, cmReduce}}},
+        StyleCase{"CornersOnly", wfCorners, 4, {}},
+        StyleCase{"ReduceOnly", wfReduceBox, 0, {{-27, cmReduce}}},
+        StyleCase{"EnlargeOnly", wfEnlargeBox, 0, {{-27, cmEnlarge}}},
+        StyleCase{"CloseAndReduce", wfCloseBox | wfReduceBox, 0, {{-27, cmCloseWindow}, {-44, cmReduce}}},
+        StyleCase{"EnlargeAndReduce", wfEnlargeBox | wfReduceBox, 0, {{-27, cmEnlarge}, {-44, cmReduce}}},
+        // Bits outside the style byte are not window styles.
+        StyleCase{"OtherBitsIgnored", 0xF0FF, 0, {}}),
+    [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowScreen, CornersSitAtTheCornersWithTheirCursorsAndGrowOptions) {
+    TStdWindow* window = new TStdWindow(10, 20, 200, 150, "Corners", wfCorners);
+    desktop->Add(window);
+    struct Expect {
+        int16_t corner;
+        TRect bounds;
+        int16_t cursor;
+        uint16_t grow;
+    };
+    const Expect expect[] = {
+        {1, TRect(0, 0, 9, 9), 2, 0},
+        {2, TRect(190, 0, 199, 9), 3, 0x50},
+        {3, TRect(190, 140, 199, 149), 2, 0xF0},
+        {4, TRect(0, 140, 9, 149), 3, 0xA0},
+    };
+    for (const Expect& e : expect) {
+        TWindowFrameCorner* c = CornerOf(window, e.corner);
+        ASSERT_NE(c, nullptr) << "corner " << e.corner;
+        EXPECT_EQ(c->bounds, e.bounds) << "corner " << e.corner;
+        EXPECT_EQ(c->cursorShape, e.cursor) << "corner " << e.corner;
+        EXPECT_EQ(c->options & gfGrowAll, e.grow) << "corner " << e.corner;
+        ASSERT_NE(c->picture, nullptr);
+    }
+}
+
+// Paints a window and checks the frame, the face and a corner picture on the screen.
+TEST_F(WindowScreen, SelectionShowsInTheFrameAndTitleColours) {
+    TStdWindow* lower = new TStdWindow(20, 40, 200, 150, "Lower", wfCorners);
+    TStdWindow* upper = new TStdWindow(300, 60, 200, 150, "Upper", wfCorners);
+    desktop->Add(lower);
+    desktop->Add(upper);
+    Settle();
+
+    // The outline, two pixels in from the edge, on the left side below the corner.
+    auto frame = [](TStdWindow* w) { TPoint o = ScreenOf(w); return Pixel(o.x + 2, o.y + 60); };
+    auto frameInner = [](TStdWindow* w) { TPoint o = ScreenOf(w); return Pixel(o.x + 3, o.y + 60); };
+    auto face = [](TStdWindow* w) { TPoint o = ScreenOf(w); return Pixel(o.x + 4, o.y + 60); };
+    auto barFill = [](TStdWindow* w) { TPoint o = ScreenOf(w); return Pixel(o.x + 8, o.y + 8); };
+    auto barLine = [](TStdWindow* w) { TPoint o = ScreenOf(w); return Pixel(o.x + 8, o.y + 5 + TitleBarHeight - 1); };
+    // Some pixel of the title in the given colour.
+    auto titleHas = [](TStdWindow* w, uint32_t rgb) {
+        TPoint o = ScreenOf(w);
+        for (int y = o.y + 5; y < o.y + 5 + TitleBarHeight - 1; ++y)
+            for (int x = o.x + 5; x < o.x + 195; ++x)
+                if (Pixel(x, y) == rgb) return true;
+        return false;
+    };
+
+    EXPECT_TRUE(upper->GetState(sfSelected));
+    EXPECT_FALSE(lower->GetState(sfSelected));
+    EXPECT_EQ(frame(upper), RgbDarkGrey);
+    EXPECT_EQ(frameInner(upper), RgbDarkGrey);
+    EXPECT_EQ(frame(lower), RgbBlack);
+    EXPECT_EQ(face(upper), RgbMidGrey);
+    EXPECT_EQ(barFill(upper), RgbDarkGrey);
+    EXPECT_EQ(barFill(lower), RgbBlack);
+    EXPECT_EQ(barLine(upper), RgbMidGrey);
+    EXPECT_TRUE(titleHas(upper, RgbWhite));
+    EXPECT_FALSE(titleHas(upper, RgbLightGrey));
+    EXPECT_TRUE(titleHas(lower, RgbLightGrey));
+    EXPECT_FALSE(titleHas(lower, RgbWhite));
+
+    // Selecting the lower window repaints both, from their damage alone.
+    lower->BringToFront();
+    Repaint();
+    EXPECT_TRUE(lower->GetState(sfSelected));
+    EXPECT_EQ(frame(lower), RgbDarkGrey);
+    EXPECT_EQ(frame(upper), RgbBlack);
+    EXPECT_EQ(barFill(lower), RgbDarkGrey);
+    EXPECT_EQ(barFill(upper), RgbBlack);
+    EXPECT_TRUE(titleHas(lower, RgbWhite));
+    EXPECT_TRUE(titleHas(upper, RgbLightGrey));
+    EXPECT_FALSE(titleHas(upper, RgbWhite));
+}
+
+TEST_F(WindowScreen, DeselectingDamagesTheFrameBandsAndLetsTheCommandOn) {
+    TStdWindow* window = new TStdWindow(50, 50, 120, 100, nullptr, 0);
+    desktop->Add(window);
+    Settle();
+    ASSERT_TRUE(DamageIsEmpty());
+
+    TEvent event;
+    event.type = evCommand;
+    event.command = cmDeselected;
+    EXPECT_EQ(window->HandleEvent(event), 0);
+    std::vector<TRect> damaged;
+    for (TScreenZone* n = First(desktop->damage); n; n = Next(n)) damaged.push_back(n->rect);
+    const std::vector<TRect> bands = {TRect(50, 50, 169, 54), TRect(50, 145, 169, 149), TRect(50, 55, 54, 144),
+                                      TRect(165, 55, 169, 144)};
+    EXPECT_EQ(damaged, bands);
+}
+
+TEST_F(WindowScreen, CornerPicturesAreDrawnOverTheFrame) {
+    TStdWindow* window = new TStdWindow(100, 100, 80, 90, nullptr, wfCorners);
+    desktop->Add(window);
+    Settle();
+    for (int16_t n = 1; n <= 4; ++n) {
+        TWindowFrameCorner* c = CornerOf(window, n);
+        ASSERT_NE(c, nullptr);
+        const int8_t* map = FrameCornerPicture(n);
+        ASSERT_NE(map, nullptr);
+        const TPoint o = ScreenOf(c);
+        const uint32_t rgb[5] = {RgbBlack, RgbDarkGrey, RgbMidGrey, RgbLightGrey, RgbWhite};
+        const TRect bar = window->TitleBar()->bounds;  // lies above the inner part of the top corners
+        for (int y = 0; y < FrameCornerSize; ++y)
+            for (int x = 0; x < FrameCornerSize; ++x) {
+                const int wx = c->bounds.a.x + x, wy = c->bounds.a.y + y;
+                if (wx >= bar.a.x && wx <= bar.b.x && wy >= bar.a.y && wy <= bar.b.y) continue;
+                ASSERT_EQ(Pixel(o.x + x, o.y + y), rgb[map[y * FrameCornerSize + x]])
+                    << "corner " << n << " at " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(FrameCornerPicture(0), nullptr);
+    EXPECT_EQ(FrameCornerPicture(5), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Dragging the corners
+
+struct DragCase {
+    const char* name;
+    int16_t corner;
+    TPoint by;
+    TRect expect;  // the window's bounds after the drag; it starts at (100, 80)-(299, 229)
+};
+
+class CornerDrag : public WindowScreen, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(CornerDrag, MovesTheGrabbedEdgesOnly) {
+    const DragCase& c = GetParam();
+    TStdWindow* window = new TStdWindow(100, 80, 200, 150, "Drag", 0x0F00);
+    desktop->Add(window);
+    Settle();
+
+    TWindowFrameCorner* grabbed = CornerOf(window, c.corner);
+    ASSERT_NE(grabbed, nullptr);
+    // Pressed right on the window's corner pixel.
+    const TPoint press(c.corner == 1 || c.corner == 4 ? 100 : 299, c.corner <= 2 ? 80 : 229);
+    QueueDrag(press, press + c.by);
+    Pump();
+
+    EXPECT_EQ(window->bounds, c.expect);
+    const int16_t w = int16_t(RectWidth(c.expect)), h = int16_t(RectHeight(c.expect));
+    // The corners stay at the corners; the bar follows the width; the boxes keep to its right end.
+    EXPECT_EQ(CornerOf(window, 1)->bounds, TRect(0, 0, 9, 9));
+    EXPECT_EQ(CornerOf(window, 2)->bounds, TRect(w - 10, 0, w - 1, 9));
+    EXPECT_EQ(CornerOf(window, 3)->bounds, TRect(w - 10, h - 10, w - 1, h - 1));
+    EXPECT_EQ(CornerOf(window, 4)->bounds, TRect(0, h - 10, 9, h - 1));
+    TTitleBar* bar = window->TitleBar();
+    EXPECT_EQ(bar->bounds, TRect(5, 5, w - 6, 25));
+    TTitleBox* first = FirstChildOf<TTitleBox>(bar);
+    EXPECT_EQ(first->bounds.a.x, w - 27);
+    // The pointer is free again.
+    int x1, y1, x2, y2;
+    MouseGetLimits(&x1, &y1, &x2, &y2);
+    EXPECT_EQ(TRect(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2)), TRect(0, 0, 639, 479));
+    // The new place is painted with the new size: the bottom-right corner picture at its new place.
+    const TPoint o = ScreenOf(window);
+    EXPECT_EQ(Pixel(o.x + w - 1, o.y + h - 1), RgbDarkGrey);
+    EXPECT_EQ(Pixel(o.x + 4, o.y + h / 2), RgbMidGrey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, CornerDrag,
+    ::testing::Values(DragCase{"BottomRightOut", 3, TPoint(20, 10), TRect(100, 80, 319, 239)},
+                      DragCase{"TopLeftOut", 1, TPoint(-5, -5), TRect(95, 75, 299, 229)},
+                      DragCase{"TopLeftIn", 1, TPoint(30, 12), TRect(130, 92, 299, 229)},
+                      DragCase{"TopRight", 2, TPoint(15, -8), TRect(100, 72, 314, 229)},
+                      DragCase{"BottomLeft", 4, TPoint(-7, 9), TRect(93, 80, 299, 238)}),
+    [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowScreen, ReleasingWhereTheDragStartedChangesAndRepaintsNothing) {
+    TStdWindow* window = new TStdWindow(100, 80, 200, 150, "Still", wfCorners);
+    desktop->Add(window);
+    Settle();
+    const TRect before = window->bounds;
+
+    HeadlessPushMove(299, 229);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    // Only the press and release are handled; no idle turn yet.
+    TEvent event;
+    for (int i = 0; i < 3; ++i) {
+        shell->GetEvent(event);
+        shell->Dispatch(event);
+    }
+    EXPECT_EQ(window->bounds, before);
+    EXPECT_TRUE(DamageIsEmpty());
+}
+
+// A window that lets a test act at the moment its drag loop first asks for an event: the pointer and its
+// limits are then as the drag set them, and events pushed now meet those limits as a user's would.
+class ScriptedWindow : public TStdWindow {
+public:
+    using TStdWindow::TStdWindow;
+    std::function<void()> onFirstFetch;
+    void GetEvent(TEvent& event) override {
+        if (onFirstFetch) {
+            auto f = std::move(onFirstFetch);
+            onFirstFetch = nullptr;
+            f();
+        }
+        TStdWindow::GetEvent(event);
+    }
+};
+
+struct BandCase {
+    const char* name;
+    TRect window;      // where the window starts (screen)
+    int16_t corner;
+    TPoint press;      // inside the grabbed corner
+    bool move;         // whether the pointer moves before the release
+    TPoint moveTo;
+    TPoint pointer;    // where the drag puts the pointer
+    TRect limits;      // the pointer's limits during the drag
+    TRect expect;      // the window after the release
+};
+
+class CornerBand : public WindowScreen, public ::testing::WithParamInterface<BandCase> {};
+
+// The pointer is put on the window's corner when the drag starts and the rubber band runs from there: the
+// window ends where the band was let go, wherever in the corner the press was, and never below minSize.
+TEST_P(CornerBand, PointerLimitsAndResult) {
+    const BandCase& c = GetParam();
+    ScriptedWindow* window = new ScriptedWindow(c.window, "Band", wfCorners);
+    desktop->Add(window);
+    Settle();
+
+    TPoint pointer;
+    TRect limits;
+    window->onFirstFetch = [&] {
+        pointer = TPoint(int16_t(MousePosX()), int16_t(MousePosY()));
+        int x1, y1, x2, y2;
+        MouseGetLimits(&x1, &y1, &x2, &y2);
+        limits = TRect(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2));
+        if (c.move) HeadlessPushMove(c.moveTo.x, c.moveTo.y);
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    };
+    HeadlessPushMove(c.press.x, c.press.y);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    Pump();
+
+    EXPECT_EQ(window->onFirstFetch, nullptr) << "the drag never ran";
+    EXPECT_EQ(pointer, c.pointer);
+    EXPECT_EQ(limits, c.limits);
+    EXPECT_EQ(window->bounds, c.expect);
+    EXPECT_GE(RectWidth(window->bounds), std::min<int32_t>(window->minSize.x, RectWidth(c.window)));
+    EXPECT_GE(RectHeight(window->bounds), std::min<int32_t>(window->minSize.y, RectHeight(c.window)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, CornerBand,
+    ::testing::Values(
+        // Released without moving after a press 6 pixels inside the corner: nothing changes.
+        BandCase{"PressInsideNoMove", TRect(100, 80, 299, 229), 3, TPoint(293, 223), false, TPoint(),
+                 TPoint(299, 229), TRect(149, 149, 639, 479), TRect(100, 80, 299, 229)},
+        // The band's corner is let go at (319, 239): that is where the window's corner goes.
+        BandCase{"PressInsideMoved", TRect(100, 80, 299, 229), 3, TPoint(293, 223), true, TPoint(319, 239),
+                 TPoint(299, 229), TRect(149, 149, 639, 479), TRect(100, 80, 319, 239)},
+        // Pulled far past the opposite corner: the limits keep 50 by 70.
+        BandCase{"BottomRightToMinimum", TRect(100, 80, 299, 229), 3, TPoint(295, 225), true, TPoint(0, 0),
+                 TPoint(299, 229), TRect(149, 149, 639, 479), TRect(100, 80, 149, 149)},
+        BandCase{"TopLeftToMinimum", TRect(100, 80, 299, 229), 1, TPoint(103, 84), true, TPoint(639, 479),
+                 TPoint(100, 80), TRect(0, 0, 250, 160), TRect(250, 160, 299, 229)},
+        BandCase{"TopRightToMinimum", TRect(100, 80, 299, 229), 2, TPoint(297, 82), true, TPoint(0, 479),
+                 TPoint(299, 80), TRect(149, 0, 639, 160), TRect(100, 160, 149, 229)},
+        BandCase{"BottomLeftToMinimum", TRect(100, 80, 299, 229), 4, TPoint(101, 228), true, TPoint(639, 0),
+                 TPoint(100, 229), TRect(0, 149, 250, 479), TRect(250, 80, 299, 149)},
+        // The grabbed corner is off the screen: the pointer starts at the nearest place it can be, and a
+        // release there changes nothing.
+        BandCase{"CornerOffScreen", TRect(-5, 100, 194, 249), 1, TPoint(1, 102), false, TPoint(),
+                 TPoint(0, 100), TRect(0, 0, 145, 180), TRect(-5, 100, 194, 249)}),
+    [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowScreen, FrameDragOutsideAShellReturnsAtOnce) {
+    // Not on any desktop: nothing could ever deliver the release, so the drag must not wait for it.
+    TStdWindow window(10, 10, 100, 100, nullptr, wfCorners);
+    window.DragFrame(3, TPoint(109, 109));
+    EXPECT_EQ(window.bounds, TRect(10, 10, 109, 109));
+    int x1, y1, x2, y2;
+    MouseGetLimits(&x1, &y1, &x2, &y2);
+    EXPECT_EQ(TRect(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2)), TRect(0, 0, 639, 479));
+}
+
+TEST_F(WindowScreen, EventsDuringAFrameDragAreDropped) {
+    ScriptedWindow* window = new ScriptedWindow(100, 80, 200, 150, "Drop", wfCorners);
+    desktop->Add(window);
+    Settle();
+    window->onFirstFetch = [&] {
+        HeadlessPushKey(0x100 + 0x10, KB_ALT);  // Alt+Q
+        shell->PostCommand(cmCloseWindow, static_cast<void*>(window));
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    };
+    HeadlessPushMove(299, 229);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    Pump();
+    EXPECT_EQ(window->onFirstFetch, nullptr);
+    EXPECT_EQ(desktop->firstChild, static_cast<TAtom*>(window)) << "the posted close was delivered";
+    EXPECT_EQ(shell->pendingCount, 0);
+}
+
+TEST_F(WindowScreen, CornerIgnoresPressesWithoutTheMouseOrOutsideAStandardWindow) {
+    TStdWindow* window = new TStdWindow(100, 80, 200, 150, nullptr, wfCorners);
+    desktop->Add(window);
+    TWindowFrameCorner* corner = CornerOf(window, 3);
+    TEvent press;
+    press.type = evLeftDown;
+    press.where = TPoint(299, 229);
+    EXPECT_EQ(corner->HandleEvent(press), 0);  // sfMouseIn clear
+
+    TZone holder(0, 0, 50, 50);
+    TWindowFrameCorner* loose = new TWindowFrameCorner(0, 0, FrameCornerPicture(1), 2, 1, 0);
+    holder.Add(loose);
+    loose->SetState(sfMouseIn);
+    press.where = TPoint(0, 0);
+    EXPECT_EQ(loose->HandleEvent(press), 0);
+}
+
+}  // namespace
