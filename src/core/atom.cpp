@@ -148,7 +148,6 @@ int16_t RegisterCount = 0;
 int16_t RegisterCapacity = 0;
 TStream *RegisterLog = nullptr;
 
-static bool RegisterHandlerAdded = false;
 static const int16_t RegisterStep = 10;
 
 int16_t RegisterErrorMessages(char *buffer) {
@@ -169,11 +168,16 @@ static void FreePrototypes() {
     RegisterTable = nullptr;
 }
 
-void RegisterOpen() {
-    if (!RegisterHandlerAdded) {
-        AddErrorHandler(RegisterErrorMessages);
-        RegisterHandlerAdded = true;
+// ErrorInit empties the handler table, so the table itself says whether the handler is still there.
+static bool HandlerRegistered(TErrorHandler handler) {
+    for (int16_t i = 0; i < ErrorHandlerCount; i++) {
+        if (ErrorHandlers[i] == handler) return true;
     }
+    return false;
+}
+
+void RegisterOpen() {
+    if (!HandlerRegistered(RegisterErrorMessages)) AddErrorHandler(RegisterErrorMessages);
     FreePrototypes();
     delete RegisterLog;
     RegisterLog = nullptr;

@@ -13,7 +13,6 @@ int32_t LineCount = 0;
 int32_t *LineStart = nullptr;
 int32_t LineCapacity = 0;
 
-static bool LogHandlerAdded = false;
 
 int16_t LogErrorMessages(char *buffer) {
     const char *text = nullptr;
@@ -63,10 +62,9 @@ static bool AddLine() {
 }
 
 void OpenLog(int16_t flag) {
-    if (!LogHandlerAdded) {
-        AddErrorHandler(LogErrorMessages);
-        LogHandlerAdded = true;
-    }
+    bool known = false;
+    for (int16_t i = 0; i < ErrorHandlerCount; i++) known = known || ErrorHandlers[i] == LogErrorMessages;
+    if (!known) AddErrorHandler(LogErrorMessages);
     FreeLog();
     LineStart = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * size_t(LogIndexStep)));
     LogPath = static_cast<char *>(std::malloc(PathSize));

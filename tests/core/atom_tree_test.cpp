@@ -1,0 +1,140 @@
+// The object tree: child order, unlinking, and destruction of a subtree exactly once.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/atom.h"
+
+namespace {
+
+std::vector<TAtom *> Children(TAtom &parent) {
+    std::vector<TAtom *> out;
+    for (TAtom *c = parent.firstChild; c; c = c->next) out.push_back(c);
+    return out;
+}
+
+// Checks the links of a child list both ways.
+void ExpectConsistent(TAtom &parent) {
+    TAtom *prev = nullptr;
+    for (TAtom *c = parent.firstChild; c; c = c->next) {
+        EXPECT_EQ(c->parent, &parent);
+        EXPECT_EQ(c->previous, prev);
+        prev = c;
+    }
+}
+
+TEST(AtomTree, InsertPutsAtTheHeadAddAtTheTail) {
+    TAtom parent;
+    TAtom *a = new TAtom, *b = new TAtom;
+    parent.Insert(a);
+    parent.Insert(b);
+    EXPECT_EQ(Children(parent), (std::vector<TAtom *>{b, a}));
+    ExpectConsistent(parent);
+
+    TAtom other;
+    TAtom *c = new TAtom, *d = new TAtom;
+    other.Add(c);
+    other.Add(d);
+    EXPECT_EQ(Children(other), (std::vector<TAtom *>{c, d}));
+    ExpectConsistent(other);
+    EXPECT_EQ(FirstSibling(d), c);
+    EXPECT_EQ(LastSibling(c), d);
+    EXPECT_EQ(FirstSibling(c), c);
+
+    parent.Insert(nullptr);
+    parent.Add(nullptr);
+    EXPECT_EQ(Children(parent).size(), 2u);
+}
+
+TEST(AtomTree, RemoveFirstMiddleAndLast) {
+    struct Case {
+        int removed;
+        std::vector<int> left;
+    };
+    const Case cases[] = {{0, {1, 2, 3}}, {1, {0, 2, 3}}, {3, {0, 1, 2}}};
+    for (const Case &k : cases) {
+        TAtom parent;
+        TAtom *kids[4];
+        for (TAtom *&kid : kids) parent.Add(kid = new TAtom);
+        TAtom *gone = kids[k.removed];
+        TAtom *grandchild = new TAtom;
+        gone->Add(grandchild);
+        gone->Remove();
+        std::vector<TAtom *> expected;
+        for (int i : k.left) expected.push_back(kids[i]);
+        EXPECT_EQ(Children(parent), expected) << "removed " << k.removed;
+        ExpectConsistent(parent);
+        EXPECT_EQ(gone->parent, nullptr);
+        EXPECT_EQ(gone->next, nullptr);
+        EXPECT_EQ(gone->previous, nullptr);
+        EXPECT_EQ(gone->firstChild, grandchild);  // keeps its own children
+        delete gone;
+    }
+}
+
+// Records every destruction and every Remove seen at the most derived level.
+std::map<std::string, int> destroyed;
+std::vector<std::string> removals;
+
+class TTracked : public TAtom {
+public:
+    std::string name;
+    explicit TTracked(std::string n) : name(std::move(n)) {}
+    ~TTracked() override {
+        CleanUp();
+        destroyed[name]++;
+    }
+    void Remove() override {
+        removals.push_back(name);
+        TAtom::Remove();
+    }
+};
+
+TEST(AtomTree, DestroyingAParentDestroysEveryDescendantOnce) {
+    destroyed.clear();
+    removals.clear();
+    TTracked *root = new TTracked("root");
+    TTracked *a = new TTracked("a");
+    TTracked *b = new TTracked("b");
+    root->Add(a);
+    root->Add(b);
+    a->Add(new TTracked("a1"));
+    a->Add(new TTracked("a2"));
+    b->Insert(new TTracked("b1"));
+    delete root;
+    EXPECT_EQ(destroyed, (std::map<std::string, int>{{"root", 1}, {"a", 1}, {"b", 1}, {"a1", 1}, {"a2", 1}, {"b1", 1}}));
+    // The derived Remove ran once per object, children unlinked as their parent takes them down.
+    EXPECT_EQ(removals, (std::vector<std::string>{"root", "a", "a1", "a2", "b", "b1"}));
+}
+
+TEST(AtomTree, DestroyingAChildUnlinksItFromItsParent) {
+    TAtom parent;
+    TAtom *a = new TAtom, *b = new TAtom, *c = new TAtom;
+    parent.Add(a);
+    parent.Add(b);
+    parent.Add(c);
+    delete b;
+    EXPECT_EQ(Children(parent), (std::vector<TAtom *>{a, c}));
+    ExpectConsistent(parent);
+}
+
+// A Remove that forgets to unlink must not make the parent's clean-up loop forever or free twice.
+class TStubborn : public TTracked {
+public:
+    explicit TStubborn(std::string n) : TTracked(std::move(n)) {}
+    ~TStubborn() override { CleanUp(); }
+    void Remove() override {}
+};
+
+TEST(AtomTree, CleanUpSurvivesAChildThatDoesNotUnlink) {
+    destroyed.clear();
+    TAtom *parent = new TAtom;
+    parent->Add(new TStubborn("stubborn"));
+    parent->Add(new TTracked("after"));
+    delete parent;
+    EXPECT_EQ(destroyed, (std::map<std::string, int>{{"stubborn", 1}, {"after", 1}}));
+}
+
+}  // namespace
