@@ -40,5 +40,9 @@ struct HeadlessScriptError {
 };
 // Loads a script from text in place of KAVRO_INPUT's file; returns false (and leaves the old script) on an error.
 bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error);
+// Forgets the loaded script: polls find no input and the run never ends by itself.
+void HeadlessClearScript();
+// Makes MouseDetect report no pointer (0) or a pointer (1), for runs without a mouse.
+void HeadlessSetMouseDetected(int present);
 // Polls left after the script ended before the run stops with status 3.
 constexpr int HeadlessScriptGracePolls = 100;

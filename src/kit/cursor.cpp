@@ -1,0 +1,189 @@
+// Mouse cursors and drag outlines, drawn over the picture when it is shown (never into the framebuffer, so
+// nothing has to be saved under them), and the pointer's position and limits.
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "kit/kit_internal.h"
+
+namespace {
+
+struct CursorImpl : GrCursor {
+    std::vector<unsigned char> map;  // 0 transparent, k: colours[k - 1]
+    std::vector<GrColor> colours;
+};
+
+// One overlay pixel: plain colours replace, XOR inverts the shown colour by the colour's RGB.
+void OverlayPixel(std::vector<uint32_t>& rgb, int w, int h, int x, int y, GrColor c) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    const RGB8 p = KitValueToRGB(GrColorValue(c) & Kit().valueMask);
+    const uint32_t v = (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
+    uint32_t& d = rgb[static_cast<size_t>(y) * w + x];
+    d = (GrColorMode(c) == GrXOR) ? (d ^ v) & 0xFFFFFF : v;
+}
+
+// The outline rule of GrBox: each pixel once.
+void OverlayBox(std::vector<uint32_t>& rgb, int w, int h, int x1, int y1, int x2, int y2, GrColor c) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const int cx1 = std::max(x1, 0), cx2 = std::min(x2, w - 1);
+    for (int x = cx1; x <= cx2; ++x) {
+        OverlayPixel(rgb, w, h, x, y1, c);
+        if (y2 != y1) OverlayPixel(rgb, w, h, x, y2, c);
+    }
+    for (int y = std::max(y1 + 1, 0); y <= std::min(y2 - 1, h - 1); ++y) {
+        OverlayPixel(rgb, w, h, x1, y, c);
+        if (x2 != x1) OverlayPixel(rgb, w, h, x2, y, c);
+    }
+}
+
+void OverlayLine(std::vector<uint32_t>& rgb, int w, int h, int x1, int y1, int x2, int y2, GrColor c) {
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        OverlayPixel(rgb, w, h, x1, y1, c);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x1 += sx; }
+        if (e2 <= dx) { err += dx; y1 += sy; }
+    }
+}
+
+}  // namespace
+
+GrCursor* GrBuildCursor(const unsigned char* pixels, int w, int h, int hotX, int hotY, const GrColor* colours,
+                        int ncolours) {
+    if (!pixels || w <= 0 || h <= 0 || w > 256 || h > 256) return nullptr;
+    auto* c = new (std::nothrow) CursorImpl;
+    if (!c) return nullptr;
+    c->width = w;
+    c->height = h;
+    c->hotX = hotX;
+    c->hotY = hotY;
+    c->x = Kit().px;
+    c->y = Kit().py;
+    c->map.assign(pixels, pixels + static_cast<size_t>(w) * h);
+    if (colours && ncolours > 0) c->colours.assign(colours, colours + ncolours);
+    return c;
+}
+
+void GrDestroyCursor(GrCursor* cursor) {
+    if (!cursor) return;
+    KitState& k = Kit();
+    if (k.cursor == cursor) {
+        k.cursor = nullptr;
+        KitMarkChanged();
+    }
+    delete static_cast<CursorImpl*>(cursor);
+}
+
+void MouseSetCursor(GrCursor* cursor) {
+    KitState& k = Kit();
+    k.cursor = cursor;
+    if (cursor) {
+        cursor->x = k.px;
+        cursor->y = k.py;
+    }
+    KitMarkChanged();
+}
+
+GrCursor* MouseGetCursor() { return Kit().cursor; }
+
+void MouseDisplayCursor() {
+    Kit().cursorShown = true;
+    KitMarkChanged();
+}
+
+void MouseEraseCursor() {
+    Kit().cursorShown = false;
+    KitMarkChanged();
+}
+
+int MouseCursorIsDisplayed() { return Kit().cursorShown ? 1 : 0; }
+
+void MouseSetCursorMode(int mode, int a, int b, int c, int d, GrColor colour) {
+    KitState& k = Kit();
+    if (mode < MouseCursorNormal || mode > MouseCursorBox) mode = MouseCursorNormal;
+    k.cursorMode = mode;
+    k.ca = a;
+    k.cb = b;
+    k.cc = c;
+    k.cd = d;
+    k.cursorModeColour = colour;
+    KitMarkChanged();
+}
+
+void MouseSetCursorMode(int mode, int a, int b, GrColor colour) { MouseSetCursorMode(mode, a, b, 0, 0, colour); }
+
+void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h) {
+    KitState& k = Kit();
+    if (!k.cursorShown) return;
+    switch (k.cursorMode) {
+        case MouseCursorRubber: OverlayBox(rgb, w, h, k.ca, k.cb, k.px, k.py, k.cursorModeColour); break;
+        case MouseCursorLine: OverlayLine(rgb, w, h, k.ca, k.cb, k.px, k.py, k.cursorModeColour); break;
+        case MouseCursorBox:
+            OverlayBox(rgb, w, h, k.px + k.ca, k.py + k.cb, k.px + k.cc, k.py + k.cd, k.cursorModeColour);
+            break;
+        default: break;
+    }
+    const auto* c = static_cast<const CursorImpl*>(k.cursor);
+    if (!c || c->colours.empty()) return;
+    const int ox = k.px - c->hotX, oy = k.py - c->hotY;
+    const int last = static_cast<int>(c->colours.size());
+    for (int j = 0; j < c->height; ++j) {
+        for (int i = 0; i < c->width; ++i) {
+            const int v = c->map[static_cast<size_t>(j) * c->width + i];
+            if (v == 0) continue;
+            OverlayPixel(rgb, w, h, ox + i, oy + j, c->colours[std::min(v, last) - 1]);
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------------------------ pointer
+
+void MouseWarp(int x, int y) {
+    KitState& k = Kit();
+    KitMovePointer(x, y);
+    if (k.device) k.device->Warp(k.px, k.py);
+}
+
+void MouseSetLimits(int x1, int y1, int x2, int y2) {
+    KitState& k = Kit();
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const int mx = std::max(GrMaxX(), 0), my = std::max(GrMaxY(), 0);
+    k.lx1 = std::clamp(x1, 0, mx);
+    k.ly1 = std::clamp(y1, 0, my);
+    k.lx2 = std::clamp(x2, 0, mx);
+    k.ly2 = std::clamp(y2, 0, my);
+    KitMovePointer(k.px, k.py);  // bring the pointer inside
+}
+
+void MouseGetLimits(int* x1, int* y1, int* x2, int* y2) {
+    KitState& k = Kit();
+    if (x1) *x1 = k.lx1;
+    if (y1) *y1 = k.ly1;
+    if (x2) *x2 = k.lx2;
+    if (y2) *y2 = k.ly2;
+}
+
+int MousePosX() { return Kit().px; }
+int MousePosY() { return Kit().py; }
+
+// Moves the pointer inside the limits; true when it moved.
+bool KitMovePointer(int x, int y) {
+    KitState& k = Kit();
+    x = std::clamp(x, k.lx1, std::max(k.lx1, k.lx2));
+    y = std::clamp(y, k.ly1, std::max(k.ly1, k.ly2));
+    if (x == k.px && y == k.py) return false;
+    k.px = x;
+    k.py = y;
+    if (k.cursor) {
+        k.cursor->x = x;
+        k.cursor->y = y;
+    }
+    if (k.cursorShown) KitMarkChanged();
+    return true;
+}

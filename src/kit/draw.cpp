@@ -1,0 +1,344 @@
+// Contexts, clipping, the drawing primitives and the palette.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "kit/kit_internal.h"
+
+KitState& Kit() {
+    static KitState state;
+    return state;
+}
+
+namespace {
+
+GrContext* Target() {
+    KitState& k = Kit();
+    return k.current ? k.current : k.screen.get();
+}
+
+inline void Touch(const GrContext* c) {
+    if (c->isScreen) Kit().screenChanged = true;
+}
+
+inline bool InClip(const GrContext* c, int x, int y) {
+    return x >= c->cx1 && x <= c->cx2 && y >= c->cy1 && y <= c->cy2;
+}
+
+inline GrColor ValueOf(GrColor c) { return c & Kit().valueMask; }
+
+void PutPixel(GrContext* c, int x, int y, GrColor col) {
+    if (!InClip(c, x, y)) return;
+    KitApply(&c->pixels[static_cast<size_t>(y) * c->width + x], ValueOf(col), GrColorMode(col), Kit().valueMask);
+}
+
+// Horizontal run x1..x2 (x1 <= x2) on row y, clipped.
+void Span(GrContext* c, int x1, int x2, int y, GrColor col) {
+    if (y < c->cy1 || y > c->cy2) return;
+    x1 = std::max(x1, c->cx1);
+    x2 = std::min(x2, c->cx2);
+    if (x1 > x2) return;
+    GrColor* p = &c->pixels[static_cast<size_t>(y) * c->width + x1];
+    const GrColor v = ValueOf(col), op = GrColorMode(col), mask = Kit().valueMask;
+    const int n = x2 - x1 + 1;
+    if (op == GrWRITE) {
+        std::fill(p, p + n, v);
+    } else {
+        for (int i = 0; i < n; ++i) KitApply(p + i, v, op, mask);
+    }
+}
+
+void ColumnRun(GrContext* c, int x, int y1, int y2, GrColor col) {
+    if (x < c->cx1 || x > c->cx2) return;
+    y1 = std::max(y1, c->cy1);
+    y2 = std::min(y2, c->cy2);
+    const GrColor v = ValueOf(col), op = GrColorMode(col), mask = Kit().valueMask;
+    for (int y = y1; y <= y2; ++y) KitApply(&c->pixels[static_cast<size_t>(y) * c->width + x], v, op, mask);
+}
+
+int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------ contexts
+
+GrContext* GrCreateContext(int w, int h, void* /*memory*/, GrContext* /*where*/) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return nullptr;
+    auto* c = new (std::nothrow) GrContext;
+    if (!c) return nullptr;
+    try {
+        c->pixels.assign(static_cast<size_t>(w) * h, 0);
+    } catch (const std::bad_alloc&) {
+        delete c;
+        return nullptr;
+    }
+    c->width = w;
+    c->height = h;
+    c->cx2 = w - 1;
+    c->cy2 = h - 1;
+    return c;
+}
+
+void GrDestroyContext(GrContext* ctx) {
+    if (!ctx || ctx->isScreen) return;
+    KitState& k = Kit();
+    if (k.current == ctx) k.current = nullptr;
+    delete ctx;
+}
+
+void GrSetContext(const GrContext* ctx) { Kit().current = const_cast<GrContext*>(ctx); }
+
+GrContext* GrCurrentContext() { return Target(); }
+GrContext* GrScreenContext() { return Kit().screen.get(); }
+
+int GrContextWidth(const GrContext* ctx) {
+    if (!ctx) ctx = Kit().screen.get();
+    return ctx ? ctx->width : 0;
+}
+
+int GrContextHeight(const GrContext* ctx) {
+    if (!ctx) ctx = Kit().screen.get();
+    return ctx ? ctx->height : 0;
+}
+
+int GrSizeX() { return Kit().screen ? Kit().screen->width : 0; }
+int GrSizeY() { return Kit().screen ? Kit().screen->height : 0; }
+int GrMaxX() { return GrSizeX() - 1; }
+int GrMaxY() { return GrSizeY() - 1; }
+
+void GrSetClipBox(int x1, int y1, int x2, int y2) {
+    GrContext* c = Target();
+    if (!c) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    c->cx1 = std::max(x1, 0);
+    c->cy1 = std::max(y1, 0);
+    c->cx2 = std::min(x2, c->width - 1);
+    c->cy2 = std::min(y2, c->height - 1);
+}
+
+void GrGetClipBox(int* x1, int* y1, int* x2, int* y2) {
+    GrContext* c = Target();
+    int a = 0, b = 0, d = -1, e = -1;
+    if (c) {
+        a = c->cx1;
+        b = c->cy1;
+        d = c->cx2;
+        e = c->cy2;
+    }
+    if (x1) *x1 = a;
+    if (y1) *y1 = b;
+    if (x2) *x2 = d;
+    if (y2) *y2 = e;
+}
+
+void GrResetClipBox() {
+    GrContext* c = Target();
+    if (c) GrSetClipBox(0, 0, c->width - 1, c->height - 1);
+}
+
+// ------------------------------------------------------------------------------------------------ drawing
+
+void GrClearContext(GrColor col) {
+    GrContext* c = Target();
+    if (!c) return;
+    const GrColor v = ValueOf(col), op = GrColorMode(col), mask = Kit().valueMask;
+    if (op == GrWRITE) {
+        std::fill(c->pixels.begin(), c->pixels.end(), v);
+    } else {
+        for (GrColor& p : c->pixels) KitApply(&p, v, op, mask);
+    }
+    Touch(c);
+}
+
+void GrPlot(int x, int y, GrColor col) {
+    GrContext* c = Target();
+    if (!c) return;
+    PutPixel(c, x, y, col);
+    Touch(c);
+}
+
+GrColor GrPixel(int x, int y) {
+    GrContext* c = Target();
+    if (!c || x < 0 || y < 0 || x >= c->width || y >= c->height) return GrNOCOLOR;
+    return c->pixels[static_cast<size_t>(y) * c->width + x];
+}
+
+void GrHLine(int x1, int x2, int y, GrColor col) {
+    GrContext* c = Target();
+    if (!c) return;
+    if (x1 > x2) std::swap(x1, x2);
+    Span(c, x1, x2, y, col);
+    Touch(c);
+}
+
+void GrVLine(int x, int y1, int y2, GrColor col) {
+    GrContext* c = Target();
+    if (!c) return;
+    if (y1 > y2) std::swap(y1, y2);
+    ColumnRun(c, x, y1, y2, col);
+    Touch(c);
+}
+
+void GrLine(int x1, int y1, int x2, int y2, GrColor col) {
+    GrContext* c = Target();
+    if (!c) return;
+    // Bresenham: every pixel of the line exactly once, so XOR lines undo themselves.
+    long dx = std::labs(static_cast<long>(x2) - x1), dy = -std::labs(static_cast<long>(y2) - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    long err = dx + dy;
+    int x = x1, y = y1;
+    for (;;) {
+        PutPixel(c, x, y, col);
+        if (x == x2 && y == y2) break;
+        const long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    Touch(c);
+}
+
+void GrBox(int x1, int y1, int x2, int y2, GrColor col) {
+    GrContext* c = Target();
+    if (!c) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    Span(c, x1, x2, y1, col);
+    if (y2 != y1) Span(c, x1, x2, y2, col);
+    if (y2 - y1 >= 2) {
+        ColumnRun(c, x1, y1 + 1, y2 - 1, col);
+        if (x2 != x1) ColumnRun(c, x2, y1 + 1, y2 - 1, col);
+    }
+    Touch(c);
+}
+
+void GrFilledBox(int x1, int y1, int x2, int y2, GrColor col) {
+    GrContext* c = Target();
+    if (!c) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    y1 = std::max(y1, c->cy1);
+    y2 = std::min(y2, c->cy2);
+    for (int y = y1; y <= y2; ++y) Span(c, x1, x2, y, col);
+    Touch(c);
+}
+
+void GrBitBlt(GrContext* dst, int x, int y, const GrContext* src, int x1, int y1, int x2, int y2, GrColor op) {
+    KitState& k = Kit();
+    if (!dst) dst = k.screen.get();
+    if (!src) src = k.screen.get();
+    if (!dst || !src) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    // Cut the source rectangle to the source context, moving the destination with it.
+    if (x1 < 0) { x -= x1; x1 = 0; }
+    if (y1 < 0) { y -= y1; y1 = 0; }
+    x2 = std::min(x2, src->width - 1);
+    y2 = std::min(y2, src->height - 1);
+    // Then to the destination's clip box.
+    if (x < dst->cx1) { x1 += dst->cx1 - x; x = dst->cx1; }
+    if (y < dst->cy1) { y1 += dst->cy1 - y; y = dst->cy1; }
+    x2 = std::min(x2, x1 + (dst->cx2 - x));
+    y2 = std::min(y2, y1 + (dst->cy2 - y));
+    if (x1 > x2 || y1 > y2) return;
+    const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    const GrColor mode = GrColorMode(op), mask = k.valueMask;
+
+    // A copy within one context may overlap: take rows in the order that reads each source row before it is
+    // overwritten, and move each row with memmove.
+    const bool same = (src == dst);
+    const bool upward = !same || y <= y1;
+    for (int i = 0; i < h; ++i) {
+        const int row = upward ? i : h - 1 - i;
+        const GrColor* s = &src->pixels[static_cast<size_t>(y1 + row) * src->width + x1];
+        GrColor* d = &dst->pixels[static_cast<size_t>(y + row) * dst->width + x];
+        if (mode == GrWRITE) {
+            std::memmove(d, s, static_cast<size_t>(w) * sizeof(GrColor));
+        } else if (!same || d <= s) {
+            for (int j = 0; j < w; ++j) KitApply(d + j, s[j] & mask, mode, mask);
+        } else {
+            for (int j = w - 1; j >= 0; --j) KitApply(d + j, s[j] & mask, mode, mask);
+        }
+    }
+    Touch(dst);
+}
+
+// ------------------------------------------------------------------------------------------------ colours
+
+long GrNumColors() { return Kit().numColors; }
+
+long GrNumFreeColors() {
+    KitState& k = Kit();
+    if (k.numColors != 16 && k.numColors != 256) return 0;
+    long n = 0;
+    for (long i = 0; i < k.numColors; ++i) n += k.cellUsed[i] ? 0 : 1;
+    return n;
+}
+
+GrColor GrAllocCell() {
+    KitState& k = Kit();
+    if (k.numColors != 16 && k.numColors != 256) return GrNOCOLOR;
+    for (long i = 0; i < k.numColors; ++i) {
+        if (!k.cellUsed[i]) {
+            k.cellUsed[i] = true;
+            return static_cast<GrColor>(i);
+        }
+    }
+    return GrNOCOLOR;
+}
+
+void GrFreeColor(GrColor c) {
+    KitState& k = Kit();
+    const GrColor v = GrColorValue(c);
+    if ((k.numColors == 16 || k.numColors == 256) && v < static_cast<GrColor>(k.numColors)) k.cellUsed[v] = false;
+}
+
+GrColor GrAllocColor(int r, int g, int b) {
+    KitState& k = Kit();
+    r = Clamp255(r);
+    g = Clamp255(g);
+    b = Clamp255(b);
+    if (k.numColors != 16 && k.numColors != 256)
+        return (static_cast<GrColor>(r) << 16) | (static_cast<GrColor>(g) << 8) | static_cast<GrColor>(b);
+    long best = 0, bestDist = -1;
+    for (long i = 0; i < k.numColors; ++i) {
+        const RGB8& p = k.palette[i];
+        const long dr = p.r - r, dg = p.g - g, db = p.b - b;
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestDist < 0 || d < bestDist) {
+            best = i;
+            bestDist = d;
+        }
+    }
+    return static_cast<GrColor>(best);
+}
+
+void GrSetColor(GrColor entry, int r, int g, int b) {
+    KitState& k = Kit();
+    if (k.numColors != 16 && k.numColors != 256) return;
+    const GrColor e = GrColorValue(entry);
+    if (e >= static_cast<GrColor>(k.numColors)) return;
+    k.palette[e] = RGB8{static_cast<uint8_t>(Clamp255(r)), static_cast<uint8_t>(Clamp255(g)),
+                        static_cast<uint8_t>(Clamp255(b))};
+    k.screenChanged = true;  // drawn pixels show the new colour
+}
+
+RGB8 KitValueToRGB(GrColor v) {
+    KitState& k = Kit();
+    if (k.numColors == 16 || k.numColors == 256) return k.palette[v & (k.numColors - 1)];
+    return RGB8{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+}
+
+void GrQueryColor(GrColor c, int* r, int* g, int* b) {
+    const RGB8 p = KitValueToRGB(GrColorValue(c) & Kit().valueMask);
+    if (r) *r = p.r;
+    if (g) *g = p.g;
+    if (b) *b = p.b;
+}

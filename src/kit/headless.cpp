@@ -1,0 +1,211 @@
+// The headless display device: the picture stays in memory, input comes from a script (KAVRO_INPUT) or from the
+// test interface, and time is a virtual clock that moves only when the script or the program waits.
+#include "kit/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "kit/kit_internal.h"
+#include "kit/script.h"
+
+namespace {
+
+struct HeadlessState {
+    int32_t clock = 0;
+    uint16_t shift = 0;
+    long presents = 0;
+    bool hasScript = false;
+    std::string scriptName;
+    std::vector<ScriptCommand> script;
+    size_t next = 0;
+    long waitLeft = 0;      // empty polls still to advance the clock for the current `wait`
+    int pollsAfterEnd = 0;  // empty polls since the script was used up
+};
+
+HeadlessState& H() {
+    static HeadlessState h;
+    return h;
+}
+
+[[noreturn]] void Stop(int status, const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void ReadScriptFile() {
+    HeadlessState& h = H();
+    const char* path = std::getenv("KAVRO_INPUT");
+    if (!path || !*path) return;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Stop(2, std::string("input script ") + path + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    HeadlessScriptError err;
+    std::vector<ScriptCommand> cmds;
+    if (!KitParseScript(ss.str(), &cmds, &err))
+        Stop(2, std::string("input script ") + path + " line " + std::to_string(err.line) + ": " + err.message);
+    h.script = std::move(cmds);
+    h.scriptName = path;
+    h.hasScript = true;
+    h.next = 0;
+    h.waitLeft = 0;
+    h.pollsAfterEnd = 0;
+}
+
+// Runs script commands until one gives input or starts a wait. Returns true when this poll was used (input queued
+// or the clock advanced).
+bool StepScript() {
+    HeadlessState& h = H();
+    while (h.next < h.script.size()) {
+        const ScriptCommand& c = h.script[h.next++];
+        switch (c.kind) {
+            case ScriptCommand::Move: KitQueueMotion(c.a, c.b, false); return true;
+            case ScriptCommand::Down: KitQueueButton(c.a, true); return true;
+            case ScriptCommand::Up: KitQueueButton(c.a, false); return true;
+            case ScriptCommand::Click:
+                KitQueueMotion(c.a, c.b, false);
+                KitQueueButton(MOUSE_LEFT_BUTTON, true);
+                KitQueueButton(MOUSE_LEFT_BUTTON, false);
+                return true;
+            case ScriptCommand::Key: KitQueueKey(c.a, c.b < 0 ? h.shift : static_cast<uint16_t>(c.b)); return true;
+            case ScriptCommand::Type:
+                for (unsigned char ch : c.text) KitQueueKey(ch, h.shift);
+                return true;
+            case ScriptCommand::Shift: h.shift = static_cast<uint16_t>(c.a); break;
+            case ScriptCommand::Shot:
+                if (!HeadlessSavePNG(c.text.c_str()))
+                    Stop(2, "input script " + h.scriptName + " line " + std::to_string(c.line) + ": cannot write " +
+                                c.text);
+                break;
+            case ScriptCommand::Wait:
+                if (c.a > 0) {
+                    h.waitLeft = c.a - 1;
+                    ++h.clock;
+                    return true;
+                }
+                break;
+        }
+    }
+    return false;
+}
+
+class HeadlessDevice : public KitDevice {
+public:
+    const char* Name() const override { return "headless"; }
+    bool Open(int, int, std::string*) override {
+        HeadlessState& h = H();
+        h.hasScript = false;
+        h.script.clear();
+        ReadScriptFile();
+        active_ = true;
+        return true;
+    }
+    bool Resize(int, int) override { return true; }
+    void Close() override { active_ = false; }
+    void Present(const std::vector<uint32_t>&, int, int) override { ++H().presents; }
+    void Poll(int) override {
+        HeadlessState& h = H();
+        KitState& k = Kit();
+        if (!h.hasScript) return;
+        // One empty poll after input was handed out, so that the program can do its idle work (repaint)
+        // before the next command, and a `shot` shows the result of the input before it.
+        if (k.handedOutEvent) {
+            k.handedOutEvent = false;
+            return;
+        }
+        if (h.waitLeft > 0) {
+            --h.waitLeft;
+            ++h.clock;
+            return;
+        }
+        if (StepScript()) return;
+        if (++h.pollsAfterEnd > HeadlessScriptGracePolls) Stop(3, "input script ended");
+    }
+    void Wait(int32_t hundredths) override {
+        if (hundredths > 0) H().clock += hundredths;
+    }
+    uint16_t ShiftFlags() override { return H().shift; }
+    bool MayGiveUp() const override { return !H().hasScript; }
+
+    static bool active_;
+};
+
+bool HeadlessDevice::active_ = false;
+
+}  // namespace
+
+std::unique_ptr<KitDevice> KitMakeHeadlessDevice() { return std::make_unique<HeadlessDevice>(); }
+
+void HeadlessForce() { Kit().forceHeadless = true; }
+
+int HeadlessActive() { return (Kit().device && HeadlessDevice::active_) ? 1 : 0; }
+
+void HeadlessPushEvent(const MouseEvent& ev) {
+    MouseEvent e = ev;
+    if (e.shift == 0xFFFF) e.shift = H().shift;
+    KitQueueEvent(e);
+}
+
+void HeadlessPushMove(int x, int y) { KitQueueMotion(x, y, false); }
+
+void HeadlessPushButton(int button, int down) { KitQueueButton(button, down != 0); }
+
+void HeadlessPushClick(int x, int y) {
+    KitQueueMotion(x, y, false);
+    KitQueueButton(MOUSE_LEFT_BUTTON, true);
+    KitQueueButton(MOUSE_LEFT_BUTTON, false);
+}
+
+void HeadlessPushKey(int key, uint16_t shift) { KitQueueKey(key, shift); }
+
+void HeadlessSetShift(uint16_t flags) { H().shift = flags; }
+
+void HeadlessAdvanceClock(int32_t hundredths) {
+    if (hundredths > 0) H().clock += hundredths;
+}
+
+int32_t HeadlessClock() { return H().clock; }
+
+uint32_t HeadlessPixelRGB(int x, int y) {
+    KitState& k = Kit();
+    if (!k.screen || x < 0 || y < 0 || x >= k.screen->width || y >= k.screen->height) return 0;
+    const RGB8 p = KitValueToRGB(k.screen->pixels[static_cast<size_t>(y) * k.screen->width + x]);
+    return (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
+}
+
+std::vector<uint32_t> HeadlessScreenRGB(bool withCursor) { return KitCompose(withCursor); }
+
+int HeadlessSavePNG(const char* path) {
+    KitState& k = Kit();
+    if (!path || !k.screen) return 0;
+    return KitWritePNG(path, KitCompose(true), k.screen->width, k.screen->height) ? 1 : 0;
+}
+
+long HeadlessPresentCount() { return H().presents; }
+
+bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error) {
+    std::vector<ScriptCommand> cmds;
+    if (!KitParseScript(text, &cmds, error)) return false;
+    HeadlessState& h = H();
+    h.script = std::move(cmds);
+    h.scriptName = "(test)";
+    h.hasScript = true;
+    h.next = 0;
+    h.waitLeft = 0;
+    h.pollsAfterEnd = 0;
+    return true;
+}
+
+void HeadlessSetMouseDetected(int present) { Kit().mouseDetected = present != 0; }
+
+void HeadlessClearScript() {
+    HeadlessState& h = H();
+    h.script.clear();
+    h.hasScript = false;
+    h.next = 0;
+    h.waitLeft = 0;
+    h.pollsAfterEnd = 0;
+}

@@ -1,0 +1,134 @@
+// The kit's one input queue: mouse and keyboard events from the display device, in order.
+#include <algorithm>
+
+#include "kit/kit_internal.h"
+
+namespace {
+constexpr size_t kQueueLimit = 4096;  // beyond this, new events are dropped (nobody is reading)
+
+void Enqueue(KitState& k, MouseEvent ev) {
+    if (!k.queueing || k.queue.size() >= kQueueLimit) return;
+    ev.time = GrClock();
+    k.queue.push_back(ev);
+}
+}  // namespace
+
+void KitQueueEvent(const MouseEvent& ev) { Enqueue(Kit(), ev); }
+
+void KitQueueMotion(int x, int y, bool coalesce) {
+    KitState& k = Kit();
+    if (!KitMovePointer(x, y) || !k.mouseEvents) return;
+    if (coalesce && !k.queue.empty() && k.queue.back().flags == MOUSE_MOTION) {
+        k.queue.back().x = k.px;
+        k.queue.back().y = k.py;
+        return;
+    }
+    MouseEvent ev;
+    ev.flags = MOUSE_MOTION;
+    ev.x = k.px;
+    ev.y = k.py;
+    ev.buttons = k.buttons;
+    ev.shift = MouseShiftState();
+    Enqueue(k, ev);
+}
+
+void KitQueueButton(int button, bool down) {
+    KitState& k = Kit();
+    int flag = 0;
+    switch (button) {
+        case MOUSE_LEFT_BUTTON: flag = down ? MOUSE_LEFT_DOWN : MOUSE_LEFT_UP; break;
+        case MOUSE_RIGHT_BUTTON: flag = down ? MOUSE_RIGHT_DOWN : MOUSE_RIGHT_UP; break;
+        case MOUSE_MIDDLE_BUTTON: flag = down ? MOUSE_MIDDLE_DOWN : MOUSE_MIDDLE_UP; break;
+        default: return;
+    }
+    if (down) k.buttons |= button;
+    else k.buttons &= ~button;
+    if (!k.mouseEvents) return;
+    MouseEvent ev;
+    ev.flags = flag;
+    ev.x = k.px;
+    ev.y = k.py;
+    ev.buttons = k.buttons;
+    ev.shift = MouseShiftState();
+    Enqueue(k, ev);
+}
+
+void KitQueueKey(int key, uint16_t shift) {
+    KitState& k = Kit();
+    if (!k.keyboardEvents || key < 0 || key > 0x1FF) return;
+    MouseEvent ev;
+    ev.flags = MOUSE_KEY;
+    ev.x = k.px;
+    ev.y = k.py;
+    ev.buttons = k.buttons;
+    ev.key = key;
+    ev.shift = shift;
+    Enqueue(k, ev);
+}
+
+void KitCloseRequested() {
+    KitState& k = Kit();
+    if (k.closeHook) {
+        k.closeHook();
+        return;
+    }
+    KitQueueKey(KEY_SCAN + 0x10, MouseShiftState() | KB_ALT);  // Alt+Q
+}
+
+void KitResetInput() {
+    KitState& k = Kit();
+    k.queue.clear();
+    k.buttons = 0;
+    k.handedOutEvent = false;
+}
+
+int MouseDetect() {
+    KitState& k = Kit();
+    return (k.device && k.mouseDetected) ? 1 : 0;
+}
+
+void MouseEventMode(int /*mode*/) {}  // one mode only: events are queued and read with MouseGetEvent
+
+void MouseEventEnable(int keyboard, int mouse) {
+    KitState& k = Kit();
+    k.keyboardEvents = keyboard != 0;
+    k.mouseEvents = mouse != 0;
+}
+
+void MouseInit() { Kit().queueing = true; }
+
+void MouseUnInit() {
+    KitState& k = Kit();
+    k.queueing = false;
+    k.queue.clear();
+}
+
+int MousePendingEvent() { return Kit().queue.empty() ? 0 : 1; }
+
+uint16_t MouseShiftState() {
+    KitState& k = Kit();
+    return k.device ? k.device->ShiftFlags() : 0;
+}
+
+int MouseGetEvent(int mask, MouseEvent* ev) {
+    KitState& k = Kit();
+    bool polled = false;
+    for (;;) {
+        while (!k.queue.empty()) {
+            const MouseEvent e = k.queue.front();
+            k.queue.pop_front();
+            if (e.flags & mask & MOUSE_EVENTS) {
+                if (ev) *ev = e;
+                k.handedOutEvent = true;
+                return 1;
+            }
+        }
+        if (!k.device || (polled && ((mask & MOUSE_POLL) || k.device->MayGiveUp()))) break;
+        KitPresentIfChanged();
+        k.device->Poll(10);  // the headless device reads handedOutEvent of the previous call here
+        polled = true;
+        if (k.queue.empty() && ((mask & MOUSE_POLL) || k.device->MayGiveUp())) break;
+    }
+    k.handedOutEvent = false;
+    return 0;
+}

@@ -1,0 +1,111 @@
+// Shared state of the kit's parts (drawing, text, cursors, input) and the display device interface.
+// Not for use outside src/kit and the kit's tests.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+struct GrContext {
+    int width = 0, height = 0;
+    std::vector<GrColor> pixels;  // width * height values, row by row
+    int cx1 = 0, cy1 = 0, cx2 = -1, cy2 = -1;  // clip box, inclusive; empty when cx1 > cx2
+    bool isScreen = false;
+};
+
+struct RGB8 {
+    uint8_t r = 0, g = 0, b = 0;
+};
+
+// A display device: where the picture goes and where input comes from.
+class KitDevice {
+public:
+    virtual ~KitDevice() = default;
+    virtual const char* Name() const = 0;
+    // Opens for a w x h picture; on failure fills error and returns false.
+    virtual bool Open(int w, int h, std::string* error) = 0;
+    virtual bool Resize(int w, int h) = 0;
+    virtual void Close() = 0;
+    // Shows the picture (0xRRGGBB, w x h, cursor included).
+    virtual void Present(const std::vector<uint32_t>& rgb, int w, int h) = 0;
+    // Gathers input into the queue, waiting up to waitMs for some when none is queued. Called with an empty queue.
+    virtual void Poll(int waitMs) = 0;
+    // Lets hundredths pass (WaitHundredths), keeping the picture and the input up to date.
+    virtual void Wait(int32_t hundredths) = 0;
+    virtual void Warp(int /*x*/, int /*y*/) {}
+    virtual uint16_t ShiftFlags() = 0;
+    virtual void SetTitle(const std::string& /*title*/) {}
+    // True when a blocking read may give up with nothing (no source of input left).
+    virtual bool MayGiveUp() const { return false; }
+};
+
+std::unique_ptr<KitDevice> KitMakeSdlDevice();
+std::unique_ptr<KitDevice> KitMakeHeadlessDevice();
+
+struct KitState {
+    int mode = GrModeText;
+    long numColors = 0;
+    GrColor valueMask = 0xFFFFFF;  // bits a pixel keeps in this mode
+    std::unique_ptr<GrContext> screen;
+    GrContext* current = nullptr;
+    RGB8 palette[256];
+    bool cellUsed[256] = {};
+    bool screenChanged = true;  // the picture differs from what was last shown
+
+    std::unique_ptr<KitDevice> device;
+    bool forceHeadless = false;
+    std::string title = "KAVRO";
+    GrCloseRequestHook closeHook = nullptr;
+
+    // Pointer and cursor
+    int px = 0, py = 0;
+    int lx1 = 0, ly1 = 0, lx2 = 0, ly2 = 0;  // mouse limits
+    int buttons = 0;
+    GrCursor* cursor = nullptr;
+    bool cursorShown = false;
+    int cursorMode = MouseCursorNormal;
+    int ca = 0, cb = 0, cc = 0, cd = 0;
+    GrColor cursorModeColour = 0;
+
+    // Input queue
+    std::deque<MouseEvent> queue;
+    bool queueing = true;
+    bool keyboardEvents = true;
+    bool mouseEvents = true;
+    bool mouseDetected = true;
+    bool handedOutEvent = false;  // the last MouseGetEvent returned an event (the headless script reads it)
+};
+
+KitState& Kit();
+
+// Writes the pixel value v onto *p with the write operation of colour c (already masked to the mode).
+inline void KitApply(GrColor* p, GrColor v, GrColor op, GrColor mask) {
+    switch (op) {
+        case GrXOR: *p = (*p ^ v) & mask; break;
+        case GrOR: *p = (*p | v) & mask; break;
+        case GrAND: *p = (*p & v) & mask; break;
+        default: *p = v; break;
+    }
+}
+
+RGB8 KitValueToRGB(GrColor v);                     // a pixel value of the current mode as red, green, blue
+std::vector<uint32_t> KitCompose(bool withCursor);  // the picture as shown
+void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h);  // cursor and drag outline
+void KitMarkChanged();                             // the picture must be shown again
+void KitPresentIfChanged();
+
+// Input from devices: positions are clamped to the mouse limits; events respect the enable flags.
+// Moves the pointer inside the limits; true when it moved.
+bool KitMovePointer(int x, int y);
+void KitQueueMotion(int x, int y, bool coalesce);
+void KitQueueButton(int button, bool down);
+void KitQueueKey(int key, uint16_t shift);
+void KitQueueEvent(const MouseEvent& ev);
+void KitCloseRequested();
+void KitResetInput();
+
+// PNG writing through libpng; false when the file cannot be written.
+bool KitWritePNG(const char* path, const std::vector<uint32_t>& rgb, int w, int h);

@@ -1,0 +1,162 @@
+// Graphics modes, opening and closing the display device, the platform hooks, showing the picture.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/headless.h"
+#include "kit/kit_internal.h"
+#include "platform/hooks.h"
+
+namespace {
+
+constexpr int kDefaultWidth = 640, kDefaultHeight = 480, kMaxSide = 4096;
+
+// The palette a palette mode starts with: the sixteen classic PC colours, then (256 colours) a 6 x 6 x 6 cube
+// and a grey ramp. The library sets its own entries; this only makes an untouched palette readable.
+void DefaultPalette(KitState& k) {
+    static const uint8_t base[16][3] = {
+        {0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
+        {170, 85, 0},    {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+        {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    for (int i = 0; i < 256; ++i) k.palette[i] = RGB8{};
+    for (int i = 0; i < 16; ++i) k.palette[i] = RGB8{base[i][0], base[i][1], base[i][2]};
+    for (int i = 0; i < 216; ++i)
+        k.palette[16 + i] = RGB8{static_cast<uint8_t>((i / 36) * 51), static_cast<uint8_t>((i / 6 % 6) * 51),
+                                 static_cast<uint8_t>((i % 6) * 51)};
+    for (int i = 0; i < 24; ++i) {
+        const uint8_t v = static_cast<uint8_t>(8 + i * 10);
+        k.palette[232 + i] = RGB8{v, v, v};
+    }
+    for (bool& used : k.cellUsed) used = false;
+}
+
+int32_t HeadlessClockHook() { return HeadlessClock(); }
+void DeviceWaitHook(int32_t n) {
+    KitState& k = Kit();
+    if (k.device) k.device->Wait(n);
+}
+uint16_t DeviceShiftHook() { return MouseShiftState(); }
+void RestoreScreenHook() { GrSetMode(GrModeText); }
+
+void CloseDevice(KitState& k) {
+    if (k.device) {
+        k.device->Close();
+        k.device.reset();
+    }
+    kavro::SetClockHook(nullptr);
+    kavro::SetWaitHook(nullptr);
+    kavro::SetShiftHook(nullptr);
+    kavro::SetRestoreScreenHook(nullptr);
+}
+
+std::unique_ptr<KitDevice> ChooseDevice(KitState& k) {
+    if (k.forceHeadless) return KitMakeHeadlessDevice();
+    const char* v = std::getenv("KAVRO_VIDEO");
+    if (!v || !*v || std::strcmp(v, "sdl") == 0) return KitMakeSdlDevice();
+    if (std::strcmp(v, "headless") == 0) return KitMakeHeadlessDevice();
+    std::fprintf(stderr, "kavro: unknown KAVRO_VIDEO \"%s\" (sdl or headless); using sdl\n", v);
+    return KitMakeSdlDevice();
+}
+
+}  // namespace
+
+int GrSetMode(int kind, int width, int height, long colors) {
+    KitState& k = Kit();
+    if (kind != GrModeGraphics) {
+        CloseDevice(k);
+        k.mode = GrModeText;
+        k.screen.reset();
+        k.current = nullptr;
+        k.numColors = 0;
+        k.cursor = nullptr;
+        k.cursorShown = false;
+        k.cursorMode = MouseCursorNormal;
+        KitResetInput();
+        return 1;
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        std::fprintf(stderr, "kavro: screen size %d x %d out of range, using %d x %d\n", width, height,
+                     kDefaultWidth, kDefaultHeight);
+        width = kDefaultWidth;
+        height = kDefaultHeight;
+    }
+    k.numColors = (colors == 16 || colors == 256) ? colors : (1L << 24);
+    k.valueMask = (colors == 16 || colors == 256) ? static_cast<GrColor>(colors - 1) : GrCVALUEMASK;
+
+    if (k.device) {
+        if (!k.device->Resize(width, height)) {
+            std::fprintf(stderr, "kavro: cannot change the %s display to %d x %d\n", k.device->Name(), width, height);
+            return 0;
+        }
+    } else {
+        std::unique_ptr<KitDevice> dev = ChooseDevice(k);
+        std::string error;
+        if (!dev->Open(width, height, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::fflush(nullptr);
+            std::exit(1);
+        }
+        k.device = std::move(dev);
+        k.device->SetTitle(k.title);
+        if (HeadlessActive()) kavro::SetClockHook(HeadlessClockHook);
+        kavro::SetWaitHook(DeviceWaitHook);
+        kavro::SetShiftHook(DeviceShiftHook);
+        kavro::SetRestoreScreenHook(RestoreScreenHook);
+    }
+    k.mode = GrModeGraphics;
+    k.screen.reset(GrCreateContext(width, height));
+    k.screen->isScreen = true;
+    k.current = nullptr;
+    DefaultPalette(k);
+    k.px = width / 2;
+    k.py = height / 2;
+    k.lx1 = 0;
+    k.ly1 = 0;
+    k.lx2 = width - 1;
+    k.ly2 = height - 1;
+    k.cursorMode = MouseCursorNormal;
+    k.screenChanged = true;
+    return 1;
+}
+
+int GrCurrentMode() { return Kit().mode; }
+
+void GrSetWindowTitle(const char* title) {
+    KitState& k = Kit();
+    k.title = (title && *title) ? title : "KAVRO";
+    if (k.device) k.device->SetTitle(k.title);
+}
+
+void GrSetCloseRequestHook(GrCloseRequestHook hook) { Kit().closeHook = hook; }
+
+void KitMarkChanged() { Kit().screenChanged = true; }
+
+std::vector<uint32_t> KitCompose(bool withCursor) {
+    KitState& k = Kit();
+    std::vector<uint32_t> rgb;
+    if (!k.screen) return rgb;
+    const GrContext& s = *k.screen;
+    rgb.resize(s.pixels.size());
+    if (k.numColors == 16 || k.numColors == 256) {
+        uint32_t lut[256];
+        for (int i = 0; i < 256; ++i)
+            lut[i] = (uint32_t{k.palette[i].r} << 16) | (uint32_t{k.palette[i].g} << 8) | k.palette[i].b;
+        const GrColor m = static_cast<GrColor>(k.numColors - 1);
+        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = lut[s.pixels[i] & m];
+    } else {
+        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = s.pixels[i] & 0xFFFFFF;
+    }
+    if (withCursor) KitDrawOverlay(rgb, s.width, s.height);
+    return rgb;
+}
+
+void KitPresentIfChanged() {
+    KitState& k = Kit();
+    if (!k.device || !k.screen || !k.screenChanged) return;
+    k.screenChanged = false;
+    k.device->Present(KitCompose(true), k.screen->width, k.screen->height);
+}
+
+void GrPresent() { KitPresentIfChanged(); }
+
+int32_t GrClock() { return kavro::PlatformClockHundredths(); }

@@ -1,0 +1,207 @@
+// The sdl display device: a window showing the picture scaled by a whole number, the system pointer hidden
+// (the kit draws its own cursor), PC keys from SDL key presses and text input.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "kit/keys.h"
+#include "kit/kit_internal.h"
+#include "kit/text_map.h"
+
+namespace {
+
+constexpr int kMaxScale = 3;
+
+int ChooseScale(int w, int h) {
+    if (const char* s = std::getenv("KAVRO_SCALE"); s && *s) {
+        char* end = nullptr;
+        const long v = std::strtol(s, &end, 10);
+        if (*end == '\0' && v >= 1 && v <= 8) return static_cast<int>(v);
+        std::fprintf(stderr, "kavro: KAVRO_SCALE \"%s\" is not a whole number from 1 to 8; choosing the scale\n", s);
+    }
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
+    const int fit = std::min(r.w / std::max(w, 1), r.h / std::max(h, 1));
+    return std::clamp(fit, 1, kMaxScale);
+}
+
+class SdlDevice : public KitDevice {
+public:
+    ~SdlDevice() override { Close(); }
+    const char* Name() const override { return "sdl"; }
+
+    bool Open(int w, int h, std::string* error) override {
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            *error = std::string("kavro: no display (") + SDL_GetError() +
+                     "); set DISPLAY, or run without a window with KAVRO_VIDEO=headless";
+            return false;
+        }
+        scale_ = ChooseScale(w, h);
+        window_ = SDL_CreateWindow("KAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale_, h * scale_,
+                                   SDL_WINDOW_SHOWN);
+        if (!window_) {
+            *error = std::string("kavro: cannot open a window (") + SDL_GetError() +
+                     "); run without a window with KAVRO_VIDEO=headless";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_ || !MakeTexture(w, h)) {
+            *error = std::string("kavro: cannot draw into the window (") + SDL_GetError() + ")";
+            Close();
+            return false;
+        }
+        SDL_ShowCursor(SDL_DISABLE);
+        SDL_StartTextInput();
+        open_ = true;
+        return true;
+    }
+
+    bool Resize(int w, int h) override {
+        if (!open_) return false;
+        scale_ = ChooseScale(w, h);
+        SDL_SetWindowSize(window_, w * scale_, h * scale_);
+        return MakeTexture(w, h);
+    }
+
+    void Close() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (window_ || open_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        open_ = false;
+    }
+
+    void Present(const std::vector<uint32_t>& rgb, int w, int h) override {
+        if (!texture_ || w != texW_ || h != texH_) return;
+        SDL_UpdateTexture(texture_, nullptr, rgb.data(), w * static_cast<int>(sizeof(uint32_t)));
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void Poll(int waitMs) override {
+        KitState& k = Kit();
+        const Uint32 start = SDL_GetTicks();
+        for (;;) {
+            const int left = waitMs - static_cast<int>(SDL_GetTicks() - start);
+            SDL_Event e;
+            if (!(left > 0 ? SDL_WaitEventTimeout(&e, left) : SDL_PollEvent(&e))) break;
+            Handle(e);
+            while (SDL_PollEvent(&e)) Handle(e);
+            if (!k.queue.empty() || left <= 0) break;  // input came: return at once
+            KitPresentIfChanged();                     // e.g. the window was exposed
+        }
+        KitPresentIfChanged();
+    }
+
+    void Wait(int32_t hundredths) override {
+        const Uint32 start = SDL_GetTicks();
+        const Uint32 total = static_cast<Uint32>(hundredths) * 10u;
+        for (;;) {
+            KitPresentIfChanged();
+            const Uint32 spent = SDL_GetTicks() - start;
+            if (spent >= total) break;
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<Uint32>(total - spent, 10)))) {
+                Handle(e);
+                while (SDL_PollEvent(&e)) Handle(e);
+            }
+        }
+    }
+
+    void Warp(int x, int y) override {
+        if (!window_) return;
+        warpX_ = x;
+        warpY_ = y;
+        SDL_WarpMouseInWindow(window_, x * scale_ + scale_ / 2, y * scale_ + scale_ / 2);
+    }
+
+    uint16_t ShiftFlags() override { return KitBiosShift(static_cast<uint16_t>(SDL_GetModState())); }
+
+    void SetTitle(const std::string& title) override {
+        if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    }
+
+private:
+    bool MakeTexture(int w, int h) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        texW_ = w;
+        texH_ = h;
+        return texture_ != nullptr;
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: KitCloseRequested(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    KitMarkChanged();
+                break;
+            case SDL_MOUSEMOTION: {
+                const int x = e.motion.x / scale_, y = e.motion.y / scale_;
+                if (warpX_ >= 0 && x == warpX_ && y == warpY_) {  // the echo of MouseWarp
+                    warpX_ = warpY_ = -1;
+                    break;
+                }
+                warpX_ = warpY_ = -1;
+                KitQueueMotion(x, y, true);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int b = 0;
+                if (e.button.button == SDL_BUTTON_LEFT) b = MOUSE_LEFT_BUTTON;
+                else if (e.button.button == SDL_BUTTON_RIGHT) b = MOUSE_RIGHT_BUTTON;
+                else if (e.button.button == SDL_BUTTON_MIDDLE) b = MOUSE_MIDDLE_BUTTON;
+                if (!b) break;
+                KitQueueMotion(e.button.x / scale_, e.button.y / scale_, true);
+                KitQueueButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_KEYDOWN: {
+                const uint16_t mod = static_cast<uint16_t>(e.key.keysym.mod);
+                const int key = KitMapKey(e.key.keysym.scancode, e.key.keysym.sym, mod);
+                // A key given here must not come a second time as text (X11 sends "q" after Alt+Q).
+                suppressText_ = key != KitKeyText && (key >= 0 || (mod & (KMOD_CTRL | KMOD_ALT)));
+                if (key >= 0) KitQueueKey(key, KitBiosShift(mod));
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                if (suppressText_) {
+                    suppressText_ = false;
+                    break;
+                }
+                const std::string bytes = KitUtf8ToCp437(e.text.text, nullptr);
+                const uint16_t shift = ShiftFlags();
+                for (unsigned char c : bytes)
+                    if (c >= 0x20) KitQueueKey(c, shift);
+                break;
+            }
+            default: break;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+    int scale_ = 1;
+    bool open_ = false;
+    bool suppressText_ = false;
+    int warpX_ = -1, warpY_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<KitDevice> KitMakeSdlDevice() { return std::make_unique<SdlDevice>(); }

@@ -1,0 +1,271 @@
+// Fonts and text: named fonts found through fonts.map, rendered once per font by FreeType as monochrome,
+// hinted glyphs for the 256 bytes of code page 437, drawn with the kit's primitives.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/kit_internal.h"
+#include "kit/text_map.h"
+
+namespace {
+
+struct Glyph {
+    int advance = 0;       // pixels the pen moves
+    int left = 0, top = 0; // bitmap offset from the pen: left, and rows above the baseline
+    int w = 0, h = 0;
+    std::vector<uint8_t> bits;  // w * h, 1 = ink
+};
+
+FT_Library Library() {
+    static FT_Library lib = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    }
+    return lib;
+}
+
+const std::vector<FontMapEntry>& BuiltInMap() {
+    static const std::vector<FontMapEntry> map = {
+        {"HELV15", "LiberationSans-Regular.ttf", 15},    {"HELV15B", "LiberationSans-Bold.ttf", 15},
+        {"HELV15I", "LiberationSans-Italic.ttf", 15},    {"HELV15BI", "LiberationSans-BoldItalic.ttf", 15},
+        {"COUR14", "LiberationMono-Regular.ttf", 14},    {"COUR14B", "LiberationMono-Bold.ttf", 14},
+        {"COUR14I", "LiberationMono-Italic.ttf", 14},    {"COUR14BI", "LiberationMono-BoldItalic.ttf", 14},
+    };
+    return map;
+}
+
+// The map in force: $KAVROPATH/fonts.map when it can be read, else the built-in table. Read again when
+// KAVROPATH changes.
+const std::vector<FontMapEntry>& CurrentMap() {
+    static std::string loadedFor = "\x01";
+    static std::vector<FontMapEntry> map;
+    const char* kp = std::getenv("KAVROPATH");
+    const std::string key = kp ? kp : "";
+    if (key == loadedFor) return map;
+    loadedFor = key;
+    map.clear();
+    if (!key.empty()) {
+        const std::string path = key + "/fonts.map";
+        std::ifstream in(path);
+        if (in) {
+            std::stringstream ss;
+            ss << in.rdbuf();
+            std::vector<std::string> problems;
+            map = KitParseFontMap(ss.str(), &problems);
+            for (const std::string& p : problems) std::fprintf(stderr, "kavro: %s: %s\n", path.c_str(), p.c_str());
+        } else {
+            std::fprintf(stderr, "kavro: %s not found; using the built-in font table\n", path.c_str());
+        }
+    }
+    if (map.empty()) map = BuiltInMap();
+    return map;
+}
+
+bool Readable(const std::string& p) { return !p.empty() && access(p.c_str(), R_OK) == 0; }
+
+std::string FindFontFile(const std::string& file) {
+    if (file.empty()) return "";
+    if (file[0] == '/') return Readable(file) ? file : "";
+    std::vector<std::string> dirs;
+    if (const char* kp = std::getenv("KAVROPATH"); kp && *kp) dirs.push_back(std::string(kp) + "/fonts");
+    for (const char* d : {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation",
+                          "/usr/share/fonts/truetype", "/usr/share/fonts"})
+        dirs.emplace_back(d);
+    for (const std::string& d : dirs) {
+        const std::string p = d + "/" + file;
+        if (Readable(p)) return p;
+    }
+    return "";
+}
+
+bool SameName(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+struct GrFont {
+    std::string name;
+    int height = 0;   // the height the name gives: every line of text is this tall
+    int baseline = 0; // rows from the top of the line to the baseline
+    Glyph glyphs[256];
+};
+
+// ------------------------------------------------------------------------------------------------ font map
+
+std::vector<FontMapEntry> KitParseFontMap(const std::string& text, std::vector<std::string>* problems) {
+    std::vector<FontMapEntry> out;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream ls(line);
+        std::string name, file, height, extra;
+        if (!(ls >> name)) continue;  // blank or comment
+        auto complain = [&](const char* what) {
+            if (problems) problems->push_back("line " + std::to_string(number) + ": " + what + ", line ignored");
+        };
+        if (!(ls >> file >> height) || (ls >> extra)) {
+            complain("expected a name, a font file and a pixel height");
+            continue;
+        }
+        char* end = nullptr;
+        const long h = std::strtol(height.c_str(), &end, 10);
+        if (*end != '\0' || h < 1 || h > 256) {
+            complain("height must be a whole number from 1 to 256");
+            continue;
+        }
+        if (name.size() > 31) {
+            complain("name longer than 31 characters");
+            continue;
+        }
+        out.push_back(FontMapEntry{name, file, static_cast<int>(h)});
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------------------------------------ fonts
+
+GrFont* GrLoadFont(const char* name) {
+    if (!name || !*name) return nullptr;
+    const FontMapEntry* entry = nullptr;
+    for (const FontMapEntry& e : CurrentMap())
+        if (SameName(e.name, name)) {
+            entry = &e;
+            break;
+        }
+    if (!entry) return nullptr;
+    const std::string path = FindFontFile(entry->file);
+    FT_Library lib = Library();
+    if (path.empty() || !lib) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
+
+    // The largest size whose ascent and descent fit the line height of the name.
+    const int n = entry->height;
+    int asc = 0, desc = 0;
+    for (int s = n; s >= 1; --s) {
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(s)) != 0) continue;
+        asc = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+        desc = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+        if (asc + desc <= n) break;
+    }
+    auto* font = new GrFont;
+    font->name = entry->name;
+    font->height = n;
+    font->baseline = std::clamp(asc + (n - asc - desc) / 2, 0, n);
+
+    for (int c = 0; c < 256; ++c) {
+        Glyph& g = font->glyphs[c];
+        const FT_UInt index = FT_Get_Char_Index(face, KitCp437ToUnicode(static_cast<unsigned char>(c)));
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
+        const FT_GlyphSlot slot = face->glyph;
+        g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.pixel_mode != FT_PIXEL_MODE_MONO || bm.width == 0 || bm.rows == 0) continue;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.w = static_cast<int>(bm.width);
+        g.h = static_cast<int>(bm.rows);
+        g.bits.assign(static_cast<size_t>(g.w) * g.h, 0);
+        for (int y = 0; y < g.h; ++y) {
+            const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+            for (int x = 0; x < g.w; ++x) g.bits[static_cast<size_t>(y) * g.w + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+        }
+    }
+    FT_Done_Face(face);
+    return font;
+}
+
+void GrUnloadFont(GrFont* font) { delete font; }
+
+int GrFontHeight(const GrFont* font) { return font ? font->height : 0; }
+
+// ------------------------------------------------------------------------------------------------ text
+
+namespace {
+
+int Mag(int m) { return m < 1 ? 1 : (m > 32 ? 32 : m); }
+
+int Width(const unsigned char* s, int len, const GrTextOption* opt) {
+    if (!opt || !opt->font || !s || len <= 0) return 0;
+    int w = 0;
+    for (int i = 0; i < len; ++i) w += opt->font->glyphs[s[i]].advance;
+    return w * Mag(opt->xMag);
+}
+
+}  // namespace
+
+int GrStringWidth(const void* text, int len, const GrTextOption* opt) {
+    return Width(static_cast<const unsigned char*>(text), len, opt);
+}
+
+int GrStringHeight(const void* /*text*/, int /*len*/, const GrTextOption* opt) {
+    return (opt && opt->font) ? opt->font->height * Mag(opt->yMag) : 0;
+}
+
+int GrCharWidth(int chr, const GrTextOption* opt) {
+    if (!opt || !opt->font) return 0;
+    return opt->font->glyphs[chr & 0xFF].advance * Mag(opt->xMag);
+}
+
+int GrCharHeight(int /*chr*/, const GrTextOption* opt) { return GrStringHeight(nullptr, 0, opt); }
+
+void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* opt) {
+    const auto* s = static_cast<const unsigned char*>(text);
+    if (!opt || !opt->font || !s || len <= 0) return;
+    const GrFont& f = *opt->font;
+    const int mx = Mag(opt->xMag), my = Mag(opt->yMag);
+    const int w = Width(s, len, opt), h = f.height * my;
+    switch (opt->xAlign) {
+        case GrALIGN_CENTER: x -= w / 2; break;
+        case GrALIGN_RIGHT: x -= w - 1; break;
+        default: break;
+    }
+    switch (opt->yAlign) {
+        case GrALIGN_MIDDLE: y -= h / 2; break;
+        case GrALIGN_BOTTOM: y -= h - 1; break;
+        case GrALIGN_BASELINE: y -= f.baseline * my; break;
+        default: break;
+    }
+    if (opt->bgColor != GrNOCOLOR) GrFilledBox(x, y, x + w - 1, y + h - 1, opt->bgColor & ~GrUNDERLINE);
+    const GrColor fg = opt->fgColor & ~GrUNDERLINE;
+    int pen = x;
+    for (int i = 0; i < len; ++i) {
+        const Glyph& g = f.glyphs[s[i]];
+        for (int r = 0; r < g.h; ++r) {
+            const int row = f.baseline - g.top + r;
+            if (row < 0 || row >= f.height) continue;  // text stays inside its line
+            for (int c = 0; c < g.w; ++c) {
+                if (!g.bits[static_cast<size_t>(r) * g.w + c]) continue;
+                const int px = pen + (g.left + c) * mx, py = y + row * my;
+                if (mx == 1 && my == 1) GrPlot(px, py, fg);
+                else GrFilledBox(px, py, px + mx - 1, py + my - 1, fg);
+            }
+        }
+        pen += g.advance * mx;
+    }
+    if (opt->fgColor & GrUNDERLINE) {
+        const int row = std::min(f.baseline + 1, f.height - 1);
+        GrFilledBox(x, y + row * my, x + w - 1, y + row * my + my - 1, fg);
+    }
+}
