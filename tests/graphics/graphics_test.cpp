@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/atom.h"
+#include "core/object.h"
+#include "graphics/bitmaps.h"
+#include "graphics/colors.h"
+#include "graphics/fonts.h"
+#include "graphics/graphics.h"
+#include "graphics_fixture.h"
+#include "mechanism/screenzone.h"
+#include "mechanism/zone.h"
+#include "shell/shell.h"
+#include "windows/desktop.h"
+#include "windows/window.h"
+
+using graphics_test::GraphicsEnv;
+using graphics_test::ReadFile;
+
+namespace {
+
+// The graphics start on the headless device, with the register open and TAtom and TObject in it as the
+// mechanism module leaves them.
+class GraphicsStart : public GraphicsEnv {
+protected:
+    bool started = false;
+    void SetUp() override {
+        GraphicsEnv::SetUp();
+        RegisterOpen();
+        RegisterClass(new TAtom, TAtom::ClassId);
+        RegisterClass(new TObject, TObject::ClassId);
+    }
+    void Start() {
+        InitGraphics();
+        started = true;
+    }
+    void TearDown() override {
+        if (started) CloseGraphics();
+        RegisterClose();
+        GraphicsEnv::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(GraphicsStart, DefaultModeTracesResolutionAndScreenRect) {
+    Start();
+    EXPECT_EQ(ScreenRect, TRect(0, 0, 639, 479));
+    EXPECT_EQ(GrNumColors(), 16);
+    const std::string trace = TraceText();
+    const size_t grmode = trace.find("  GRMODE...    Resolution X   = 640\n               Resolution Y   = 480\n");
+    const size_t colors = trace.find("  COLORS...    ColorMode      = 0 ->  16 colors\n");
+    const size_t done = trace.find("  GRAPHICS...  Initialized.\n");
+    ASSERT_NE(grmode, std::string::npos) << trace;
+    ASSERT_NE(colors, std::string::npos) << trace;
+    ASSERT_NE(done, std::string::npos) << trace;
+    EXPECT_LT(grmode, colors);
+    EXPECT_LT(colors, done);
+    // Fonts and the mouse are up.
+    ASSERT_NE(SystemFont, nullptr);
+    EXPECT_NE(SystemFont->regular, nullptr);
+    EXPECT_NE(FixedFont, nullptr);
+    EXPECT_EQ(MouseGetCursor(), Cursors[0]);
+    EXPECT_TRUE(MouseCursorIsDisplayed());
+
+    CloseGraphics();
+    started = false;
+    EXPECT_EQ(GrCurrentMode(), GrModeText);
+    EXPECT_EQ(SystemFont, nullptr);
+    EXPECT_EQ(ColorMapper, nullptr);
+    for (GrCursor* c : Cursors) EXPECT_EQ(c, nullptr);
+    const std::string after = TraceText();
+    EXPECT_NE(after.find("  GRAPHICS...  Closed.\n"), std::string::npos);
+}
+
+TEST_F(GraphicsStart, ModeComesFromTheSetup) {
+    struct Case {
+        int16_t width, height;
+        int32_t colours;
+        int mode;
+    };
+    const Case cases[] = {{800, 600, 256, 1}, {320, 200, 16777216, 2}, {1024, 768, 65536, 2}};
+    for (const Case& c : cases) {
+        ::Setup.screenWidth = c.width;
+        ::Setup.screenHeight = c.height;
+        ::Setup.colourCount = c.colours;
+        Start();
+        EXPECT_EQ(ScreenRect, TRect(0, 0, c.width - 1, c.height - 1));
+        EXPECT_EQ(ColorMode, c.mode);
+        const std::string line = "Resolution X   = " + std::to_string(c.width) +
+                                 "\n               Resolution Y   = " + std::to_string(c.height) + "\n";
+        EXPECT_NE(TraceText().find(line), std::string::npos) << TraceText();
+        CloseGraphics();
+        started = false;
+        RegisterClose();
+        RegisterOpen();
+    }
+}
+
+TEST_F(GraphicsStart, RegistersItsClassesInOrder) {
+    Start();
+    const std::pair<uint16_t, const char*> expected[] = {
+        {TScreenZone::ClassId, "TScreenZone"},   {TZone::ClassId, "TZone"},
+        {TDesktop::ClassId, "TDesktop"},         {TWindow::ClassId, "TWindow"},
+        {TScreenBitmap::ClassId, "TScreenBitmap"}, {TMapping::ClassId, "TMapping"},
+        {TSysIcone::ClassId, "TSysIcone"},       {TMappingObject::ClassId, "TMappingObject"},
+        {TShell::ClassId, "TShell"},
+    };
+    ASSERT_EQ(RegisterCount, 11);
+    for (size_t i = 0; i < sizeof expected / sizeof expected[0]; ++i) {
+        EXPECT_EQ(expected[i].first, i + 2) << expected[i].second;
+        ASSERT_NE(RegisterTable[i + 2], nullptr);
+        EXPECT_STREQ(RegisterTable[i + 2]->className, expected[i].second);
+    }
+}
+
+TEST_F(GraphicsStart, SevenCursorsWithTheirSizesAndHotSpots) {
+    Start();
+    const int table[GraphicsCursorCount][4] = {
+        {12, 16, 1, 1}, {16, 17, 8, 8}, {12, 20, 6, 10}, {12, 20, 6, 10}, {15, 15, 7, 7}, {26, 26, 13, 13}, {7, 16, 3, 8},
+    };
+    for (int16_t i = 0; i < GraphicsCursorCount; ++i) {
+        ASSERT_NE(Cursors[i], nullptr) << i;
+        EXPECT_EQ(Cursors[i]->width, table[i][0]) << i;
+        EXPECT_EQ(Cursors[i]->height, table[i][1]) << i;
+        EXPECT_EQ(Cursors[i]->hotX, table[i][2]) << i;
+        EXPECT_EQ(Cursors[i]->hotY, table[i][3]) << i;
+        const TCursorPicture& p = CursorPicture(i);
+        const std::vector<uint8_t> bytes(p.pixels, p.pixels + p.width * p.height);
+        EXPECT_LE(*std::max_element(bytes.begin(), bytes.end()), 5) << i;
+        EXPECT_GT(std::count(bytes.begin(), bytes.end(), 1), 0) << "shape " << i << " has a black outline";
+    }
+    // The arrow: black outline, light grey and white body, its tip on the hot spot.
+    const TCursorPicture& arrow = CursorPicture(0);
+    const std::vector<uint8_t> a(arrow.pixels, arrow.pixels + arrow.width * arrow.height);
+    EXPECT_EQ(std::set<uint8_t>(a.begin(), a.end()), (std::set<uint8_t>{0, 1, 4, 5}));
+    EXPECT_NE(a[1 * 12 + 1], 0);
+    EXPECT_EQ(a[0 * 12 + 0], 0);
+    // The two diagonals are mirrors of each other.
+    const TCursorPicture& d1 = CursorPicture(2);
+    const TCursorPicture& d2 = CursorPicture(3);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(d1.pixels[y * 12 + x], d2.pixels[y * 12 + 11 - x]);
+    // Every cursor but the arrow has something on its hot spot or right next to it (the arrow's tip is drawn).
+    for (int16_t i = 1; i < GraphicsCursorCount; ++i) {
+        const TCursorPicture& p = CursorPicture(i);
+        int near = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) near += p.pixels[(p.hotY + dy) * p.width + p.hotX + dx] != 0;
+        EXPECT_GT(near, 0) << "shape " << i;
+    }
+}
+
+TEST_F(GraphicsStart, ScreenShowsTheArrowOverTheBlackScreen) {
+    Start();
+    GrClearContext(LibraryColors[0]);
+    MouseWarp(100, 100);
+    const std::vector<uint32_t> plain = HeadlessScreenRGB(false);
+    const std::vector<uint32_t> shown = HeadlessScreenRGB(true);
+    ASSERT_EQ(plain.size(), 640u * 480u);
+    EXPECT_TRUE(std::all_of(plain.begin(), plain.end(), [](uint32_t p) { return p == 0; }));
+    // The arrow's white body appears just below and right of the pointer, nowhere far from it.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint32_t p = shown[static_cast<size_t>(y * 640 + x)];
+            if (p == 0) continue;
+            EXPECT_TRUE(x >= 99 && x < 111 && y >= 99 && y < 115) << x << "," << y;
+            colours.insert(p);
+        }
+    EXPECT_EQ(colours, (std::set<uint32_t>{0xFFFFFF, 0xC8C8C8}));
+}
+
+TEST(GraphicsMessages, MouseDriverMessageAndOtherCodes) {
+    char buffer[ErrorMessageSize] = "untouched";
+    ErrorCode = errNoMouse;
+    EXPECT_EQ(GraphicsErrorMessages(buffer), 1);
+    EXPECT_STREQ(buffer, "Mouse driver not found");
+    std::snprintf(buffer, sizeof buffer, "untouched");
+    for (int16_t code : {int16_t{0}, int16_t{110}, int16_t{1999}, int16_t{2002}}) {
+        ErrorCode = code;
+        EXPECT_EQ(GraphicsErrorMessages(buffer), 0) << code;
+        EXPECT_STREQ(buffer, "untouched");
+    }
+    ErrorCode = 0;
+}
+
+TEST_F(GraphicsStart, MessagesComeThroughTheErrorModule) {
+    Start();
+    ErrorCode = errNoMouse;
+    char buffer[ErrorMessageSize] = "";
+    GetErrorMessage(buffer);
+    EXPECT_STREQ(buffer, "Mouse driver not found");
+    ErrorCode = 0;
+}
