@@ -3,14 +3,41 @@
 #include "core/basic.h"
 #include "core/errors.h"
 #include "core/trace.h"
+#include "graphics/graphics.h"
 #include "mechanism/mechanism.h"
+#include "windows/desktop.h"
 
-TApp::TApp() : closed(1) {}
+uint16_t TApp::ClassId = 0;
+const char* const TApp::ClassName = "TApp";
+
+TApp* Application = nullptr;
+
+TApp::TApp() : closed(1) {
+    classId = ClassId;
+    className = ClassName;
+}
 
 TApp::TApp(const char* programName) : TApp() { Init(programName); }
 
 TApp::~TApp() {
     if (!closed) Close();
+    if (Application == this) Application = nullptr;
+}
+
+TAtom* TApp::Build() { return new TApp(); }
+
+int16_t TApp::HandleEvent(TEvent& event) {
+    if (TShell::HandleEvent(event)) return 1;
+    if (event.type == evCommand && event.command == cmQuit) {
+        endState = cmQuit;
+        return 1;
+    }
+    return 0;
+}
+
+TDesktop* TApp::CreateDesktop() {
+    Trace("TApp::DesktopCreation\n");
+    return new TDesktop();
 }
 
 void TApp::Init(const char* programName) {
@@ -27,10 +54,18 @@ void TApp::Init(const char* programName) {
     ConsoleReadKey();
 
     // Graphics: graphics mode from the set-up, colours, cursors, mouse, bitmaps, fonts.
+    InitGraphics();
     // Boxes module.
     // Gadgets module.
     // Tools module.
-    // Screen saver, desktop, phase windows, screen-saver delay, Application, menu bar.
+    // Screen saver (this object's final class is in force now), desktop, phase windows, screen-saver delay,
+    // Application, menu bar.
+    InstallScreenSaver();
+    Add(CreateDesktop());
+    // Phase windows.
+    SetScreenSaverDelay(60);
+    Application = this;
+    // Menu bar.
 }
 
 void TApp::Run() {
@@ -38,6 +73,7 @@ void TApp::Run() {
     TraceIndent();
 
     // The shell's modal loop, with this object as the modal zone.
+    Exec(this);
 
     TraceUnindent();
     Trace("\nApplication finished\n\n");
@@ -49,10 +85,13 @@ void TApp::Close() {
     closed = 1;
 
     // Children of the application (desktop, windows, menu bar).
+    TAtom::Remove();
+    while (firstChild != nullptr) delete firstChild;
     // Tools module.
     // Gadgets module.
     // Boxes module.
     // Graphics: back to text mode.
+    CloseGraphics();
     // Mechanism module.
     CloseMechanism();
 

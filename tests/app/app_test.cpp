@@ -54,6 +54,7 @@ TEST_F(AppTest, DefaultConstructorStartsAndClosesNothing) {
 TEST_F(AppTest, StartRunAndCloseInOrderAndCloseOnlyOnce) {
     testing::internal::CaptureStdout();
     TApp* app = new TApp("/opt/apps/quindle");
+    app->PostCommand(cmQuit);  // the main loop ends on its first turn
     app->Run();
     app->Close();  // an explicit close, then the destructor: the modules close once
     delete app;
