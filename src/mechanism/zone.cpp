@@ -209,7 +209,8 @@ void TZone::Paint(const TRect& rect) {
 // Mouse
 
 void TZone::MouseEnter() {
-    if (CurrentCursorShape != cursorShape && MouseOverZone) SetCursorShape(MouseOverZone->cursorShape);
+    // The shell calls this on MouseOverZone itself; called on its own, the zone shows its own shape.
+    if (CurrentCursorShape != cursorShape) SetCursorShape(MouseOverZone ? MouseOverZone->cursorShape : cursorShape);
 }
 
 void TZone::MouseLeave() {}

@@ -10,6 +10,7 @@
 
 #include "core/stream.h"
 #include "mechanism/screenzone.h"
+#include "graphics/graphics.h"
 #include "mechanism/zone.h"
 #include "zone_screen.h"
 
@@ -493,6 +494,31 @@ TEST(ZoneCursor, ShapesAndRestoreToggle) {
     TZone::RestoreCursorShape();
     EXPECT_EQ(CurrentCursorShape, 6);
     TZone::SetCursorShape(0);
+}
+
+TEST_F(ZoneScreen, SetCursorShapeMakesThatCursorTheMouseCursor) {
+    static const unsigned char dot[4] = {1, 1, 1, 1};
+    const GrColor table[1] = {LibraryColors[0]};
+    GrCursor* saved[CursorShapeCount];
+    for (int i = 0; i < CursorShapeCount; i++) {
+        saved[i] = Cursors[i];
+        Cursors[i] = GrBuildCursor(dot, 2, 2, 0, 0, table, 1);
+    }
+    TZone::SetCursorShape(0);
+    TZone::SetCursorShape(4);
+    EXPECT_EQ(MouseGetCursor(), Cursors[4]);
+    EXPECT_TRUE(MouseCursorIsDisplayed());
+    TZone::SetCursorShape(9);
+    EXPECT_EQ(MouseGetCursor(), Cursors[4]);
+    TZone::RestoreCursorShape();
+    EXPECT_EQ(MouseGetCursor(), Cursors[0]);
+    EXPECT_NE(Cursors[0], Cursors[4]);
+    TZone::SetCursorShape(0);
+    for (int i = 0; i < CursorShapeCount; i++) {
+        GrDestroyCursor(Cursors[i]);
+        Cursors[i] = saved[i];
+    }
+    MouseSetCursor(Cursors[0]);
 }
 
 TEST(ZoneCursor, MouseEnterSetsTheShapeOfTheZoneUnderTheMouse) {
