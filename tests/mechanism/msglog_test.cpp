@@ -1,0 +1,140 @@
+// The indexed message log SPY.LOG.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mechanism/msglog.h"
+#include "mechanism_support.h"
+
+namespace {
+
+class MessageLog : public mechtest::FolderFixture {
+protected:
+    std::string spy() { return folder + "/SPY.LOG"; }
+    void TearDown() override {
+        ErrorCode = 0;
+        CloseLog();
+        FolderFixture::TearDown();
+    }
+    std::string Line(int32_t n) {
+        char buffer[LogLineSize + 1];
+        buffer[LogLineSize] = 'G';
+        std::memset(buffer, 'x', LogLineSize);
+        ReadLine(n, buffer);
+        EXPECT_EQ(buffer[LogLineSize], 'G');
+        return buffer;
+    }
+};
+
+TEST_F(MessageLog, AppendAndReadBack) {
+    OpenLog(0);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(mechtest::ReadText(spy()), "");
+    AppendLine("%s", "a");
+    AppendLine("%c%c", 'b', 'c');
+    EXPECT_EQ(mechtest::ReadText(spy()), "a\nbc\n");
+    EXPECT_EQ(LineCount, 2);
+    EXPECT_EQ(Line(1), "bc");
+    EXPECT_EQ(Line(0), "a");
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(MessageLog, NumbersOutsideTheLogGiveEmptyLines) {
+    OpenLog(0);
+    AppendLine("only");
+    for (int32_t n : {-1, 1, 2, 1000000, INT32_MAX}) EXPECT_EQ(Line(n), "") << n;
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(MessageLog, IndexGrowsByFifty) {
+    OpenLog(0);
+    EXPECT_EQ(LineCapacity, 50);
+    std::vector<int32_t> capacity;  // after each append
+    for (int i = 1; i <= 100; i++) {
+        AppendLine("line %d", i);
+        capacity.push_back(LineCapacity);
+    }
+    EXPECT_EQ(capacity[48], 50);   // 49 lines
+    EXPECT_EQ(capacity[49], 100);  // the 50th grows it
+    EXPECT_EQ(capacity[98], 100);
+    EXPECT_EQ(capacity[99], 150);
+    EXPECT_EQ(Line(49), "line 50");
+    EXPECT_EQ(Line(99), "line 100");
+}
+
+TEST_F(MessageLog, ReopenIndexesTheExistingLines) {
+    mechtest::WriteText(spy(), "first\nsecond\nthird\n");
+    OpenLog(1);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(LineCount, 3);
+    EXPECT_EQ(Line(2), "third");
+    AppendLine("fourth");
+    EXPECT_EQ(mechtest::ReadText(spy()), "first\nsecond\nthird\nfourth\n");
+    EXPECT_EQ(Line(3), "fourth");
+    // A last line without its end is counted, and the next line follows it.
+    mechtest::WriteText(spy(), "a\nbc");
+    OpenLog(1);
+    EXPECT_EQ(LineCount, 2);
+    EXPECT_EQ(Line(1), "bc");
+    AppendLine("d");
+    EXPECT_EQ(Line(2), "d");
+}
+
+TEST_F(MessageLog, LongLinesAreReadBackCut) {
+    OpenLog(0);
+    AppendLine("%s", std::string(250, 'z').c_str());
+    AppendLine("next");
+    EXPECT_EQ(Line(0), std::string(LogLineSize - 1, 'z'));
+    EXPECT_EQ(Line(1), "next");
+}
+
+TEST_F(MessageLog, OffsetsPastSixtyFourKilobytes) {
+    OpenLog(0);
+    const std::string body(180, 'q');
+    for (int i = 0; i < 500; i++) AppendLine("%05d %s", i, body.c_str());  // about 93 000 bytes
+    EXPECT_GT(LineStart[LineCount], 65535);
+    EXPECT_EQ(Line(499), "00499 " + body);
+    EXPECT_EQ(Line(400), "00400 " + body);
+    OpenLog(1);
+    EXPECT_EQ(LineCount, 500);
+    EXPECT_EQ(Line(450), "00450 " + body);
+}
+
+TEST_F(MessageLog, FailuresSetTheirCodes) {
+    OpenLog(0);
+    AppendLine("x");
+    std::remove(spy().c_str());
+    AppendLine("y");
+    EXPECT_EQ(ErrorCode, errSpyOpen);
+    char message[ErrorMessageSize];
+    GetErrorMessage(message);
+    EXPECT_STREQ(message, "Impossible to open the spy file SPY.LOG");
+    ErrorCode = errSpyCreate;
+    GetErrorMessage(message);
+    EXPECT_STREQ(message, "Impossible to create the spy file SPY.LOG");
+    ErrorCode = 0;
+    EXPECT_EQ(Line(0), "");
+    EXPECT_EQ(ErrorCode, errSpyOpen);
+}
+
+TEST_F(MessageLog, OpenFailuresCallTheFatalHook) {
+    static int calls = 0;
+    calls = 0;
+    FatalErrorHook = [] { calls++; return int16_t(0); };
+    std::snprintf(appPath, sizeof appPath, "%s/missing", folder.c_str());
+    OpenLog(0);
+    EXPECT_EQ(ErrorCode, errSpyCreate);
+    EXPECT_EQ(calls, 1);
+    ErrorCode = 0;
+    OpenLog(1);
+    EXPECT_EQ(ErrorCode, errSpyOpen);
+    EXPECT_EQ(calls, 2);
+    // The error is still pending at close, which reports it.
+    CloseLog();
+    EXPECT_EQ(calls, 3);
+    ErrorCode = 0;
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The set-up file kavro.cfg: creation with defaults, stored modes honoured or refused, bad files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "mechanism/setup.h"
+#include "mechanism_support.h"
+
+namespace {
+
+std::string Record(const std::string &font, int16_t w, int16_t h, int32_t colours) {
+    std::string b(30, '\0');
+    std::memcpy(&b[0], font.data(), font.size() < 22 ? font.size() : 22);
+    uint16_t uw = uint16_t(w), uh = uint16_t(h);
+    uint32_t uc = uint32_t(colours);
+    b[22] = char(uw & 0xFF);
+    b[23] = char(uw >> 8);
+    b[24] = char(uh & 0xFF);
+    b[25] = char(uh >> 8);
+    for (int i = 0; i < 4; i++) b[size_t(26 + i)] = char((uc >> (8 * i)) & 0xFF);
+    return b;
+}
+
+class SetupFile : public mechtest::FolderFixture {
+protected:
+    std::string cfg() { return folder + "/kavro.cfg"; }
+    void SetUp() override {
+        FolderFixture::SetUp();
+        SetupDefaults(::Setup);
+        ::Setup.screenWidth = 1;  // so that a read that changes nothing shows
+    }
+};
+
+TEST_F(SetupFile, MissingFileIsCreatedWithTheDefaults) {
+    ReadSetup();
+    EXPECT_EQ(ErrorCode, 0);
+    const std::string expected("HELV14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x80\x02\xE0\x01\x10\0\0\0", 30);
+    EXPECT_EQ(mechtest::ReadText(cfg()), expected);
+    EXPECT_STREQ(::Setup.systemFont, "HELV14");
+    EXPECT_EQ(::Setup.screenWidth, 640);
+    EXPECT_EQ(::Setup.screenHeight, 480);
+    EXPECT_EQ(::Setup.colourCount, 16);
+    EXPECT_NE(Trace().find("  SETUP...     System Font    = HELV14\n"
+                           "               Screen Size    = (640,480) 16 colors\n"),
+              std::string::npos)
+        << Trace();
+}
+
+TEST_F(SetupFile, ShortOrEmptyFileIsRewritten) {
+    for (const std::string &bytes : {std::string("HELV1"), std::string(), Record("COUR14", 800, 600, 256).substr(0, 29)}) {
+        mechtest::WriteText(cfg(), bytes);
+        ReadSetup();
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_EQ(mechtest::ReadText(cfg()), Record("HELV14", 640, 480, 16));
+        EXPECT_STREQ(::Setup.systemFont, "HELV14");
+        EXPECT_EQ(::Setup.colourCount, 16);
+    }
+}
+
+TEST_F(SetupFile, StoredModesAreHonouredWhenSane) {
+    struct Case {
+        int16_t w, h;
+        int32_t colours;
+        bool sane;
+    };
+    const Case cases[] = {
+        {800, 600, 256, true},        {320, 200, 16, true},       {4096, 4096, 16777216, true},
+        {1024, 768, 65536, true},     {640, 480, 32768, true},    {319, 200, 16, false},
+        {320, 199, 16, false},        {4097, 480, 16, false},     {640, 4097, 16, false},
+        {640, 480, 17, false},        {640, 480, 0, false},       {-640, 480, 16, false},
+        {640, 480, 0x10010, false},  // low word 16, but not a colour count the graphics start knows
+    };
+    for (const Case &k : cases) {
+        const std::string stored = Record("COUR14", k.w, k.h, k.colours);
+        mechtest::WriteText(cfg(), stored);
+        TraceOpen(1);
+        ReadSetup();
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_STREQ(::Setup.systemFont, "COUR14");
+        EXPECT_EQ(::Setup.screenWidth, k.sane ? k.w : 640) << k.w << "x" << k.h << " " << k.colours;
+        EXPECT_EQ(::Setup.screenHeight, k.sane ? k.h : 480);
+        EXPECT_EQ(::Setup.colourCount, k.sane ? k.colours : 16);
+        EXPECT_EQ(Trace().find("not supported") != std::string::npos, !k.sane) << Trace();
+        EXPECT_EQ(mechtest::ReadText(cfg()), stored);  // a readable file is left as it is
+    }
+}
+
+TEST_F(SetupFile, FontNamesAreAlwaysTerminated) {
+    mechtest::WriteText(cfg(), Record(std::string(22, 'A'), 640, 480, 16));
+    ReadSetup();
+    EXPECT_EQ(std::string(::Setup.systemFont), std::string(21, 'A'));
+    mechtest::WriteText(cfg(), Record(std::string(21, 'B'), 640, 480, 16));
+    ReadSetup();
+    EXPECT_EQ(std::string(::Setup.systemFont), std::string(21, 'B'));
+}
+
+TEST_F(SetupFile, GarbageGoesOnWithTheDefaults) {
+    std::string garbage;
+    for (int i = 0; i < 30; i++) garbage.push_back(char(0xF0 ^ (i * 37)));
+    mechtest::WriteText(cfg(), garbage);
+    ReadSetup();
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(::Setup.screenWidth, 640);
+    EXPECT_EQ(::Setup.screenHeight, 480);
+    EXPECT_EQ(::Setup.colourCount, 16);
+    EXPECT_NE(std::memchr(::Setup.systemFont, 0, sizeof ::Setup.systemFont), nullptr);
+}
+
+TEST_F(SetupFile, FailedRewriteIsReportedAndCleared) {
+    std::snprintf(kavroPath, sizeof kavroPath, "%s/no/such/folder", folder.c_str());
+    ReadSetup();
+    EXPECT_EQ(ErrorCode, 0);  // a pending code would stop the palette and stream reads that follow
+    EXPECT_EQ(::Setup.screenWidth, 640);
+    EXPECT_NE(Trace().find("Cannot rewrite"), std::string::npos) << Trace();
+    EXPECT_NE(Trace().find("System Font    = HELV14"), std::string::npos);
+}
+
+TEST_F(SetupFile, WriteThenReadRoundTrip) {
+    std::strcpy(::Setup.systemFont, "HELV15");
+    ::Setup.screenWidth = 1280;
+    ::Setup.screenHeight = 1024;
+    ::Setup.colourCount = 16777216;
+    WriteSetup();
+    EXPECT_EQ(mechtest::ReadText(cfg()), Record("HELV15", 1280, 1024, 16777216));
+    SetupDefaults(::Setup);
+    ReadSetup();
+    EXPECT_EQ(::Setup.screenWidth, 1280);
+    EXPECT_EQ(::Setup.colourCount, 16777216);
+}
+
+}  // namespace
