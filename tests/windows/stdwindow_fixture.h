@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "graphics/colors.h"
 #include "graphics/fonts.h"
@@ -124,3 +126,19 @@ inline TWindowFrameCorner* CornerOf(TStdWindow* window, int16_t number) {
     }
     return nullptr;
 }
+
+// A window that lets a test act at the moment its drag loop first asks for an event: the pointer and its
+// limits are then as the drag set them, and events pushed now meet those limits as a user's would.
+class ScriptedWindow : public TStdWindow {
+public:
+    using TStdWindow::TStdWindow;
+    std::function<void()> onFirstFetch;
+    void GetEvent(TEvent& event) override {
+        if (onFirstFetch) {
+            auto f = std::move(onFirstFetch);
+            onFirstFetch = nullptr;
+            f();
+        }
+        TStdWindow::GetEvent(event);
+    }
+};

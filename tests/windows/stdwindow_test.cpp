@@ -261,22 +261,6 @@ TEST_F(WindowScreen, ReleasingWhereTheDragStartedChangesAndRepaintsNothing) {
     EXPECT_TRUE(DamageIsEmpty());
 }
 
-// A window that lets a test act at the moment its drag loop first asks for an event: the pointer and its
-// limits are then as the drag set them, and events pushed now meet those limits as a user's would.
-class ScriptedWindow : public TStdWindow {
-public:
-    using TStdWindow::TStdWindow;
-    std::function<void()> onFirstFetch;
-    void GetEvent(TEvent& event) override {
-        if (onFirstFetch) {
-            auto f = std::move(onFirstFetch);
-            onFirstFetch = nullptr;
-            f();
-        }
-        TStdWindow::GetEvent(event);
-    }
-};
-
 struct BandCase {
     const char* name;
     TRect window;      // where the window starts (screen)
@@ -301,8 +285,15 @@ TEST_P(CornerBand, PointerLimitsAndResult) {
 
     TPoint pointer;
     TRect limits;
+    uint32_t bandAtAnchor = 0;
+    // The band runs from the corner opposite the grabbed one.
+    const TPoint anchor = c.corner == 1   ? c.window.b
+                          : c.corner == 2 ? TPoint(c.window.a.x, c.window.b.y)
+                          : c.corner == 3 ? c.window.a
+                                          : TPoint(c.window.b.x, c.window.a.y);
     window->onFirstFetch = [&] {
         pointer = TPoint(int16_t(MousePosX()), int16_t(MousePosY()));
+        bandAtAnchor = HeadlessScreenRGB(true)[size_t(anchor.y) * 640 + size_t(anchor.x)];
         int x1, y1, x2, y2;
         MouseGetLimits(&x1, &y1, &x2, &y2);
         limits = TRect(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2));
@@ -316,6 +307,7 @@ TEST_P(CornerBand, PointerLimitsAndResult) {
     EXPECT_EQ(window->onFirstFetch, nullptr) << "the drag never ran";
     EXPECT_EQ(pointer, c.pointer);
     EXPECT_EQ(limits, c.limits);
+    EXPECT_EQ(bandAtAnchor, RgbWhite);
     EXPECT_EQ(window->bounds, c.expect);
     EXPECT_GE(RectWidth(window->bounds), std::min<int32_t>(window->minSize.x, RectWidth(c.window)));
     EXPECT_GE(RectHeight(window->bounds), std::min<int32_t>(window->minSize.y, RectHeight(c.window)));
