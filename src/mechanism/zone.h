@@ -118,5 +118,6 @@ public:
 
 private:
     void DefaultInit();
-    GrColor Ink() const { return (colour & ~GrWRITEMODE) | writeMode; }
+    // The colour with the write mode joined; in plain writing a colour value keeps its own operation.
+    GrColor Ink() const { return writeMode == GrWRITE ? colour : ((colour & ~GrWRITEMODE) | writeMode); }
 };

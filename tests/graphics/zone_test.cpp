@@ -312,6 +312,16 @@ TEST_F(ZoneScreen, SetWriteModeSelectsTheKitOperation) {
     zone.EndDraw();
     EXPECT_EQ(At(52, 50), 5u);
     EXPECT_EQ(At(52, 54), 5u);
+
+    // A colour value that carries its own operation keeps it in plain writing; a write mode replaces it.
+    zone.SetColourValue(GrXOR | 3u);
+    zone.BeginDraw();
+    zone.Plot(0, 10);
+    zone.SetWriteMode(3);
+    zone.Plot(1, 10);
+    zone.EndDraw();
+    EXPECT_EQ(At(50, 60), Background ^ 3u);
+    EXPECT_EQ(At(51, 60), Background & 3u);
 }
 
 TEST_F(ZoneScreen, SetColourTakesOnlyLibraryColours) {
