@@ -1,0 +1,315 @@
+// Windows and the desktop on the headless display: raising on a click, regions under windows above,
+// hand-over of the selection, the damage list and its repaint.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/stream.h"
+#include "graphics/colors.h"
+#include "mechanism/screenzone.h"
+#include "shell/library_env.h"
+#include "windows/desktop.h"
+#include "windows/window.h"
+
+namespace {
+
+uint32_t Rgb(int16_t libraryColour) {
+    int r, g, b;
+    GrQueryColor(LibraryColors[libraryColour], &r, &g, &b);
+    return uint32_t(r << 16 | g << 8 | b);
+}
+
+bool InRegion(TScreenZone* region, int x, int y) {
+    for (TScreenZone* n = First(region); n != nullptr; n = Next(n))
+        if (x >= n->rect.a.x && x <= n->rect.b.x && y >= n->rect.a.y && y <= n->rect.b.y) return true;
+    return false;
+}
+
+// A window painted in a colour of its own, noting what reaches its own handling.
+class Painted : public TWindow {
+public:
+    int16_t paint;
+    int presses = 0;  // left presses that reached the window's own handling
+    int16_t closable = 1;
+    Painted(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour) : TWindow(x, y, w, h), paint(colour) {}
+    void Draw(const TRect& clip) override {
+        SetColour(paint);
+        FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
+    }
+    int16_t HandleEvent(TEvent& event) override {
+        if (event.type == evLeftDown) ++presses;
+        return TWindow::HandleEvent(event);
+    }
+    int16_t CanClose() override { return closable; }
+};
+
+// A gadget that notes the press and what its window looked like when it came.
+class Probe : public TZone {
+public:
+    int presses = 0;
+    bool windowOnTopAtPress = false;
+    int16_t consume = 0;
+    Probe(int16_t x, int16_t y, int16_t w, int16_t h) : TZone(x, y, w, h) {}
+    int16_t HandleEvent(TEvent& event) override {
+        if (TZone::HandleEvent(event)) return 1;
+        if (event.type == evLeftDown && GetState(sfMouseIn)) {
+            ++presses;
+            TWindow* window = static_cast<TWindow*>(parent);
+            windowOnTopAtPress = Desktop->firstChild != nullptr && ::LastSibling(Desktop->firstChild) == window &&
+                                 window->GetState(sfSelected);
+            return consume;
+        }
+        return 0;
+    }
+};
+
+// A desktop that counts its Draw calls and the pixels they cover.
+class CountingDesktop : public TDesktop {
+public:
+    std::vector<TRect> clips;
+    void Draw(const TRect& clip) override {
+        clips.push_back(clip);
+        TDesktop::Draw(clip);
+    }
+};
+
+class DesktopTest : public ::testing::Test {
+protected:
+    TShell* shell = nullptr;
+    TDesktop* desktop = nullptr;
+    void SetUp() override {
+        ResetInput();
+        shell = new TShell();
+        shell->SetScreenSaverDelay(30000);
+        shell->modalZone = shell;
+    }
+    void Use(TDesktop* d) {
+        desktop = d;
+        shell->Add(desktop);
+        Idle();
+        shell->pendingCount = 0;
+    }
+    void TearDown() override {
+        delete shell;
+        EXPECT_EQ(Desktop, nullptr);
+    }
+    void Idle() {
+        TEvent e;
+        e.type = evNothing;
+        shell->Dispatch(e);
+    }
+    // Turns of the modal loop until the queue and the input are used up and one idle turn has passed.
+    void Settle() {
+        for (int i = 0; i < 100; ++i) {
+            TEvent e;
+            shell->GetEvent(e);
+            uint32_t type = e.type;
+            if ((e.type & 0xFFFF) & evBroadcast)
+                shell->Dispatch(e);
+            else
+                shell->modalZone->Dispatch(e);
+            if (type == evNothing) return;
+        }
+        FAIL() << "the loop never went idle";
+    }
+};
+
+TEST_F(DesktopTest, ClickRaisesAnUnselectedWindowAndReachesItsGadgetFirst) {
+    Use(new TDesktop());
+    Painted* lower = new Painted(50, 50, 200, 150, 3);
+    Probe* gadget = new Probe(10, 10, 30, 20);
+    lower->Add(gadget);
+    desktop->Add(lower);
+    Painted* upper = new Painted(150, 100, 200, 150, 4);
+    desktop->Add(upper);
+    Settle();
+    ASSERT_TRUE(upper->GetState(sfSelected));
+    ASSERT_FALSE(lower->GetState(sfSelected));
+    EXPECT_EQ(HeadlessPixelRGB(200, 150), Rgb(4));  // the overlap shows the upper window
+
+    HeadlessPushMove(65, 65);  // on the gadget, in the lower window only
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    Settle();
+    EXPECT_EQ(gadget->presses, 1);
+    EXPECT_TRUE(gadget->windowOnTopAtPress);
+    EXPECT_EQ(LastSibling(desktop->firstChild), lower);
+    EXPECT_TRUE(lower->GetState(sfSelected));
+    EXPECT_FALSE(upper->GetState(sfSelected));
+    EXPECT_EQ(lower->presses, 0) << "a raising press does not reach the window's own handling";
+    EXPECT_EQ(HeadlessPixelRGB(200, 150), Rgb(3));  // repainted on top
+}
+
+TEST_F(DesktopTest, PressInTheSelectedWindowKeepsTheOrderAndStopsThere) {
+    struct Case {
+        int16_t gadgetConsumes;
+    };
+    for (Case c : {Case{0}, Case{1}}) {
+        Use(new TDesktop());
+        Painted* lower = new Painted(300, 300, 100, 100, 3);
+        desktop->Add(lower);
+        Painted* window = new Painted(50, 50, 200, 150, 4);
+        Probe* gadget = new Probe(10, 10, 30, 20);
+        gadget->consume = c.gadgetConsumes;
+        window->Add(gadget);
+        desktop->Add(window);
+        Settle();
+        HeadlessPushMove(65, 65);
+        Settle();
+        TEvent press;
+        press.type = evLeftDown;
+        press.where = TPoint(65, 65);
+        shell->Dispatch(press);
+        EXPECT_EQ(press.type, 0u);
+        EXPECT_EQ(press.object, c.gadgetConsumes ? static_cast<void*>(gadget) : static_cast<void*>(window));
+        EXPECT_EQ(gadget->presses, 1);
+        EXPECT_EQ(LastSibling(desktop->firstChild), window);
+        EXPECT_EQ(shell->pendingCount, 0) << "nothing was re-added";
+        delete desktop;
+    }
+}
+
+TEST_F(DesktopTest, LowerWindowRegionsExcludeTheUpperWindowLessItsRing) {
+    Use(new TDesktop());
+    TWindow* lower = new TWindow(10, 10, 100, 80);
+    desktop->Add(lower);
+    TWindow* upper = new TWindow(60, 40, 100, 80);
+    desktop->Add(upper);
+    // The upper window's bounds less the two-pixel ring, in the lower window's coordinates.
+    const TRect covered(60 + 2 - 10, 40 + 2 - 10, 159 - 2 - 10, 119 - 2 - 10);
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            bool under = x >= covered.a.x && x <= covered.b.x && y >= covered.a.y && y <= covered.b.y;
+            ASSERT_EQ(InRegion(lower->ownRegion, x, y), !under) << x << "," << y;
+            ASSERT_EQ(InRegion(lower->childRegion, x, y), !under) << x << "," << y;
+        }
+    }
+    // The upper window keeps its whole rectangle; the desktop loses both inner rectangles only.
+    EXPECT_EQ(RegionCount(upper->ownRegion), 1);
+    EXPECT_TRUE(InRegion(desktop->ownRegion, 10, 10));
+    EXPECT_FALSE(InRegion(desktop->ownRegion, 12, 12));
+    EXPECT_TRUE(InRegion(desktop->ownRegion, 159, 119));
+    EXPECT_FALSE(InRegion(desktop->ownRegion, 157, 117));
+}
+
+TEST_F(DesktopTest, DestroyingTheTopWindowSelectsAndRepaintsTheOneBelow) {
+    Use(new TDesktop());
+    Painted* lower = new Painted(10, 10, 100, 80, 3);
+    desktop->Add(lower);
+    Painted* upper = new Painted(60, 40, 100, 80, 4);
+    desktop->Add(upper);
+    Settle();
+    EXPECT_EQ(HeadlessPixelRGB(80, 60), Rgb(4));
+    delete upper;
+    EXPECT_TRUE(lower->GetState(sfSelected));
+    EXPECT_EQ(desktop->firstChild, lower);
+    EXPECT_EQ(RegionCount(lower->ownRegion), 1);
+    Idle();
+    EXPECT_EQ(HeadlessPixelRGB(80, 60), Rgb(3));    // the lower window shows where they overlapped
+    EXPECT_EQ(HeadlessPixelRGB(150, 110), Rgb(0));  // the desktop where only the upper one was
+}
+
+TEST_F(DesktopTest, CloseWindowAsksTheWindowAndIsAlwaysConsumed) {
+    Use(new TDesktop());
+    Painted* keep = new Painted(10, 10, 100, 80, 3);
+    keep->closable = 0;
+    desktop->Add(keep);
+    Painted* go = new Painted(200, 10, 100, 80, 4);
+    desktop->Add(go);
+    TEvent close;
+    close.type = evCommand;
+    close.command = cmCloseWindow;
+    close.object = keep;
+    EXPECT_EQ(desktop->HandleEvent(close), 1);
+    EXPECT_EQ(desktop->firstChild, keep);
+    close.object = go;
+    EXPECT_EQ(desktop->HandleEvent(close), 1);
+    EXPECT_EQ(keep->next, nullptr);
+    // The same window closed a second time (two clicks on its close box): nothing is destroyed twice.
+    EXPECT_EQ(desktop->HandleEvent(close), 1);
+    EXPECT_EQ(desktop->firstChild, keep);
+}
+
+TEST_F(DesktopTest, OverlappingDamageIsPaintedOnceAsDisjointRectangles) {
+    CountingDesktop* counting = new CountingDesktop();
+    Use(counting);
+    counting->clips.clear();
+    desktop->Invalidate(TRect(10, 10, 59, 59));
+    desktop->Invalidate(TRect(30, 30, 89, 89));
+    EXPECT_TRUE(counting->clips.empty()) << "nothing is drawn before the idle turn";
+    Idle();
+    ASSERT_GE(counting->clips.size(), 2u);
+    int32_t area = 0;
+    for (size_t i = 0; i < counting->clips.size(); ++i) {
+        const TRect& r = counting->clips[i];
+        area += RectWidth(r) * RectHeight(r);
+        for (size_t j = i + 1; j < counting->clips.size(); ++j)
+            EXPECT_TRUE(IsEmpty(Intersection(r, counting->clips[j]))) << "rectangles " << i << " and " << j;
+    }
+    EXPECT_EQ(area, 50 * 50 + 60 * 60 - 30 * 30);
+    EXPECT_EQ(desktop->damage->firstChild, nullptr);
+    counting->clips.clear();
+    Idle();
+    EXPECT_TRUE(counting->clips.empty());
+}
+
+TEST_F(DesktopTest, FullRepaintOfAnEmptyDesktopIsBlackToTheLastPixel) {
+    Use(new TDesktop());
+    GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
+    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[4]);
+    TEvent repaint;
+    repaint.type = evCommand;
+    repaint.command = cmRepaint;
+    shell->Dispatch(repaint);  // at once, no idle turn needed
+    EXPECT_EQ(repaint.type, 0u);
+    std::vector<uint32_t> screen = HeadlessScreenRGB(false);
+    ASSERT_EQ(screen.size(), size_t(GrSizeX()) * size_t(GrSizeY()));
+    size_t nonBlack = 0;
+    for (uint32_t p : screen) nonBlack += p != 0;
+    EXPECT_EQ(nonBlack, 0u);
+}
+
+TEST_F(DesktopTest, AddedWindowIsPaintedOnTheNextIdleTurnAndRefreshesTheMouse) {
+    Use(new TDesktop());
+    MouseWarp(120, 120);
+    Painted* window = new Painted(100, 100, 50, 50, 4);
+    desktop->Add(window);
+    EXPECT_EQ(shell->pendingCount, 1);
+    EXPECT_EQ(shell->pending[0].command, cmMouseRefresh);
+    EXPECT_EQ(HeadlessPixelRGB(120, 120), Rgb(0));
+    Settle();
+    EXPECT_EQ(HeadlessPixelRGB(120, 120), Rgb(4));
+    EXPECT_EQ(MouseOverZone, window);
+    EXPECT_TRUE(window->GetState(sfSelected));
+}
+
+TEST(Window, DefaultsAndStoredForm) {
+    TWindow window(5, 6, 70, 80);
+    EXPECT_STREQ(window.className, "TWindow");
+    EXPECT_EQ(window.minSize, TPoint(50, 70));
+    EXPECT_TRUE(window.HasOption(ofSelectable));
+    EXPECT_TRUE(window.HasOption(gfGrowRight));
+    EXPECT_TRUE(window.HasOption(gfGrowBottom));
+    EXPECT_FALSE(window.HasOption(gfGrowLeft));
+    EXPECT_EQ(window.CanClose(), 1);
+    TRect inner;
+    window.GetBounds(inner);
+    EXPECT_EQ(inner, TRect(7, 8, 72, 83));
+
+    window.windowFlags = 0xA5;
+    const std::string name = std::string("/tmp/kavro-window-") + std::to_string(getpid()) + ".bin";
+    {
+        TStream out(name.c_str(), smWrite);
+        window.Store(out);
+    }
+    TStream in(name.c_str(), smRead);
+    TAtom* loaded = LoadObject(in);
+    ASSERT_NE(loaded, nullptr);
+    TWindow* copy = dynamic_cast<TWindow*>(loaded);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->windowFlags, 0xA5);
+    EXPECT_EQ(copy->bounds, window.bounds);
+    delete loaded;
+    std::remove(name.c_str());
+}
+
+}  // namespace
