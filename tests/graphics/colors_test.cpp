@@ -408,6 +408,7 @@ TEST_F(ColorModule, MissingOrShortPaletteFileFallsBackToTheComputedTable) {
         CloseColors();
         GrSetMode(GrModeText);
     }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ColorModule, PendingErrorSurvivesThePaletteRead) {

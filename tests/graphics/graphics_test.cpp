@@ -197,3 +197,19 @@ TEST_F(GraphicsStart, MessagesComeThroughTheErrorModule) {
     EXPECT_STREQ(buffer, "Mouse driver not found");
     ErrorCode = 0;
 }
+
+namespace {
+void ReportModeAtExit() { std::fprintf(stderr, "mode at exit %d\n", GrCurrentMode()); }
+}  // namespace
+
+TEST_F(GraphicsStart, FatalErrorGivesTheScreenBackBeforeItPrints) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Start();
+            std::atexit(ReportModeAtExit);
+            ErrorCode = errNoMouse;
+            FatalError();
+        },
+        ::testing::ExitedWithCode(1), "mode at exit 0");
+}
