@@ -26,10 +26,37 @@ constexpr uint32_t RgbMidGrey = 0x8C8C8C;
 constexpr uint32_t RgbLightGrey = 0xC8C8C8;
 constexpr uint32_t RgbWhite = 0xFFFFFF;
 
+// Opens the headless screen with the colours, cursors and fonts, unless the program's environment has
+// started the library already; what is opened here is closed when the program's tests end.
+struct HeadlessScreenState {
+    bool opened = false;
+};
+inline HeadlessScreenState& ScreenState() {
+    static HeadlessScreenState state;
+    return state;
+}
+
+class HeadlessScreenEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (!ScreenState().opened) return;
+        ScreenState().opened = false;
+        CloseFonts();
+        MouseUnInit();
+        for (GrCursor*& cursor : Cursors) {
+            GrDestroyCursor(cursor);
+            cursor = nullptr;
+        }
+        CloseColors();
+        GrSetMode(GrModeText);
+    }
+};
+inline ::testing::Environment* const HeadlessScreenEnv =
+    ::testing::AddGlobalTestEnvironment(new HeadlessScreenEnvironment);
+
 inline void OpenHeadlessScreenOnce() {
-    static bool open = false;
-    if (open) return;
-    open = true;
+    if (SystemFont != nullptr || ScreenState().opened) return;
+    ScreenState().opened = true;
     HeadlessForce();
     GrSetMode(GrModeGraphics, 640, 480, 16);
     ScreenRect = TRect(0, 0, int16_t(GrMaxX()), int16_t(GrMaxY()));
