@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,8 +31,15 @@ namespace {
 class GraphicsStart : public GraphicsEnv {
 protected:
     bool started = false;
+    std::string systemDir;
     void SetUp() override {
         GraphicsEnv::SetUp();
+        // A system directory of the test's own: the register writes its log there, and tests run side by side.
+        systemDir = tracePath.substr(0, tracePath.size() - 4) + "_system";
+        std::filesystem::remove_all(systemDir);
+        std::filesystem::copy(graphics_test::BuiltSystemDir(), systemDir, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(systemDir + "/register.log");
+        UsePath(systemDir);
         RegisterOpen();
         RegisterClass(new TAtom, TAtom::ClassId);
         RegisterClass(new TObject, TObject::ClassId);
@@ -42,6 +52,7 @@ protected:
         if (started) CloseGraphics();
         RegisterClose();
         GraphicsEnv::TearDown();
+        std::filesystem::remove_all(systemDir);
     }
 };
 
@@ -116,6 +127,13 @@ TEST_F(GraphicsStart, RegistersItsClassesInOrder) {
         ASSERT_NE(RegisterTable[i + 2], nullptr);
         EXPECT_STREQ(RegisterTable[i + 2]->className, expected[i].second);
     }
+    RegisterClose();  // the log is complete once closed
+    const std::string log = ReadFile(systemDir + "/register.log");
+    RegisterOpen();   // for the tear-down
+    EXPECT_NE(log.find("0002 - TScreenZone\n0003 - TZone\n0004 - TDesktop\n0005 - TWindow\n0006 - TScreenBitmap\n"
+                       "0007 - TMapping\n0008 - TSysIcone\n0009 - TMappingObject\n000A - TShell\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(GraphicsStart, SevenCursorsWithTheirSizesAndHotSpots) {
