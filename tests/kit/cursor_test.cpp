@@ -1,0 +1,154 @@
+// Cursors and drag outlines are drawn over the shown picture only; PNG shots include them.
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+
+#include "kit_fixture.h"
+
+namespace {
+
+// Reads a PNG written by the kit back as 0xRRGGBB values.
+std::vector<uint32_t> ReadPng(const std::string& path, int* w, int* h) {
+    std::vector<uint32_t> out;
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
+    img.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> buf(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return out;
+    *w = static_cast<int>(img.width);
+    *h = static_cast<int>(img.height);
+    for (size_t i = 0; i + 2 < buf.size(); i += 3)
+        out.push_back((uint32_t{buf[i]} << 16) | (uint32_t{buf[i + 1]} << 8) | buf[i + 2]);
+    return out;
+}
+
+// A 3 x 2 cursor: a transparent corner, colours 1 and 2, and a byte past the table (takes the last colour).
+const unsigned char kMap[] = {0, 1, 2,
+                              1, 9, 1};
+const GrColor kColours[] = {0xFF0000, 0x00FF00};
+
+}  // namespace
+
+class KitCursor : public KitScreen {
+protected:
+    void SetUp() override {
+        KitScreen::SetUp();
+        GrClearContext(0x000010);
+        cursor = GrBuildCursor(kMap, 3, 2, 1, 1, kColours, 2);
+        ASSERT_NE(cursor, nullptr);
+        MouseSetCursor(cursor);
+        MouseDisplayCursor();
+        MouseWarp(20, 10);
+    }
+    void TearDown() override {
+        GrDestroyCursor(cursor);
+        KitScreen::TearDown();
+    }
+    static uint32_t At(const std::vector<uint32_t>& rgb, int x, int y) { return rgb[y * 64 + x]; }
+    GrCursor* cursor = nullptr;
+};
+
+TEST_F(KitCursor, TheCursorIsInTheShotButNotInTheFramebuffer) {
+    EXPECT_EQ(GrPixel(20, 10), 0x000010u);
+    const auto plain = HeadlessScreenRGB(false);
+    const auto shown = HeadlessScreenRGB(true);
+    EXPECT_EQ(At(plain, 20, 10), 0x000010u);
+    // Hot spot (1, 1) at the pointer: the map's top-left is at (19, 9).
+    EXPECT_EQ(At(shown, 19, 9), 0x000010u) << "byte 0 is transparent";
+    EXPECT_EQ(At(shown, 20, 9), 0xFF0000u);
+    EXPECT_EQ(At(shown, 21, 9), 0x00FF00u);
+    EXPECT_EQ(At(shown, 20, 10), 0x00FF00u) << "bytes beyond the table take its last colour";
+    EXPECT_EQ(At(shown, 22, 10), 0x000010u);
+    EXPECT_EQ(cursor->x, 20);
+    EXPECT_EQ(cursor->y, 10);
+    EXPECT_EQ(MouseGetCursor(), cursor);
+
+    const std::string path = std::string(KAVRO_BINARY_DIR) + "/kit_cursor_shot.png";
+    ASSERT_TRUE(HeadlessSavePNG(path.c_str()));
+    int w = 0, h = 0;
+    const auto png = ReadPng(path, &w, &h);
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 48);
+    EXPECT_EQ(png, shown);
+    std::remove(path.c_str());
+    EXPECT_FALSE(HeadlessSavePNG("/nonexistent-dir/x.png"));
+}
+
+TEST_F(KitCursor, ErasedOrDestroyedCursorsAreNotShown) {
+    MouseEraseCursor();
+    EXPECT_EQ(MouseCursorIsDisplayed(), 0);
+    EXPECT_EQ(HeadlessScreenRGB(true), HeadlessScreenRGB(false));
+    MouseDisplayCursor();
+    EXPECT_NE(HeadlessScreenRGB(true), HeadlessScreenRGB(false));
+    GrCursor* other = GrBuildCursor(kMap, 3, 2, 0, 0, kColours, 2);
+    MouseSetCursor(other);
+    GrDestroyCursor(other);
+    EXPECT_EQ(MouseGetCursor(), nullptr);
+    EXPECT_EQ(HeadlessScreenRGB(true), HeadlessScreenRGB(false));
+    EXPECT_EQ(GrBuildCursor(nullptr, 3, 2, 0, 0, kColours, 2), nullptr);
+    EXPECT_EQ(GrBuildCursor(kMap, 0, 2, 0, 0, kColours, 2), nullptr);
+}
+
+TEST_F(KitCursor, TheCursorFollowsMotionAndPresentsAgain) {
+    GrPresent();
+    const long shown = HeadlessPresentCount();
+    GrPresent();
+    EXPECT_EQ(HeadlessPresentCount(), shown);
+    HeadlessPushMove(40, 30);
+    MouseEvent ev;
+    ASSERT_TRUE(MouseGetEvent(MOUSE_ALL, &ev));
+    EXPECT_EQ(At(HeadlessScreenRGB(true), 40, 29), 0xFF0000u);
+    EXPECT_EQ(At(HeadlessScreenRGB(true), 20, 9), 0x000010u);
+    MouseGetEvent(MOUSE_ALL, &ev);  // an empty poll shows the changed picture
+    EXPECT_EQ(HeadlessPresentCount(), shown + 1);
+}
+
+TEST_F(KitCursor, DragOutlines) {
+    MouseEraseCursor();
+    MouseSetCursor(nullptr);
+    MouseDisplayCursor();
+    struct Case {
+        int mode, a, b, c, d;
+        int x1, y1, x2, y2;  // the outline's corners with the pointer at (20, 10)
+    } cases[] = {
+        {MouseCursorRubber, 5, 30, 0, 0, 5, 10, 20, 30},
+        {MouseCursorBox, -3, -2, 10, 6, 17, 8, 30, 16},
+    };
+    for (const Case& c : cases) {
+        MouseSetCursorMode(c.mode, c.a, c.b, c.c, c.d, 0xFFFFFF);
+        const auto rgb = HeadlessScreenRGB(true);
+        int white = 0;
+        for (uint32_t p : rgb) white += (p == 0xFFFFFF);
+        EXPECT_EQ(white, 2 * (c.x2 - c.x1 + 1) + 2 * (c.y2 - c.y1 + 1) - 4) << "mode " << c.mode;
+        EXPECT_EQ(At(rgb, c.x1, c.y1), 0xFFFFFFu);
+        EXPECT_EQ(At(rgb, c.x2, c.y2), 0xFFFFFFu);
+        EXPECT_EQ(At(rgb, c.x1 + 1, c.y1 + 1), 0x000010u);
+        EXPECT_EQ(GrPixel(c.x1, c.y1), 0x000010u) << "never in the framebuffer";
+    }
+    // The box is carried with the pointer.
+    MouseWarp(40, 30);
+    EXPECT_EQ(At(HeadlessScreenRGB(true), 37, 28), 0xFFFFFFu);
+    MouseSetCursorMode(MouseCursorRubber, 2, 2, GrColor{0x00FF00});
+    EXPECT_EQ(At(HeadlessScreenRGB(true), 2, 2), 0x00FF00u);
+    MouseSetCursorMode(MouseCursorNormal);
+    EXPECT_EQ(HeadlessScreenRGB(true), HeadlessScreenRGB(false));
+    MouseSetCursorMode(42, 1, 1, 5, 5, 0xFFFFFF);  // unknown: normal
+    EXPECT_EQ(HeadlessScreenRGB(true), HeadlessScreenRGB(false));
+}
+
+TEST_F(KitCursor, CursorColoursFollowThePalette) {
+    GrDestroyCursor(cursor);
+    Open(64, 48, 16);
+    const GrColor table[] = {3};
+    const unsigned char one[] = {1};
+    cursor = GrBuildCursor(one, 1, 1, 0, 0, table, 1);
+    MouseSetCursor(cursor);
+    MouseDisplayCursor();
+    MouseWarp(5, 5);
+    GrSetColor(3, 1, 2, 3);
+    EXPECT_EQ(At(HeadlessScreenRGB(true), 5, 5), 0x010203u);
+    GrSetColor(3, 9, 8, 7);
+    EXPECT_EQ(At(HeadlessScreenRGB(true), 5, 5), 0x090807u);
+}

@@ -1,0 +1,230 @@
+// Fonts through fonts.map and FreeType, text metrics, alignment, background, underline, code page 437.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "kit/text_map.h"
+#include "kit_fixture.h"
+
+namespace {
+
+struct Ink {
+    int count = 0, x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
+};
+
+Ink InkOf(GrColor c) {
+    Ink ink;
+    for (int y = 0; y <= GrMaxY(); ++y)
+        for (int x = 0; x <= GrMaxX(); ++x)
+            if (GrPixel(x, y) == c) {
+                ++ink.count;
+                ink.x1 = std::min(ink.x1, x);
+                ink.y1 = std::min(ink.y1, y);
+                ink.x2 = std::max(ink.x2, x);
+                ink.y2 = std::max(ink.y2, y);
+            }
+    return ink;
+}
+
+}  // namespace
+
+class KitText : public KitScreen {
+protected:
+    void SetUp() override {
+        unsetenv("KAVROPATH");  // the built-in table, the same as system/fonts.map
+        Open(160, 60, 1L << 24);
+        opt.font = GrLoadFont("HELV15");
+        ASSERT_NE(opt.font, nullptr) << "fonts-liberation2 is needed";
+        opt.fgColor = 0xFFFFFF;
+    }
+    void TearDown() override {
+        GrUnloadFont(opt.font);
+        KitScreen::TearDown();
+    }
+    GrTextOption opt;
+};
+
+TEST_F(KitText, NamedFontsHaveTheHeightOfTheirName) {
+    EXPECT_EQ(GrStringHeight("W", 1, &opt), 15);
+    EXPECT_EQ(GrStringHeight("", 0, &opt), 15);
+    for (const char* name : {"HELV15B", "HELV15I", "HELV15BI", "helv15"}) {
+        GrFont* f = GrLoadFont(name);
+        EXPECT_NE(f, nullptr) << name;
+        EXPECT_EQ(GrFontHeight(f), 15) << name;
+        GrUnloadFont(f);
+    }
+    for (const char* name : {"COUR14", "COUR14B", "COUR14I", "COUR14BI"}) {
+        GrFont* f = GrLoadFont(name);
+        ASSERT_NE(f, nullptr) << name;
+        GrTextOption o;
+        o.font = f;
+        EXPECT_EQ(GrStringHeight("x", 1, &o), 14);
+        EXPECT_EQ(GrCharWidth('i', &o), GrCharWidth('W', &o)) << name << " is fixed-pitch";
+        GrUnloadFont(f);
+    }
+    for (const char* name : {"NOPE", "HELV15X", "", "HELV15BIBI"}) EXPECT_EQ(GrLoadFont(name), nullptr) << name;
+    EXPECT_EQ(GrLoadFont(nullptr), nullptr);
+}
+
+TEST_F(KitText, WidthsAddUpAndMagnify) {
+    const int w = GrCharWidth('W', &opt);
+    EXPECT_GE(w, 10);
+    EXPECT_LE(w, 16);
+    EXPECT_EQ(GrStringWidth("W", 1, &opt), w);
+    EXPECT_EQ(GrStringWidth("Wil", 3, &opt), w + GrCharWidth('i', &opt) + GrCharWidth('l', &opt));
+    EXPECT_LT(GrCharWidth('i', &opt), w);
+    EXPECT_EQ(GrStringWidth("Wil", 0, &opt), 0);
+    opt.xMag = 2;
+    opt.yMag = 3;
+    EXPECT_EQ(GrStringWidth("W", 1, &opt), 2 * w);
+    EXPECT_EQ(GrStringHeight("W", 1, &opt), 45);
+}
+
+TEST_F(KitText, TheBackgroundFillsExactlyTheTextBoxForEachAlignment) {
+    const int w = GrStringWidth("Hello", 5, &opt);
+    struct Case { int xAlign, yAlign, x1, y1; } cases[] = {
+        {GrALIGN_LEFT, GrALIGN_TOP, 80, 30},
+        {GrALIGN_RIGHT, GrALIGN_TOP, 80 - w + 1, 30},
+        {GrALIGN_CENTER, GrALIGN_TOP, 80 - w / 2, 30},
+        {GrALIGN_LEFT, GrALIGN_MIDDLE, 80, 30 - 7},
+        {GrALIGN_LEFT, GrALIGN_BOTTOM, 80, 30 - 14},
+    };
+    for (const Case& c : cases) {
+        GrClearContext(0);
+        opt.xAlign = c.xAlign;
+        opt.yAlign = c.yAlign;
+        opt.bgColor = 0x0000FF;
+        GrDrawString("Hello", 5, 80, 30, &opt);
+        const Ink bg = InkOf(0x0000FF), fg = InkOf(0xFFFFFF);
+        EXPECT_EQ(bg.count + fg.count, w * 15) << "align " << c.xAlign << "," << c.yAlign;
+        EXPECT_EQ(std::min(bg.x1, fg.x1), c.x1);
+        EXPECT_EQ(std::max(bg.x2, fg.x2), c.x1 + w - 1);
+        EXPECT_EQ(std::min(bg.y1, fg.y1), c.y1);
+        EXPECT_GT(fg.count, 20);
+    }
+}
+
+TEST_F(KitText, WithoutBackgroundOnlyInkIsDrawn) {
+    GrClearContext(0x123456);
+    GrDrawString("Wg", 2, 10, 10, &opt);
+    const Ink fg = InkOf(0xFFFFFF);
+    EXPECT_EQ(fg.count + InkOf(0x123456).count, 160 * 60);
+    EXPECT_GE(fg.x1, 10);
+    EXPECT_GE(fg.y1, 10);
+    EXPECT_LE(fg.y2, 10 + 14) << "descenders stay inside the line";
+    EXPECT_GT(fg.y2, fg.y1 + 9) << "'g' reaches below the baseline";
+}
+
+TEST_F(KitText, UnderlineAddsOneFullRowUnderTheBaseline) {
+    GrDrawString("il", 2, 5, 5, &opt);
+    const std::vector<GrColor> plain = Snapshot();
+    GrClearContext(0);
+    opt.fgColor = 0xFFFFFF | GrUNDERLINE;
+    GrDrawString("il", 2, 5, 5, &opt);
+    const std::vector<GrColor> under = Snapshot();
+    const int w = GrStringWidth("il", 2, &opt);
+    int added = 0, row = -1;
+    for (int i = 0; i < 160 * 60; ++i) {
+        if (under[i] != plain[i]) {
+            ++added;
+            EXPECT_EQ(under[i], 0xFFFFFFu) << "the flag is not part of the colour";
+            if (row < 0) row = i / 160;
+            EXPECT_EQ(i / 160, row) << "one row only";
+        }
+    }
+    EXPECT_GT(added, w / 2);
+    EXPECT_GT(row, 5 + 9);
+    EXPECT_LT(row, 5 + 15);
+}
+
+TEST_F(KitText, TheDegreeSignIsDrawnNotABox) {
+    const unsigned char deg = 0xF8;
+    GrDrawString(&deg, 1, 20, 20, &opt);
+    const Ink ink = InkOf(0xFFFFFF);
+    ASSERT_GT(ink.count, 3);
+    EXPECT_LT(ink.y2, 20 + 9) << "a small ring high in the line";
+    EXPECT_LE(ink.x2 - ink.x1, 7);
+    // The middle of its bounding box is empty: a ring, not a filled or boxed glyph.
+    EXPECT_NE(GrPixel((ink.x1 + ink.x2) / 2, (ink.y1 + ink.y2) / 2), 0xFFFFFFu);
+}
+
+TEST_F(KitText, XorTextDrawnTwiceVanishes) {
+    GrClearContext(0x204060);
+    const std::vector<GrColor> before = Snapshot();
+    opt.fgColor = 0xFFFFFF | GrXOR;
+    GrDrawString("Menu", 4, 3, 3, &opt);
+    EXPECT_NE(Snapshot(), before);
+    GrDrawString("Menu", 4, 3, 3, &opt);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(KitText, AMissingFontDrawsNothingAndMeasuresNothing) {
+    GrTextOption none;
+    none.bgColor = 0xFF0000;
+    GrDrawString("abc", 3, 0, 0, &none);
+    EXPECT_EQ(InkOf(0xFF0000).count, 0);
+    EXPECT_EQ(GrStringWidth("abc", 3, &none), 0);
+    EXPECT_EQ(GrStringHeight("abc", 3, &none), 0);
+    EXPECT_EQ(GrCharWidth('a', nullptr), 0);
+    GrDrawString(nullptr, 3, 0, 0, &opt);
+    GrDrawString("abc", -1, 0, 0, &opt);
+    EXPECT_EQ(InkOf(0xFFFFFF).count, 0);
+}
+
+TEST(KitFontMap, ReadsEntriesAndSkipsBadLines) {
+    std::vector<std::string> problems;
+    const auto map = KitParseFontMap(
+        "# comment\n"
+        "HELV15 LiberationSans-Regular.ttf 15\n"
+        "\n"
+        "BAD1 file.ttf\n"
+        "BAD2 file.ttf 0\n"
+        "BAD3 file.ttf 12x\n"
+        "BAD4 file.ttf 12 extra\n"
+        "COUR14 LiberationMono-Regular.ttf 14  # trailing\n",
+        &problems);
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map[1].name, "COUR14");
+    EXPECT_EQ(map[1].height, 14);
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_NE(problems[0].find("line 4"), std::string::npos);
+    EXPECT_NE(problems[3].find("line 7"), std::string::npos);
+}
+
+TEST(KitFontMap, KavroPathMapIsUsedAndAMissingFileIsNoFont) {
+    const std::string dir = std::string(KAVRO_BINARY_DIR) + "/kit_fontmap_test";
+    mkdir(dir.c_str(), 0755);
+    {
+        std::ofstream out(dir + "/fonts.map");
+        out << "BIG30 LiberationSans-Bold.ttf 30\nGONE10 no-such-font.ttf 10\n";
+    }
+    setenv("KAVROPATH", dir.c_str(), 1);
+    HeadlessForce();
+    GrSetMode(GrModeGraphics, 32, 32, 16);
+    GrFont* big = GrLoadFont("BIG30");
+    EXPECT_EQ(GrFontHeight(big), 30);
+    EXPECT_EQ(GrLoadFont("GONE10"), nullptr);
+    EXPECT_EQ(GrLoadFont("HELV15"), nullptr) << "only the map in KAVROPATH counts";
+    GrUnloadFont(big);
+    unsetenv("KAVROPATH");
+    GrFont* helv = GrLoadFont("HELV15");
+    EXPECT_NE(helv, nullptr);
+    GrUnloadFont(helv);
+    GrSetMode(GrModeText);
+}
+
+TEST(KitCodePage, BytesAndUnicode) {
+    struct Case { unsigned char byte; uint32_t unicode; } cases[] = {
+        {'A', 'A'}, {0x82, 0xE9}, {0xF8, 0xB0}, {0xE1, 0xDF}, {0xC4, 0x2500}, {0xFF, 0xA0}, {0x7F, 0x2302},
+        {0x01, 0x263A},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KitCp437ToUnicode(c.byte), c.unicode) << int(c.byte);
+        EXPECT_EQ(KitUnicodeToCp437(c.unicode), c.byte) << int(c.byte);
+    }
+    EXPECT_EQ(KitUnicodeToCp437(0x20AC), -1);  // euro sign
+    int lost = 0;
+    EXPECT_EQ(KitUtf8ToCp437("caf\xC3\xA9 \xE2\x82\xAC\xC3", &lost), "caf\x82 ");
+    EXPECT_EQ(lost, 2) << "the euro sign and a cut sequence";
+}
