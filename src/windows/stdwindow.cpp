@@ -104,6 +104,24 @@ TWindowFrameCorner::~TWindowFrameCorner() {
 
 TAtom* TWindowFrameCorner::Build() { return new TWindowFrameCorner(); }
 
+void TWindowFrameCorner::Load(TStream& stream) {
+    TZone::Load(stream);
+    int16_t number = 0;
+    switch (options & gfGrowAll) {
+        case 0: number = fcTopLeft; break;
+        case gfGrowLeft | gfGrowRight: number = fcTopRight; break;
+        case gfGrowAll: number = fcBottomRight; break;
+        case gfGrowTop | gfGrowBottom: number = fcBottomLeft; break;
+        default: break;  // not one of ours: it stays a corner that drags nothing
+    }
+    corner = number;
+    if (number) cursorShape = (number == fcTopLeft || number == fcBottomRight) ? 2 : 3;
+    delete picture;
+    picture = nullptr;
+    if (const int8_t* map = FrameCornerPicture(number))
+        picture = new TSysIcone(FrameCornerSize, FrameCornerSize, map);
+}
+
 int16_t TWindowFrameCorner::HandleEvent(TEvent& event) {
     if (TZone::HandleEvent(event)) return 1;
     if (event.type != evLeftDown) return 0;

@@ -8,6 +8,7 @@
 #include "mechanism/zone.h"
 #include "windows/window.h"
 
+class TStream;
 class TSysIcone;
 class TTitleBar;
 
@@ -50,6 +51,9 @@ public:
     ~TWindowFrameCorner() override;
 
     TAtom* Build() override;
+    // The zone's stored form only; the corner number, its cursor and its picture are not stored, so they
+    // are taken back from the grow options, which tell the four corners apart.
+    void Load(TStream& stream) override;
     // A left press with the mouse inside hands the drag to the owning standard window.
     int16_t HandleEvent(TEvent& event) override;
     void Draw(const TRect& clip) override;

@@ -1,8 +1,13 @@
 // The standard window: its children by style, the frame colours, and moving and resizing by the corners.
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "core/atom.h"
+#include "core/errors.h"
+#include "core/stream.h"
+#include "gadgets/gadgets.h"
 #include "stdwindow_fixture.h"
 
 namespace {
@@ -379,6 +384,70 @@ TEST_F(WindowScreen, CornerIgnoresPressesWithoutTheMouseOrOutsideAStandardWindow
     loose->SetState(sfMouseIn);
     press.where = TPoint(0, 0);
     EXPECT_EQ(loose->HandleEvent(press), 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Stored form
+
+namespace {
+
+TEST_F(WindowScreen, StoredStandardWindowLoadsBackWorking) {
+    ASSERT_NE(RegisterTable, nullptr) << "the class register is not open";
+    if (TStdWindow::ClassId == 0) GadgetsStart();
+    ASSERT_NE(TStdWindow::ClassId, 0);
+
+    const std::string path = ::testing::TempDir() + "stdwindow_stream.bin";
+    {
+        TStdWindow window(60, 40, 220, 160, "Stored", 0x0F00);
+        TZone after(1, 2, 3, 4);
+        TStream out(path.c_str(), smWrite);
+        window.Store(out);
+        after.Store(out);
+        ASSERT_EQ(ErrorCode, 0);
+    }
+    TStream in(path.c_str(), smRead);
+    TAtom* first = LoadObject(in);
+    TAtom* second = LoadObject(in);
+    ASSERT_EQ(ErrorCode, 0);
+    TStdWindow* window = dynamic_cast<TStdWindow*>(first);
+    ASSERT_NE(window, nullptr);
+    TZone* after = dynamic_cast<TZone*>(second);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->bounds, TRect(1, 2, 3, 5));
+    delete after;
+
+    desktop->Add(window);
+    EXPECT_EQ(window->bounds, TRect(60, 40, 279, 199));
+    EXPECT_EQ(window->options & wfStyleMask, 0x0F00);
+    // The corners know again which corner they are, with their cursors and pictures.
+    for (int16_t n = 1; n <= 4; ++n) {
+        TWindowFrameCorner* c = CornerOf(window, n);
+        ASSERT_NE(c, nullptr) << "corner " << n;
+        EXPECT_NE(c->picture, nullptr);
+        EXPECT_EQ(c->cursorShape, n % 2 ? 2 : 3);
+    }
+    TTitleBar* bar = window->TitleBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->title, nullptr);  // the title is not part of the stored form
+    std::vector<int32_t> commands;
+    for (TAtom* a = bar->firstChild; a; a = a->next) {
+        TTitleBox* box = dynamic_cast<TTitleBox*>(a);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->window, nullptr);
+        EXPECT_EQ(box->TargetWindow(), static_cast<TWindow*>(window));
+        EXPECT_NE(box->icon, nullptr);
+        EXPECT_EQ(box->options & ofSelectable, 0);
+        commands.push_back(box->command);
+    }
+    EXPECT_EQ(commands, (std::vector<int32_t>{cmCloseWindow, cmEnlarge, cmReduce}));
+
+    // The loaded bottom-right corner still resizes the window.
+    Settle();
+    QueueDrag(TPoint(279, 199), TPoint(289, 209));
+    Pump();
+    EXPECT_EQ(window->bounds, TRect(60, 40, 289, 209));
 }
 
 }  // namespace
