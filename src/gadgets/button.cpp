@@ -163,6 +163,8 @@ void TButton::Flash() {
     SetState(sfPressed);
     Invalidate(ownArea);
     Update();
+    // Show the down picture now: nothing else presents it before the wait is over.
+    GrPresent();
     WaitHundredths(ButtonFlashTime);
     ClearState(sfPressed);
     Invalidate(ownArea);

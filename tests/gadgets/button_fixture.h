@@ -81,6 +81,11 @@ protected:
         shell->Add(desktop);
         window = new TWindow(100, 80, 300, 200);
         desktop->Add(window);
+        // Every test starts with the pointer in the corner, after a real move (a move to where the pointer
+        // already is gives no event), and far from the last press (no double click across tests).
+        HeadlessPushMove(1, 1);
+        HeadlessPushMove(0, 0);
+        HeadlessAdvanceClock(100);
         Settle();
         ErrorCode = 0;
     }
@@ -104,12 +109,14 @@ protected:
             if (shell) Turn();
         }
     }
-    // Lets the virtual clock run one hundredth at a time, one idle turn each.
+    // Lets the virtual clock run one hundredth at a time, one idle turn each, then delivers what was
+    // posted meanwhile (the clock stands still for that).
     void RunClock(int32_t hundredths) {
         for (int32_t i = 0; i < hundredths; ++i) {
             HeadlessAdvanceClock(1);
             Turn();
         }
+        Settle(2);
     }
     void MoveTo(int x, int y) {
         HeadlessPushMove(x, y);

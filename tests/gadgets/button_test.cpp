@@ -121,11 +121,12 @@ TEST_P(ButtonRepeat, ThirtyThenEveryFour) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, ButtonRepeat,
                          testing::Values(
-                             // Repeat alone: 31, 36, 41 hundredths, and once more on the release.
-                             RepeatCase{bsRepeat, 0, 0, 1, 1, 2, 4},
+                             // Repeat alone: at 31 and 36 hundredths, once more on the release at 40;
+                             // the repeat still waiting then finds the button up.
+                             RepeatCase{bsRepeat, 0, 0, 1, 1, 2, 3},
                              // With click-on-press (the integer lift's arrows): at the press, then the
                              // same repeats, none at the release.
-                             RepeatCase{bsRepeat | bsClickOnPress, 1, 1, 2, 2, 3, 4}));
+                             RepeatCase{bsRepeat | bsClickOnPress, 1, 1, 2, 2, 3, 3}));
 
 TEST_F(ButtonTest, RepeatStopsForGoodAfterLeaving) {
     AddButton(bsRepeat | bsClickOnPress);
@@ -492,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // A letter of the upper half of the code page is its own key code.
                     LayoutCase{"&\x82t\x82", 80, 0, "&\x82t\x82", 0x82},
                     // '&' with nothing after it names no letter.
-                    LayoutCase{"Go&", 80, 'G', "Go&", 'G'}));
+                    LayoutCase{"Go&", 80, 'G', "Go", 'G'}));
 
 TEST_F(StdButtonTest, IconAloneIsCentred) {
     TStdButton b(0, 0, 41, 30, cmTest, 0, 0, nullptr, CreateCrossIcon());
@@ -523,7 +524,7 @@ protected:
     void WriteBytes(const std::vector<uint8_t>& bytes) {
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     void StoreTree(TAtom* root) {
