@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/trace.h"
 #include "graphics/graphics.h"
+#include "gadgets/gadgets.h"
 #include "mechanism/mechanism.h"
 #include "windows/desktop.h"
 
@@ -57,6 +58,7 @@ void TApp::Init(const char* programName) {
     InitGraphics();
     // Boxes module.
     // Gadgets module.
+    GadgetsStart();
     // Tools module.
     // Screen saver (this object's final class is in force now), desktop, phase windows, screen-saver delay,
     // Application, menu bar.
@@ -89,6 +91,7 @@ void TApp::Close() {
     while (firstChild != nullptr) delete firstChild;
     // Tools module.
     // Gadgets module.
+    GadgetsClose();
     // Boxes module.
     // Graphics: back to text mode.
     CloseGraphics();
