@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "kit/keys.h"
@@ -34,13 +35,32 @@ public:
     const char* Name() const override { return "sdl"; }
 
     bool Open(int w, int h, std::string* error) override {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (!(x11 && *x11) && !(wayland && *wayland) && !std::getenv("SDL_VIDEODRIVER")) {
+            *error = "kavro: no display (DISPLAY is not set); run without a window with KAVRO_VIDEO=headless";
+            return false;
+        }
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // The picture is scaled and copied in software; a GL framebuffer would start a rasteriser with a thread
+        // per core under a virtual X server, and cost processor time while idle.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *error = std::string("kavro: no display (") + SDL_GetError() +
                      "); set DISPLAY, or run without a window with KAVRO_VIDEO=headless";
             return false;
         }
+        // Drivers that draw nowhere are no display for a user.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+            std::strcmp(driver, "evdev") == 0) {
+            *error = std::string("kavro: no display (video driver ") + (driver ? driver : "none") +
+                     "); set DISPLAY, or run without a window with KAVRO_VIDEO=headless";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        if (std::getenv("KAVRO_DEBUG_SDL")) std::fprintf(stderr, "kavro: sdl video driver %s\n", driver);
         scale_ = ChooseScale(w, h);
         window_ = SDL_CreateWindow("KAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale_, h * scale_,
                                    SDL_WINDOW_SHOWN);
