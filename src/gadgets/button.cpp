@@ -311,10 +311,10 @@ void TStdButton::Load(TStream& stream) {
         // Something else than a picture in the icon's place is a damaged stream: drop it.
         if (!icon && object) {
             delete object;
-            if (ErrorCode == 0) ErrorCode = errFileRead;
+            if (ErrorCode == 0) ErrorCode = errBadObjectStream;
         }
     } else if (ErrorCode == 0 && hasIcon != 0) {
-        ErrorCode = errFileRead;
+        ErrorCode = errBadObjectStream;
     }
     LayoutCaption();
 }

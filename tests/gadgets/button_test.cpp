@@ -637,16 +637,24 @@ TEST_F(StoredButtonTest, DamagedStreamsEndInAnErrorNotACrash) {
     bad[flag] = 7;
     WriteBytes(bad);
     TAtom* loaded = LoadTree();
-    EXPECT_NE(ErrorCode, 0);
+    EXPECT_EQ(ErrorCode, errBadObjectStream);
+    EXPECT_EQ(loaded, nullptr);
     delete loaded;
 
-    // Something that is not a picture where the icon goes.
-    bad = good;
-    bad[flag + 1] = uint8_t(TZone::ClassId);
-    bad[flag + 2] = uint8_t(TZone::ClassId >> 8);
+    // A whole stored object that is not a picture where the icon goes: the button drops it.
+    TStdButton plain(5, 6, 90, 25, 7, 0, 0, "&Print", nullptr);
+    StoreTree(&plain);
+    bad = ReadBytes();
+    ASSERT_EQ(bad.back(), 0);
+    bad.back() = 1;
+    TZone stranger(1, 2, 3, 4);
+    StoreTree(&stranger);
+    std::vector<uint8_t> zone = ReadBytes();
+    bad.insert(bad.end(), zone.begin(), zone.end());
     WriteBytes(bad);
     loaded = LoadTree();
-    EXPECT_NE(ErrorCode, 0);
+    EXPECT_EQ(ErrorCode, errBadObjectStream);
+    EXPECT_EQ(loaded, nullptr);  // the loader frees what it built once an error is pending
     delete loaded;
 }
 
