@@ -226,7 +226,20 @@ void GrFilledBox(int x1, int y1, int x2, int y2, GrColor col) {
     if (y1 > y2) std::swap(y1, y2);
     y1 = std::max(y1, c->cy1);
     y2 = std::min(y2, c->cy2);
-    for (int y = y1; y <= y2; ++y) Span(c, x1, x2, y, col);
+    if (GrColorMode(col) == GrWRITE && y1 <= y2) {
+        // Fill one row, then copy it: memcpy beats a store loop on every row.
+        Span(c, x1, x2, y1, col);
+        x1 = std::max(x1, c->cx1);
+        x2 = std::min(x2, c->cx2);
+        if (x1 <= x2) {
+            const GrColor* first = &c->pixels[static_cast<size_t>(y1) * c->width + x1];
+            const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * sizeof(GrColor);
+            for (int y = y1 + 1; y <= y2; ++y)
+                std::memcpy(&c->pixels[static_cast<size_t>(y) * c->width + x1], first, bytes);
+        }
+    } else {
+        for (int y = y1; y <= y2; ++y) Span(c, x1, x2, y, col);
+    }
     Touch(c);
 }
 
