@@ -94,7 +94,7 @@ public:
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        if (window_ || open_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (window_ || open_) SDL_Quit();  // all of SDL: its D-Bus connection is only freed here
         texture_ = nullptr;
         renderer_ = nullptr;
         window_ = nullptr;

@@ -2,6 +2,7 @@
 # The sdl display device in a real (virtual) X server: a real key press and a real click, sent with xdotool,
 # come back as kit events. Usage: sh kit_sdl_xvfb.sh BUILD_DIR SOURCE_DIR
 BUILD=${1:-build}
+SOURCE=${2:-.}
 PROBE="$BUILD/tests/kit_probe"
 WORK=$(mktemp -d)
 XPID=""
@@ -27,6 +28,9 @@ while [ ! -s "$WORK/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); do
 DISPLAY=":$(cat "$WORK/display")"
 export DISPLAY
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1
+# Under the sanitizers: SDL's D-Bus library keeps a buffer until exit, which is not ours.
+LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 
 "$PROBE" events 30 >"$WORK/out" 2>"$WORK/err" &
 PPID_=$!
