@@ -5,6 +5,7 @@
 #include "core/trace.h"
 #include "graphics/graphics.h"
 #include "gadgets/gadgets.h"
+#include "gadgets/menu.h"
 #include "mechanism/mechanism.h"
 #include "windows/desktop.h"
 
@@ -30,10 +31,42 @@ TAtom* TApp::Build() { return new TApp(); }
 int16_t TApp::HandleEvent(TEvent& event) {
     if (TShell::HandleEvent(event)) return 1;
     if (event.type == evCommand && event.command == cmQuit) {
-        endState = cmQuit;
+        // A refused quit is consumed all the same.
+        if (CanQuit()) endState = cmQuit;
         return 1;
     }
     return 0;
+}
+
+int16_t TApp::HandleKey(uint16_t key, uint16_t shift) {
+    if (TShell::HandleKey(key, shift)) return 1;
+    if (!MenuBar) return 0;
+    TMenuChoice* entry = MenuBar->FindHotKey(key);
+    if (!entry) return 0;
+    PostCommand(int32_t(entry->command));
+    return 1;
+}
+
+void TApp::CreateMenu(TMenu* menu) {
+    if (menu) menu->Add(new TMenuChoice("&Quit", kbAltQ, int16_t(cmQuit), 0, 0));
+}
+
+int16_t TApp::CanQuit() { return 1; }
+
+int32_t TApp::ExecView(TZone* zone, void* data) {
+    if (!zone) return 0;
+    if (!Desktop) {
+        // Nowhere to show it: the zone is still the caller's no more.
+        delete zone;
+        return 0;
+    }
+    if (data) zone->SetData(data);
+    Desktop->Add(zone);
+    TShell* shell = Application ? static_cast<TShell*>(Application) : this;
+    const int32_t result = shell->Exec(zone);
+    if (data && result == cmOK) zone->GetData(data);
+    delete zone;
+    return result;
 }
 
 TDesktop* TApp::CreateDesktop() {
@@ -67,7 +100,14 @@ void TApp::Init(const char* programName) {
     // Phase windows.
     SetScreenSaverDelay(60);
     Application = this;
-    // Menu bar.
+    // Menu bar: titled with the short name, filled by the application, sized, and shown.
+    TMenu* menu = new TMenu(ShortVersion, ofMenuBar);
+    CreateMenu(menu);
+    menu->Arrange();
+    if (Desktop)
+        Desktop->Add(menu);
+    else
+        delete menu;
 }
 
 void TApp::Run() {

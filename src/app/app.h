@@ -6,6 +6,8 @@
 #include "shell/shell.h"
 
 class TDesktop;
+class TMenu;
+class TZone;
 
 class TApp : public TShell {
 public:
@@ -14,16 +16,29 @@ public:
 
     // Nothing is started; this is the form the class register builds.
     TApp();
-    // The default initialisation, then Init with the program file's name (argv[0]).
+    // The default initialisation, then Init with the program file's name (argv[0]). Init calls the
+    // factory slots (CreateScreenSaver, CreateDesktop, CreateMenu); from this constructor they are TApp's
+    // own, so an application that overrides them builds with TApp() and calls Init in its own constructor.
     explicit TApp(const char* programName);
     // Runs Close, unless it already ran.
     ~TApp() override;
 
     TAtom* Build() override;
-    // The shell's handling, then cmQuit, which ends Run.
+    // The shell's handling, then cmQuit, which ends Run when CanQuit agrees (consumed either way).
     int16_t HandleEvent(TEvent& event) override;
+    // Tab and Shift+Tab, then the hot keys of the menu bar's entries: the first match posts its command.
+    int16_t HandleKey(uint16_t key, uint16_t shift) override;
     // Slot 20: the desktop the application shows (a plain TDesktop).
     virtual TDesktop* CreateDesktop();
+    // Slot 21: fills the menu bar; the default is one entry "&Quit" with Alt+Q posting cmQuit.
+    virtual void CreateMenu(TMenu* menu);
+    // Slot 22: nonzero when the application may end now (always, by default).
+    virtual int16_t CanQuit();
+
+    // Runs zone (a new zone, usually a dialog, which the call takes over and destroys) as a modal dialog on
+    // the desktop. data, when given, is handed to the zone first and filled from it only when the result
+    // is cmOK. Returns the command that ended the run; 0 for a null zone or when there is no desktop.
+    int32_t ExecView(TZone* zone, void* data);
 
     void Init(const char* programName);
     void Run();

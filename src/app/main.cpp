@@ -1,10 +1,19 @@
 // Quindle, the sample application: a desktop with a menu bar whose only entry is "&Quit".
 #include "app/app.h"
 #include "core/basic.h"
+#include "gadgets/menu.h"
 
 class TSampleApp : public TApp {
 public:
-    explicit TSampleApp(const char* programName) : TApp(programName) {}
+    TSampleApp() : TApp() {}
+    // Init runs here rather than in TApp's constructor, so that this class's overrides are in force.
+    explicit TSampleApp(const char* programName) : TApp() { Init(programName); }
+    ~TSampleApp() override {}
+
+    TAtom* Build() override { return new TSampleApp(); }
+    void CreateMenu(TMenu* menu) override {
+        if (menu) menu->Add(new TMenuChoice("&Quit", kbAltQ, int16_t(cmQuit), 0, 0));
+    }
 };
 
 int main(int argc, char** argv) {

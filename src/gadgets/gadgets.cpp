@@ -3,6 +3,7 @@
 #include "core/atom.h"
 #include "core/trace.h"
 #include "gadgets/button.h"
+#include "gadgets/menu.h"
 #include "windows/stdwindow.h"
 #include "windows/titlebar.h"
 
@@ -21,8 +22,8 @@ void GadgetsStart() {
     // TItemBox
     // TCheckBox
     // TRadioBox
-    // TMenuChoice
-    // TMenu
+    RegisterClass(new TMenuChoice(), TMenuChoice::ClassId);
+    RegisterClass(new TMenu(), TMenu::ClassId);
     // TGauge
     // TLiftButton
     // TLift
