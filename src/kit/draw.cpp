@@ -248,6 +248,9 @@ void GrBitBlt(GrContext* dst, int x, int y, const GrContext* src, int x1, int y1
     if (!dst) dst = k.screen.get();
     if (!src) src = k.screen.get();
     if (!dst || !src) return;
+    constexpr int kFar = 1 << 24;  // beyond any context: keeps the clipping arithmetic from overflowing
+    for (int v : {x, y, x1, y1, x2, y2})
+        if (v < -kFar || v > kFar) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     // Cut the source rectangle to the source context, moving the destination with it.

@@ -105,6 +105,11 @@ int GrSetMode(int kind, int width, int height, long colors) {
     }
     k.mode = GrModeGraphics;
     k.screen.reset(GrCreateContext(width, height));
+    if (!k.screen) {
+        std::fprintf(stderr, "kavro: no memory for a %d x %d screen\n", width, height);
+        GrSetMode(GrModeText);
+        return 0;
+    }
     k.screen->isScreen = true;
     k.current = nullptr;
     DefaultPalette(k);
