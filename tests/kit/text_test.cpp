@@ -1,8 +1,8 @@
 // Fonts through fonts.map and FreeType, text metrics, alignment, background, underline, code page 437.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "kit/text_map.h"
 #include "kit_fixture.h"
@@ -194,7 +194,7 @@ TEST(KitFontMap, ReadsEntriesAndSkipsBadLines) {
 
 TEST(KitFontMap, KavroPathMapIsUsedAndAMissingFileIsNoFont) {
     const std::string dir = std::string(KAVRO_BINARY_DIR) + "/kit_fontmap_test";
-    mkdir(dir.c_str(), 0755);
+    std::filesystem::create_directories(dir);
     {
         std::ofstream out(dir + "/fonts.map");
         out << "BIG30 LiberationSans-Bold.ttf 30\nGONE10 no-such-font.ttf 10\n";
