@@ -1,6 +1,7 @@
 // Buttons driven through the headless display: pointer, keys and the virtual clock.
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "button_fixture.h"
@@ -99,6 +100,8 @@ struct RepeatCase {
     int afterRelease;   // total after the release inside
 };
 
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << "style " << c.style; }
+
 class ButtonRepeat : public ButtonTest, public testing::WithParamInterface<RepeatCase> {};
 
 TEST_P(ButtonRepeat, ThirtyThenEveryFour) {
@@ -189,6 +192,8 @@ struct KeyCase {
     uint16_t eventShift; // the flags that travel with the key event
     int clicks;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
 
 class ButtonKeys : public ButtonTest, public testing::WithParamInterface<KeyCase> {};
 
@@ -464,6 +469,8 @@ struct LayoutCase {
     const char* shown;   // null: compare with the font's own fit
     uint16_t hotKey;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << "\"" << c.caption << "\" in " << c.width; }
 
 class StdButtonLayout : public StdButtonTest, public testing::WithParamInterface<LayoutCase> {};
 
