@@ -12,11 +12,19 @@
 #include "core/basic.h"
 #include "core/trace.h"
 #include "gadgets/menu.h"
+#include "graphics/colors.h"
+#include "kit/kit.h"
 #include "kit/headless.h"
 #include "windows/desktop.h"
 #include "windows/titlebar.h"
 
 namespace {
+
+uint32_t LibraryRGB(int index) {
+    int r = 0, g = 0, b = 0;
+    GrQueryColor(LibraryColors[index], &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
 
 // The kit's code of an extended key from the library's code.
 int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
@@ -104,6 +112,20 @@ TEST_F(AppMenuTest, StartBuildsTheMenuBarAndAltQEndsTheRun) {
     // Arranged: one entry, at (5, 5).
     EXPECT_EQ(MenuBar->bounds.a, TPoint(5, 5));
     EXPECT_EQ(RectHeight(MenuBar->bounds), 52);
+
+    // The first picture: the selected menu bar (dark-grey title bar with white title text) on the black
+    // desktop, its entry unlit.
+    app->Turns(5);
+    const int bx = MenuBar->bounds.a.x, by = MenuBar->bounds.a.y;
+    EXPECT_TRUE(MenuBar->GetState(sfSelected));
+    EXPECT_EQ(HeadlessPixelRGB(bx + 6, by + 6), LibraryRGB(1));
+    int white = 0;
+    for (int y = by + 5; y < by + 25; ++y)
+        for (int x = bx + 5; x < MenuBar->bounds.b.x - 5; ++x) white += HeadlessPixelRGB(x, y) == LibraryRGB(4);
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(HeadlessPixelRGB(bx + 7, by + 26), LibraryRGB(2));
+    EXPECT_EQ(HeadlessPixelRGB(300, 300), LibraryRGB(0));
+    EXPECT_EQ(HeadlessPixelRGB(MenuBar->bounds.b.x + 3, by + 10), LibraryRGB(0));
 
     HeadlessPushKey(KitKey(kbAltQ));
     app->Run();  // returns only when the quit went through
