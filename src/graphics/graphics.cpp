@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/basic.h"
 #include "core/errors.h"
 #include "core/trace.h"
 #include "graphics/colors.h"
@@ -215,6 +216,8 @@ void InitGraphics() {
     AddErrorHandler(GraphicsErrorMessages);
     RegisterGraphicsClasses();
 
+    // The window (sdl device) is titled with the application's short name from the moment it opens.
+    GrSetWindowTitle(ShortVersion);
     GrSetMode(GrModeGraphics, Setup.screenWidth, Setup.screenHeight, Setup.colourCount);
     ScreenRect = TRect(0, 0, static_cast<int16_t>(GrMaxX()), static_cast<int16_t>(GrMaxY()));
     Trace("  GRMODE...    Resolution X   = %d\n               Resolution Y   = %d\n", GrMaxX() + 1,

@@ -124,7 +124,10 @@ public:
         if (StepScript()) return;
         if (++h.pollsAfterEnd > HeadlessScriptGracePolls) Stop(3, "input script ended");
     }
+    // A wait shows what was drawn before it, as the sdl device does: a picture meant to be seen for the length
+    // of the wait (a button held down) is the one presented.
     void Wait(int32_t hundredths) override {
+        KitPresentIfChanged();
         if (hundredths > 0) H().clock += hundredths;
     }
     uint16_t ShiftFlags() override { return H().shift; }
@@ -185,6 +188,8 @@ int HeadlessSavePNG(const char* path) {
 }
 
 long HeadlessPresentCount() { return H().presents; }
+
+const std::vector<uint32_t>& HeadlessShownRGB() { return Kit().shown; }
 
 bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error) {
     std::vector<ScriptCommand> cmds;

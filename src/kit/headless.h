@@ -32,6 +32,9 @@ std::vector<uint32_t> HeadlessScreenRGB(bool withCursor);
 int HeadlessSavePNG(const char* path);
 // Number of times the picture was presented (shown after a change).
 long HeadlessPresentCount();
+// The picture as last presented (cursor included), empty before the first present of the mode. Unlike
+// HeadlessScreenRGB it does not show what was drawn since.
+const std::vector<uint32_t>& HeadlessShownRGB();
 
 // Input scripts (KAVRO_INPUT). Parsing stops at the first line it cannot read.
 struct HeadlessScriptError {

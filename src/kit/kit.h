@@ -39,6 +39,7 @@ int GrCurrentMode();  // GrModeText or GrModeGraphics
 
 // The title of the window of the sdl device (the application's short name). May be called before the mode is set.
 void GrSetWindowTitle(const char* title);
+const char* GrWindowTitle();  // the title in force ("KAVRO" until one is set)
 // What closing the window does: the hook is called from the event poll. Without a hook the close arrives as the
 // key Alt+Q (0x110).
 using GrCloseRequestHook = void (*)();

@@ -54,6 +54,7 @@ struct KitState {
     RGB8 palette[256];
     bool cellUsed[256] = {};
     bool screenChanged = true;  // the picture differs from what was last shown
+    std::vector<uint32_t> shown;  // the picture last presented (0xRRGGBB, cursor included); kept for its memory
 
     std::unique_ptr<KitDevice> device;
     bool forceHeadless = false;
@@ -93,6 +94,7 @@ inline void KitApply(GrColor* p, GrColor v, GrColor op, GrColor mask) {
 
 RGB8 KitValueToRGB(GrColor v);                     // a pixel value of the current mode as red, green, blue
 std::vector<uint32_t> KitCompose(bool withCursor);  // the picture as shown
+void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor);  // the same into rgb, reusing its memory
 void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h);  // cursor and drag outline
 void KitMarkChanged();                             // the picture must be shown again
 void KitPresentIfChanged();

@@ -66,6 +66,7 @@ int GrSetMode(int kind, int width, int height, long colors) {
         CloseDevice(k);
         k.mode = GrModeText;
         k.screen.reset();
+        k.shown.clear();
         k.current = nullptr;
         k.numColors = 0;
         k.cursor = nullptr;
@@ -132,14 +133,18 @@ void GrSetWindowTitle(const char* title) {
     if (k.device) k.device->SetTitle(k.title);
 }
 
+const char* GrWindowTitle() { return Kit().title.c_str(); }
+
 void GrSetCloseRequestHook(GrCloseRequestHook hook) { Kit().closeHook = hook; }
 
 void KitMarkChanged() { Kit().screenChanged = true; }
 
-std::vector<uint32_t> KitCompose(bool withCursor) {
+void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor) {
     KitState& k = Kit();
-    std::vector<uint32_t> rgb;
-    if (!k.screen) return rgb;
+    if (!k.screen) {
+        rgb.clear();
+        return;
+    }
     const GrContext& s = *k.screen;
     rgb.resize(s.pixels.size());
     if (k.numColors == 16 || k.numColors == 256) {
@@ -152,6 +157,11 @@ std::vector<uint32_t> KitCompose(bool withCursor) {
         for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = s.pixels[i] & 0xFFFFFF;
     }
     if (withCursor) KitDrawOverlay(rgb, s.width, s.height);
+}
+
+std::vector<uint32_t> KitCompose(bool withCursor) {
+    std::vector<uint32_t> rgb;
+    KitComposeInto(rgb, withCursor);
     return rgb;
 }
 
@@ -159,7 +169,9 @@ void KitPresentIfChanged() {
     KitState& k = Kit();
     if (!k.device || !k.screen || !k.screenChanged) return;
     k.screenChanged = false;
-    k.device->Present(KitCompose(true), k.screen->width, k.screen->height);
+    // Composed into the same buffer every time: showing a picture allocates nothing.
+    KitComposeInto(k.shown, true);
+    k.device->Present(k.shown, k.screen->width, k.screen->height);
 }
 
 void GrPresent() { KitPresentIfChanged(); }

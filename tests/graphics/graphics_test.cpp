@@ -88,6 +88,16 @@ TEST_F(GraphicsStart, DefaultModeTracesResolutionAndScreenRect) {
     EXPECT_NE(after.find("  GRAPHICS...  Closed.\n"), std::string::npos);
 }
 
+TEST_F(GraphicsStart, TheWindowIsTitledWithTheShortName) {
+    const char* saved = ShortVersion;
+    ShortVersion = "Quindle";
+    GrSetWindowTitle("before");
+    Start();
+    EXPECT_STREQ(GrWindowTitle(), "Quindle");
+    ShortVersion = saved;
+    GrSetWindowTitle(nullptr);
+}
+
 TEST_F(GraphicsStart, ModeComesFromTheSetup) {
     struct Case {
         int16_t width, height;
@@ -191,6 +201,44 @@ TEST_F(GraphicsStart, ScreenShowsTheArrowOverTheBlackScreen) {
             colours.insert(p);
         }
     EXPECT_EQ(colours, (std::set<uint32_t>{0xFFFFFF, 0xC8C8C8}));
+}
+
+// Each shape shown as the mouse cursor: its picture through the library colours, placed so that the hot spot is
+// on the pointer, with the screen showing through the transparent pixels.
+TEST_F(GraphicsStart, EachCursorIsShownWithItsHotSpotOnThePointer) {
+    Start();
+    const int px = 200, py = 150;
+    uint32_t library[5];
+    for (int i = 0; i < 5; ++i) {
+        int r, g, b;
+        GrQueryColor(LibraryColors[i], &r, &g, &b);
+        library[i] = static_cast<uint32_t>(r << 16 | g << 8 | b);
+    }
+    GrClearContext(LibraryColors[2]);
+    const uint32_t face = library[2];
+    MouseWarp(px, py);
+    for (int16_t n = 0; n < GraphicsCursorCount; ++n) {
+        MouseSetCursor(Cursors[n]);
+        const std::vector<uint32_t> shown = HeadlessScreenRGB(true);
+        const TCursorPicture& p = CursorPicture(n);
+        int drawn = 0, mismatches = 0;
+        for (int y = -2; y < p.height + 2; ++y)
+            for (int x = -2; x < p.width + 2; ++x) {
+                const bool inside = x >= 0 && y >= 0 && x < p.width && y < p.height;
+                const uint8_t v = inside ? p.pixels[y * p.width + x] : 0;
+                const uint32_t want = v == 0 ? face : library[std::min<int>(v, 5) - 1];
+                const int sx = px - p.hotX + x, sy = py - p.hotY + y;
+                mismatches += shown[static_cast<size_t>(sy) * 640 + sx] != want;
+                drawn += v != 0;
+            }
+        EXPECT_EQ(mismatches, 0) << "shape " << n;
+        EXPECT_GT(drawn, 0) << "shape " << n;
+    }
+    // The arrow points with its tip: the pixel on the pointer is its black outline, the one above-left is not.
+    MouseSetCursor(Cursors[0]);
+    const std::vector<uint32_t> shown = HeadlessScreenRGB(true);
+    EXPECT_EQ(shown[static_cast<size_t>(py) * 640 + px], library[0]);
+    EXPECT_EQ(shown[static_cast<size_t>(py - 1) * 640 + px - 1], face);
 }
 
 TEST(GraphicsMessages, MouseDriverMessageAndOtherCodes) {

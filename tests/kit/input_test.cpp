@@ -106,6 +106,38 @@ TEST_F(KitInput, TheVirtualClockMovesOnlyWhenTimeIsLetPass) {
     HeadlessSetShift(0);
 }
 
+// A picture drawn just before a wait (a button shown down for a moment) must be seen during the wait, not only
+// at the next poll: the wait presents it, and presents nothing when nothing changed.
+TEST_F(KitInput, WaitingShowsWhatWasDrawnBeforeIt) {
+    GrPresent();
+    const long before = HeadlessPresentCount();
+    GrFilledBox(4, 4, 9, 9, 0xFF0000);  // "down"
+    kavro::PlatformWaitHundredths(10);
+    EXPECT_EQ(HeadlessPresentCount(), before + 1);
+    ASSERT_EQ(HeadlessShownRGB().size(), 64u * 48u);
+    EXPECT_EQ(HeadlessShownRGB()[5 * 64 + 5], 0xFF0000u) << "the down picture was shown during the wait";
+    kavro::PlatformWaitHundredths(10);
+    EXPECT_EQ(HeadlessPresentCount(), before + 1) << "an unchanged picture is not shown again";
+
+    GrFilledBox(4, 4, 9, 9, 0x00FF00);  // "up": drawn, but not shown until the kit is polled or waits
+    EXPECT_EQ(HeadlessShownRGB()[5 * 64 + 5], 0xFF0000u);
+    EXPECT_EQ(Next(MOUSE_ALL | MOUSE_POLL).flags, 0);
+    EXPECT_EQ(HeadlessShownRGB()[5 * 64 + 5], 0x00FF00u);
+    EXPECT_EQ(HeadlessPresentCount(), before + 2);
+}
+
+TEST_F(KitInput, TheWindowTitleIsKeptAcrossModes) {
+    GrSetWindowTitle("Quindle");
+    EXPECT_STREQ(GrWindowTitle(), "Quindle");
+    GrSetMode(GrModeText);
+    Open(32, 24, 16);
+    EXPECT_STREQ(GrWindowTitle(), "Quindle");
+    GrSetWindowTitle(nullptr);
+    EXPECT_STREQ(GrWindowTitle(), "KAVRO") << "no title: the kit's own name";
+    GrSetWindowTitle("");
+    EXPECT_STREQ(GrWindowTitle(), "KAVRO");
+}
+
 TEST_F(KitInput, ClosingTheWindowAsksToQuit) {
     KitCloseRequested();
     EXPECT_EQ(Next().key, KEY_SCAN + 0x10) << "without a hook: Alt+Q";
