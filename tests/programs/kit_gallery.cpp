@@ -3,13 +3,43 @@
 // Each picture: filled boxes, a line fan, nested boxes, an XOR box drawn twice (gone) beside one drawn once,
 // plotted dots, a memory context copied in, an overlapping screen-to-screen copy, text in both fonts with
 // alignments, background and underline, the degree sign, and the cursor with a rubber band.
+// Before each picture is written, the program checks in it what the picture is meant to show, and fails with
+// the name of every check that does not hold.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
 
 namespace {
+
+int failures = 0;
+
+// The picture as written: the screen through the palette, cursor and outline included.
+struct Picture {
+    std::vector<uint32_t> rgb = HeadlessScreenRGB(true);
+    uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * GrSizeX() + x]; }
+    // Pixels of colour c in the rectangle (x1, y1)-(x2, y2).
+    int Count(int x1, int y1, int x2, int y2, uint32_t c) const {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += At(x, y) == c;
+        return n;
+    }
+};
+
+uint32_t Rgb(GrColor c) {
+    int r, g, b;
+    GrQueryColor(c, &r, &g, &b);
+    return static_cast<uint32_t>(r << 16 | g << 8 | b);
+}
+
+void Check(bool ok, const std::string& tag, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "kit_gallery %s: %s\n", tag.c_str(), what);
+    ++failures;
+}
 
 void Text(GrFont* font, const char* s, int x, int y, GrColor fg, GrColor bg, int xAlign) {
     GrTextOption o;
@@ -63,6 +93,9 @@ bool Draw(long colours, const std::string& out, const std::string& tag) {
     Text(helv, "Left aligned", 5, 110, black, GrNOCOLOR, GrALIGN_LEFT);
     Text(bold, "Bold on white", 5, 128, black, white, GrALIGN_LEFT);
     Text(helv, "Underlined", 5, 146, red | GrUNDERLINE, GrNOCOLOR, GrALIGN_LEFT);
+    GrTextOption helvOption;
+    helvOption.font = helv;
+    const int underlinedWidth = GrStringWidth("Underlined", 10, &helvOption);
     Text(helv, "Right", 315, 146, blue, GrNOCOLOR, GrALIGN_RIGHT);
     Text(helv, "Centre", 160, 164, black, yellow, GrALIGN_CENTER);
     Text(cour, "COUR14 fixed 20\xF8" "C", 5, 182, black, GrNOCOLOR, GrALIGN_LEFT);
@@ -79,6 +112,37 @@ bool Draw(long colours, const std::string& out, const std::string& tag) {
     MouseDisplayCursor();
     MouseWarp(250, 200);
     MouseSetCursorMode(MouseCursorRubber, 180, 150, white);
+    {
+        const Picture p;
+        const uint32_t G = Rgb(grey);
+        Check(p.At(7, 7) == Rgb(red), tag, "filled box");
+        Check(p.At(12, 12) == Rgb(red) && p.At(64, 44) == Rgb(red ^ blue), tag,
+              "overlapping copy moved the box and its XOR corner down and right");
+        Check(p.At(90, 50) == Rgb(grey ^ blue) && p.At(90, 50) != G, tag, "XOR filled box over the grey");
+        Check(p.At(110, 60) == Rgb(yellow) && p.At(190, 5) == Rgb(yellow) && p.At(180, 5) == Rgb(white), tag,
+              "line fan from its apex to each end");
+        Check(p.Count(5, 70, 60, 100, G) == 56 * 31, tag, "XOR box drawn twice is gone");
+        Check(p.At(70, 85) == Rgb(grey ^ white) && p.At(97, 70) == Rgb(grey ^ white) && p.At(97, 85) == G, tag,
+              "XOR box drawn once: outline only");
+        Check(p.At(200, 5) == Rgb(white) && p.At(204, 9) == Rgb(green) && p.At(310, 60) == Rgb(white), tag,
+              "nested boxes, corners included");
+        Check(p.At(135, 70) == Rgb(yellow) && p.At(137, 77) == Rgb(yellow), tag, "plotted dots");
+        Check(p.At(201, 75) == Rgb(red) && p.At(255, 90) == Rgb(green), tag, "horizontal and vertical lines");
+        Check(p.At(202, 107) == Rgb(blue) && p.At(215, 112) == Rgb(yellow) && p.At(239, 124) == Rgb(blue) &&
+                  p.At(240, 124) == G,
+              tag, "memory context copied in, its corner at (239, 124)");
+        Check(p.Count(5, 110, 100, 124, Rgb(black)) > 20, tag, "left-aligned text has ink");
+        Check(p.At(5, 128) == Rgb(white) && p.Count(5, 128, 100, 142, Rgb(black)) > 20, tag,
+              "bold text on its white background");
+        int fullRow = 0;
+        for (int y = 146; y < 161; ++y)
+            fullRow += p.Count(5, y, 5 + underlinedWidth - 1, y, Rgb(red)) == underlinedWidth;
+        Check(fullRow == 1, tag, "one underline row across the whole underlined text");
+        Check(p.Count(300, 146, 315, 160, Rgb(blue)) > 0 && p.Count(316, 146, 319, 160, Rgb(blue)) == 0, tag,
+              "right-aligned text ends at its x");
+        Check(p.At(250, 200) == Rgb(black) && p.At(180, 175) == Rgb(white) && p.At(215, 150) == Rgb(white), tag,
+              "cursor tip on the pointer and the rubber band from its anchor");
+    }
     bool ok = HeadlessSavePNG((out + "/kit_gallery_" + tag + ".png").c_str()) != 0;
     if (colours == 16) {
         GrSetColor(red, 255, 0, 255);  // everything drawn in that entry turns magenta
@@ -98,5 +162,5 @@ int main(int argc, char** argv) {
     bool ok = Draw(16, out, "16") && Draw(256, out, "256") && Draw(1L << 24, out, "true");
     GrSetMode(GrModeText);
     if (!ok) std::fprintf(stderr, "kit_gallery: cannot write the pictures into %s\n", out.c_str());
-    return ok ? 0 : 1;
+    return ok && failures == 0 ? 0 : 1;
 }
