@@ -15,7 +15,7 @@ fail() {
 
 [ -x "$PROG" ] || { echo "FAIL: $PROG is not built"; exit 1; }
 # A sanitizer build checks memory itself, and its run-time cannot run under valgrind.
-if grep -qa 'AddressSanitizer' "$PROG"; then
+if grep -qa '__asan_init' "$PROG"; then
     echo "quindle_memcheck: $PROG is a sanitizer build, which does this checking itself; memcheck not run"
     exit 0
 fi
