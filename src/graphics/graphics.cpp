@@ -218,7 +218,8 @@ void InitGraphics() {
 
     // The window (sdl device) is titled with the application's short name from the moment it opens.
     GrSetWindowTitle(ShortVersion);
-    GrSetMode(GrModeGraphics, Setup.screenWidth, Setup.screenHeight, Setup.colourCount);
+    // The colour count is taken by its low 16 bits: 16 and 256 are the palette modes, anything else true colour.
+    GrSetMode(GrModeGraphics, Setup.screenWidth, Setup.screenHeight, static_cast<uint16_t>(Setup.colourCount));
     ScreenRect = TRect(0, 0, static_cast<int16_t>(GrMaxX()), static_cast<int16_t>(GrMaxY()));
     Trace("  GRMODE...    Resolution X   = %d\n               Resolution Y   = %d\n", GrMaxX() + 1,
           GrMaxY() + 1);

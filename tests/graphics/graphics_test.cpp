@@ -104,7 +104,9 @@ TEST_F(GraphicsStart, ModeComesFromTheSetup) {
         int32_t colours;
         int mode;
     };
-    const Case cases[] = {{800, 600, 256, 1}, {320, 200, 16777216, 2}, {1024, 768, 65536, 2}};
+    // The count is read by its low 16 bits: 0x10010 is 16 colours, 0x10100 is 256.
+    const Case cases[] = {{800, 600, 256, 1},      {320, 200, 16777216, 2}, {1024, 768, 65536, 2},
+                          {640, 480, 0x10010, 0}, {640, 400, 0x10100, 1}};
     for (const Case& c : cases) {
         ::Setup.screenWidth = c.width;
         ::Setup.screenHeight = c.height;
