@@ -56,12 +56,13 @@ void TWindow::Dispatch(TEvent& event) {
     int16_t activated = 0;
     if (event.type == evLeftDown) activated = Activate(event.where, event.buttons);
     OfferToChildren(event);
-    if (event.type == 0) return;
+    // A press inside the window stops here, even when a gadget took it first.
     if (activated == 1) {
         event.type = 0;
         event.object = this;
         return;
     }
+    if (event.type == 0) return;
     lastEvent = event;
     if (HandleEvent(event)) {
         event.type = 0;

@@ -2,12 +2,14 @@
 // hand-over of the selection, the damage list and its repaint.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/stream.h"
 #include "graphics/colors.h"
 #include "mechanism/screenzone.h"
 #include "shell/library_env.h"
+#include "stdwindow_fixture.h"
 #include "windows/desktop.h"
 #include "windows/window.h"
 
@@ -41,6 +43,17 @@ public:
         return TWindow::HandleEvent(event);
     }
     int16_t CanClose() override { return closable; }
+};
+
+// A gadget face in one library colour.
+class Face : public TZone {
+public:
+    int16_t paint;
+    Face(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour) : TZone(x, y, w, h), paint(colour) {}
+    void Draw(const TRect& clip) override {
+        SetColour(paint);
+        FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
+    }
 };
 
 // A gadget that notes the press and what its window looked like when it came.
@@ -160,8 +173,10 @@ TEST_F(DesktopTest, PressInTheSelectedWindowKeepsTheOrderAndStopsThere) {
         press.where = TPoint(65, 65);
         shell->Dispatch(press);
         EXPECT_EQ(press.type, 0u);
-        EXPECT_EQ(press.object, c.gadgetConsumes ? static_cast<void*>(gadget) : static_cast<void*>(window));
+        // Whether or not the gadget took it, the press ends as the window's, without its own handling.
+        EXPECT_EQ(press.object, static_cast<void*>(window)) << "gadget consumes " << c.gadgetConsumes;
         EXPECT_EQ(gadget->presses, 1);
+        EXPECT_EQ(window->presses, 0);
         EXPECT_EQ(LastSibling(desktop->firstChild), window);
         EXPECT_EQ(shell->pendingCount, 0) << "nothing was re-added";
         delete desktop;
@@ -281,6 +296,179 @@ TEST_F(DesktopTest, AddedWindowIsPaintedOnTheNextIdleTurnAndRefreshesTheMouse) {
     EXPECT_EQ(MouseOverZone, window);
     EXPECT_TRUE(window->GetState(sfSelected));
 }
+
+// How often each screen pixel was drawn; every zone below adds its Draw pieces to it.
+std::vector<int>& DrawCounts() {
+    static std::vector<int> counts;
+    return counts;
+}
+
+template <class Base>
+class CountedDraws : public Base {
+public:
+    using Base::Base;
+    void Draw(const TRect& clip) override {
+        std::vector<int>& counts = DrawCounts();
+        const TRect screen = clip + this->origin;
+        for (int y = screen.a.y; y <= screen.b.y; ++y)
+            for (int x = screen.a.x; x <= screen.b.x; ++x)
+                if (x >= 0 && y >= 0 && x < GrSizeX() && y < GrSizeY()) ++counts[size_t(y) * GrSizeX() + x];
+        Base::Draw(clip);
+    }
+};
+
+TEST_F(DesktopTest, OneDamageDrawsEveryPixelOnceExceptUnderTheWindowRings) {
+    struct Case {
+        const char* name;
+        std::vector<TRect> damage;
+    };
+    const Case cases[] = {
+        {"whole screen", {ScreenRect}},
+        {"two overlapping rectangles across both windows", {TRect(20, 20, 260, 200), TRect(150, 100, 420, 330)}},
+        {"the same rectangle twice", {TRect(100, 100, 300, 250), TRect(100, 100, 300, 250)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawCounts().assign(size_t(GrSizeX()) * GrSizeY(), 0);
+        Use(new CountedDraws<TDesktop>());
+        auto* lower = new CountedDraws<TWindow>(40, 40, 300, 200);
+        lower->Add(new CountedDraws<TZone>(20, 20, 100, 50));
+        desktop->Add(lower);
+        auto* upper = new CountedDraws<TWindow>(200, 120, 300, 200);
+        upper->Add(new CountedDraws<TZone>(10, 10, 60, 30));
+        desktop->Add(upper);
+        Idle();
+
+        DrawCounts().assign(size_t(GrSizeX()) * GrSizeY(), 0);
+        for (const TRect& r : c.damage) desktop->Invalidate(r);
+        Idle();
+        int wrong = 0;
+        for (int y = 0; y < GrSizeY(); ++y) {
+            for (int x = 0; x < GrSizeX(); ++x) {
+                bool damaged = false;
+                for (const TRect& r : c.damage) damaged |= x >= r.a.x && x <= r.b.x && y >= r.a.y && y <= r.b.y;
+                // The two-pixel ring of a window shows what lies below it, and the window then paints it again.
+                bool ring = false;
+                for (TWindow* w : {static_cast<TWindow*>(lower), static_cast<TWindow*>(upper)}) {
+                    TRect inner;
+                    w->GetBounds(inner);
+                    const TRect& b = w->bounds;
+                    const bool inBounds = x >= b.a.x && x <= b.b.x && y >= b.a.y && y <= b.b.y;
+                    const bool inInner = x >= inner.a.x && x <= inner.b.x && y >= inner.a.y && y <= inner.b.y;
+                    ring |= inBounds && !inInner;
+                }
+                const int n = DrawCounts()[size_t(y) * GrSizeX() + x];
+                const bool ok = !damaged ? n == 0 : ring ? n >= 1 : n == 1;
+                if (!ok && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y << " drawn " << n << " times";
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        delete desktop;
+    }
+}
+
+TEST_F(DesktopTest, CursorFollowsTheZoneUnderTheMouse) {
+    Use(new TDesktop());
+    TWindow* window = new TWindow(100, 100, 200, 150);
+    TZone* text = new TZone(20, 20, 80, 20);  // screen (120, 120)-(199, 139)
+    text->cursorShape = 6;
+    window->Add(text);
+    desktop->Add(window);
+    Settle();
+    struct Step {
+        int16_t x, y;
+        TZone* under;
+        uint8_t shape;
+    };
+    const Step steps[] = {
+        {150, 130, text, 6}, {199, 139, text, 6},   {200, 139, window, 0}, {130, 125, text, 6},
+        {50, 50, desktop, 0}, {120, 120, text, 6}, {299, 249, window, 0},  {300, 250, desktop, 0},
+    };
+    for (const Step& s : steps) {
+        HeadlessPushMove(s.x, s.y);
+        Settle();
+        EXPECT_EQ(MouseOverZone, s.under) << s.x << "," << s.y;
+        EXPECT_EQ(CurrentCursorShape, s.shape) << s.x << "," << s.y;
+        EXPECT_EQ(MouseGetCursor(), Cursors[s.shape]) << s.x << "," << s.y;
+    }
+    // The zone under the mouse goes: the next move finds the window and shows the arrow again.
+    HeadlessPushMove(150, 130);
+    Settle();
+    ASSERT_EQ(CurrentCursorShape, 6);
+    delete text;
+    EXPECT_EQ(MouseOverZone, nullptr);
+    HeadlessPushMove(151, 131);
+    Settle();
+    EXPECT_EQ(MouseOverZone, window);
+    EXPECT_EQ(CurrentCursorShape, 0);
+}
+
+}  // namespace
+
+// Dragging a window by its title bar, then comparing the screen the loop left with a full repaint of the
+// same scene: any pixel left over from the old place shows as a difference.
+struct DragCase {
+    const char* name;
+    int16_t which;        // 0 the lower window, 1 the upper one
+    TPoint press;         // on that window's title bar
+    TPoint release;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowDrag : public WindowScreen, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(WindowDrag, MovedWindowLeavesNoStalePixels) {
+    const DragCase& c = GetParam();
+    ScriptedWindow* lower = new ScriptedWindow(60, 60, 260, 200, "Lower", wfCorners | wfCloseBox);
+    lower->Add(new Face(30, 60, 80, 40, 4));
+    desktop->Add(lower);
+    ScriptedWindow* upper = new ScriptedWindow(220, 160, 240, 180, "Upper", wfCorners | wfCloseBox);
+    desktop->Add(upper);
+    Settle();
+    ScriptedWindow* moved = c.which == 0 ? lower : upper;
+    const TRect before = moved->bounds;
+    moved->onFirstFetch = [&] {
+        HeadlessPushMove(c.release.x, c.release.y);
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    };
+    HeadlessPushMove(c.press.x, c.press.y);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    Settle();
+    ASSERT_EQ(moved->onFirstFetch, nullptr) << "the drag never ran";
+    ASSERT_EQ(moved->bounds, before + (c.release - c.press));
+    ASSERT_EQ(LastSibling(desktop->firstChild), static_cast<TAtom*>(moved));
+
+    const std::string shot = ::testing::TempDir() + "kavro-drag-" + c.name + ".png";
+    EXPECT_NE(HeadlessSavePNG(shot.c_str()), 0);
+    const std::vector<uint32_t> afterLoop = HeadlessScreenRGB(false);
+    // A pixel that nothing paints keeps this colour through the full repaint and shows as a difference.
+    GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
+    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[3]);
+    desktop->InvalidateAll();
+    desktop->Update();
+    const std::vector<uint32_t> repainted = HeadlessScreenRGB(false);
+    ASSERT_EQ(afterLoop.size(), repainted.size());
+    int stale = 0;
+    for (size_t i = 0; i < afterLoop.size(); ++i) {
+        if (afterLoop[i] == repainted[i]) continue;
+        if (++stale <= 5)
+            ADD_FAILURE() << "pixel " << i % GrSizeX() << "," << i / GrSizeX() << " is " << std::hex << afterLoop[i]
+                          << " and " << repainted[i] << " after a full repaint";
+    }
+    EXPECT_EQ(stale, 0);
+    // The old top-left corner is uncovered now (the desktop or the other window shows there).
+    EXPECT_NE(Pixel(before.a.x + 10, before.a.y + 10), Pixel(moved->bounds.a.x + 10, moved->bounds.a.y + 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, WindowDrag,
+    ::testing::Values(DragCase{"Upper", 1, TPoint(340, 172), TPoint(200, 330)},
+                      DragCase{"LowerRaisedByThePress", 0, TPoint(150, 72), TPoint(330, 150)},
+                      DragCase{"UpperPartlyOffTheScreen", 1, TPoint(340, 172), TPoint(560, 420)}),
+    [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+namespace {
 
 TEST(Window, DefaultsAndStoredForm) {
     TWindow window(5, 6, 70, 80);
