@@ -155,6 +155,131 @@ TEST(ScreenZone, RandomRegionsAgreeWithPixelSets) {
     }
 }
 
+// The rules written out plainly over a vector in list order: every change starts the passes again from
+// the first node. The region code must give exactly these rectangles in exactly this order.
+namespace plain {
+
+using List = std::vector<TRect>;
+
+// CutNode on entry i by r; false when they do not meet.
+bool Cut(List &list, size_t i, const TRect &r) {
+    const TRect n = list[i];
+    const TRect c = Intersection(n, r);
+    if (IsEmpty(c)) return false;
+    const bool top = c.a.y == n.a.y, bottom = c.b.y == n.b.y, left = c.a.x == n.a.x, right = c.b.x == n.b.x;
+    if (top && bottom && left && right) {
+        list.erase(list.begin() + long(i));
+        return true;
+    }
+    const TRect pieces[4] = {TRect(n.a.x, n.a.y, n.b.x, int16_t(c.a.y - 1)),
+                             TRect(n.a.x, int16_t(c.b.y + 1), n.b.x, n.b.y),
+                             TRect(n.a.x, c.a.y, int16_t(c.a.x - 1), c.b.y),
+                             TRect(int16_t(c.b.x + 1), c.a.y, n.b.x, c.b.y)};
+    const bool present[4] = {!top, !bottom, !left, !right};
+    int reused = 0;
+    while (!present[reused]) reused++;
+    list[i] = pieces[reused];
+    for (int k : {2, 3, 1})
+        if (k != reused && present[k]) list.insert(list.begin(), pieces[k]);
+    return true;
+}
+
+bool MergeOnce(List &list) {
+    for (size_t p = 0; p < list.size(); p++) {
+        for (size_t q = p + 1; q < list.size(); q++) {
+            const TRect P = list[p], before = list[q];
+            TRect &Q = list[q];
+            if (P.a.x == Q.a.x && P.b.x == Q.b.x) {
+                if (P.b.y + 1 == Q.a.y) Q.a.y = P.a.y;
+                else if (Q.b.y + 1 == P.a.y) Q.b.y = P.b.y;
+            }
+            if (P.a.y == Q.a.y && P.b.y == Q.b.y) {
+                if (P.b.x + 1 == Q.a.x) Q.a.x = P.a.x;
+                else if (Q.b.x + 1 == P.a.x) Q.b.x = P.b.x;
+            }
+            if (Q != before) {
+                list.erase(list.begin() + long(p));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool OverlapOnce(List &list) {
+    for (size_t p = 0; p < list.size(); p++)
+        for (size_t q = p + 1; q < list.size(); q++)
+            if (Cut(list, p, list[q])) return true;
+    return false;
+}
+
+void Normalise(List &list) {
+    List kept;
+    for (const TRect &r : list)
+        if (!IsEmpty(r)) kept.push_back(r);
+    list.swap(kept);
+    while (MergeOnce(list) || OverlapOnce(list)) {
+    }
+}
+
+void Subtract(List &list, const TRect &r) {
+    // Every node present at the start, each cut once; pieces go to the front and are not visited.
+    const size_t originals = list.size();
+    size_t at = 0;
+    for (size_t k = 0; k < originals; k++) {
+        const size_t before = list.size();
+        if (!Cut(list, at, r)) {
+            at++;
+        } else if (list.size() >= before) {
+            at += list.size() - before + 1;  // the node moved back behind the pieces put in front
+        }  // else the node was destroyed and the next one took its slot
+    }
+    Normalise(list);
+}
+
+}  // namespace plain
+
+// Random damage lists and window stacks of the sizes the desktop meets, up to 64 rectangles on a
+// 640 by 480 screen and dense small ones on a 40 by 40 grid, where merges and overlaps abound.
+TEST(ScreenZone, RegionOperationsFollowThePlainRulesExactly) {
+    Lcg g{777};
+    for (int round = 0; round < 120; round++) {
+        const bool dense = round % 2 == 0;
+        const int n = 1 + g.Next(round < 100 ? 24 : 64);
+        plain::List in;
+        for (int i = 0; i < n; i++) {
+            if (dense) {
+                in.push_back(g.Rect());
+            } else {
+                int x = g.Next(560), y = g.Next(400);
+                in.push_back(TRect(int16_t(x), int16_t(y), int16_t(x + 20 + g.Next(200)), int16_t(y + 20 + g.Next(150))));
+            }
+        }
+        if (round % 7 == 3) in.push_back(TRect(5, 5, 2, 2));  // an empty member now and then
+        TScreenZone region;
+        for (const TRect &r : in) AddRect(&region, r);
+        plain::List expected = in;
+        plain::Normalise(expected);
+        Normalise(&region);
+        ASSERT_EQ(Rects(region), expected) << "normalise, round " << round;
+
+        // Windows cut out one after the other, from the normalised list and from a raw one.
+        TScreenZone raw;
+        plain::List rawExpected = in;
+        for (const TRect &r : in) AddRect(&raw, r);
+        for (int w = 0; w < 4; w++) {
+            const TRect hole = dense ? g.Rect() : TRect(int16_t(g.Next(500)), int16_t(g.Next(350)),
+                                                        int16_t(100 + g.Next(540)), int16_t(100 + g.Next(380)));
+            SubtractRect(&region, hole);
+            plain::Subtract(expected, hole);
+            ASSERT_EQ(Rects(region), expected) << "subtract, round " << round << ", window " << w;
+            SubtractRect(&raw, hole);
+            plain::Subtract(rawExpected, hole);
+            ASSERT_EQ(Rects(raw), rawExpected) << "subtract from raw, round " << round << ", window " << w;
+        }
+    }
+}
+
 TEST(ScreenZone, SubtractFromAWindowStack) {
     // A screen less two overlapping windows, as a zone's own region is built.
     TScreenZone region;
