@@ -88,6 +88,28 @@ void BM_KitComposeShownPicture(benchmark::State& state) {
     GrSetMode(GrModeText);
 }
 
+// Showing the picture after a change of one pixel: the whole picture is composed (through the palette, with the
+// cursor) into the kit's own buffer, as every poll or wait after drawing does.
+void BM_KitPresentAfterOnePixel(benchmark::State& state) {
+    Screen(16);
+    GrColor c = 0;
+    for (auto _ : state) {
+        GrPlot(10, 10, c++ & 15);
+        GrPresent();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
+    GrSetMode(GrModeText);
+}
+
+// A present with nothing changed: what a wait or an idle poll costs when the program draws nothing.
+void BM_KitPresentUnchanged(benchmark::State& state) {
+    Screen(16);
+    GrPresent();
+    for (auto _ : state) GrPresent();
+    GrSetMode(GrModeText);
+}
+
 }  // namespace
 
 BENCHMARK(BM_KitFilledBoxFullScreen);
@@ -97,3 +119,5 @@ BENCHMARK(BM_KitBitBltContextToScreen);
 BENCHMARK(BM_KitBitBltScreenScrollUp);
 BENCHMARK(BM_MemcpyFullScreen);
 BENCHMARK(BM_KitComposeShownPicture);
+BENCHMARK(BM_KitPresentAfterOnePixel);
+BENCHMARK(BM_KitPresentUnchanged);
