@@ -355,8 +355,13 @@ public:
             EXPECT_LE(MousePosY(), GrMaxY() - 20);
         }
         HeadlessAdvanceClock(60);
-        if (steps + 1 == endAfter) HeadlessPushKey('k');
+        if (steps + 1 == endAfter) {
+            if (endWith == evKeyDown) HeadlessPushKey('k');
+            if (endWith == evMouseMove) HeadlessPushMove(300, 200);
+            if (endWith == evLeftDown) HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+        }
     }
+    uint32_t endWith = evKeyDown;  // the kind of input that wakes it
 };
 
 class SaverShell : public TShell {
@@ -365,50 +370,60 @@ public:
 };
 
 TEST(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds) {
-    ResetInput();
-    SaverShell shell;
-    shell.InstallScreenSaver();
-    TDesktop* desktop = new TDesktop();
-    shell.Add(desktop);
-    TWindow* corner = new TWindow(600, 440, 40, 40);
-    desktop->Add(corner);
-    shell.modalZone = &shell;
-    TEvent idle;
-    idle.type = evNothing;
-    shell.Dispatch(idle);  // paints the desktop and the window
-    const uint32_t grey = HeadlessPixelRGB(GrMaxX(), GrMaxY());
-    ASSERT_NE(grey, 0u);
-    shell.pendingCount = 0;
+    // Any key or mouse action ends it; the input that does is not delivered.
+    for (uint32_t endWith : {evKeyDown, evMouseMove, evLeftDown}) {
+        SCOPED_TRACE(endWith);
+        ResetInput();
+        SaverShell shell;
+        shell.InstallScreenSaver();
+        TDesktop* desktop = new TDesktop();
+        shell.Add(desktop);
+        TWindow* corner = new TWindow(600, 440, 40, 40);
+        desktop->Add(corner);
+        shell.modalZone = &shell;
+        TEvent idle;
+        idle.type = evNothing;
+        shell.Dispatch(idle);  // paints the desktop and the window
+        const uint32_t grey = HeadlessPixelRGB(GrMaxX(), GrMaxY());
+        ASSERT_NE(grey, 0u);
+        shell.pendingCount = 0;
 
-    AlignToSecond();
-    shell.SetScreenSaverDelay(60);
-    auto* saver = static_cast<WatchingSaver*>(CurrentScreenSaver);
-    uint8_t shapeBefore = CurrentCursorShape;
-    HeadlessAdvanceClock(6000);
-    TEvent e;
-    shell.GetEvent(e);
-    EXPECT_EQ(saver->steps, 0) << "60 seconds are not enough";
-    HeadlessAdvanceClock(99);
-    shell.GetEvent(e);
-    EXPECT_EQ(saver->steps, 0);
-    HeadlessAdvanceClock(1);
-    shell.GetEvent(e);
-    EXPECT_EQ(saver->steps, saver->endAfter);
-    EXPECT_EQ(e.type, 0u);
-    EXPECT_TRUE(saver->screenBlack);
-    EXPECT_EQ(saver->shapeSeen, 5);
-    EXPECT_GE(saver->movedTo, 1);
-    EXPECT_EQ(CurrentCursorShape, shapeBefore);
+        AlignToSecond();
+        shell.SetScreenSaverDelay(60);
+        auto* saver = static_cast<WatchingSaver*>(CurrentScreenSaver);
+        saver->endWith = endWith;
+        uint8_t shapeBefore = CurrentCursorShape;
+        HeadlessAdvanceClock(6000);
+        TEvent e;
+        shell.GetEvent(e);
+        EXPECT_EQ(saver->steps, 0) << "60 seconds are not enough";
+        HeadlessAdvanceClock(99);
+        shell.GetEvent(e);
+        EXPECT_EQ(saver->steps, 0);
+        HeadlessAdvanceClock(1);
+        shell.GetEvent(e);
+        EXPECT_EQ(saver->steps, saver->endAfter);
+        EXPECT_EQ(e.type, 0u);
+        EXPECT_TRUE(saver->screenBlack);
+        EXPECT_EQ(saver->shapeSeen, 5);
+        EXPECT_GE(saver->movedTo, 1);
+        EXPECT_EQ(CurrentCursorShape, shapeBefore);
 
-    // The key that ended it is not delivered; the next empty turn repaints the whole screen.
-    shell.GetEvent(e);
-    EXPECT_NE(e.type, evKeyDown);
-    ASSERT_NE(desktop->damage->firstChild, nullptr);
-    EXPECT_EQ(static_cast<TScreenZone*>(desktop->damage->firstChild)->rect, ScreenRect);
-    shell.Dispatch(idle);
-    EXPECT_EQ(HeadlessPixelRGB(GrMaxX(), GrMaxY()), grey);
-    EXPECT_EQ(HeadlessPixelRGB(599, 479), 0u);
-    shell.modalZone = nullptr;
+        // The input that ended it is not delivered; the next empty turn repaints the whole screen.
+        shell.GetEvent(e);
+        EXPECT_NE(e.type, endWith);
+        EXPECT_FALSE(e.type & (evMouse | evKeyDown)) << e.type;
+        ASSERT_NE(desktop->damage->firstChild, nullptr);
+        EXPECT_EQ(static_cast<TScreenZone*>(desktop->damage->firstChild)->rect, ScreenRect);
+        shell.Dispatch(idle);
+        EXPECT_EQ(HeadlessPixelRGB(GrMaxX(), GrMaxY()), grey);
+        EXPECT_EQ(HeadlessPixelRGB(599, 479), 0u);
+        // The wake-up counts as activity: the saver does not come back at once.
+        HeadlessAdvanceClock(100);
+        shell.GetEvent(e);
+        EXPECT_EQ(saver->steps, saver->endAfter);
+        shell.modalZone = nullptr;
+    }
 }
 
 TEST(ScreenSaver, ReplacingTheSaverAndDestroyingTheShellLeaveNoneBehind) {
