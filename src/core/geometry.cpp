@@ -1,21 +1,13 @@
 #include "core/geometry.h"
 
+#include "core/atom.h"
 #include "core/stream.h"
 
 namespace {
-// A coordinate travels as a sign-extended 4-byte little-endian integer; reading keeps the low 16 bits.
-void PutCoordinate(TStream& stream, int16_t value) {
-    const uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(value));
-    const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    stream.Write(bytes, 4);
-}
-
-void GetCoordinate(TStream& stream, int16_t& value) {
-    uint8_t bytes[4] = {0, 0, 0, 0};
-    stream.Read(bytes, 4);
-    // A failed read leaves the field as it was.
-    if (stream.lastCount == 4) value = static_cast<int16_t>(uint16_t(bytes[0] | (bytes[1] << 8)));
-}
+// A coordinate travels as a field of the object streams: a sign-extended 4-byte little-endian integer,
+// read back keeping the low 16 bits. A failed read, or one skipped for a pending error, leaves it alone.
+void PutCoordinate(TStream& stream, int16_t value) { WriteInt(stream, value); }
+void GetCoordinate(TStream& stream, int16_t& value) { ReadInt(stream, value); }
 
 int16_t Min(int16_t p, int16_t q) { return p < q ? p : q; }
 int16_t Max(int16_t p, int16_t q) { return p > q ? p : q; }

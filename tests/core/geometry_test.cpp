@@ -105,4 +105,26 @@ TEST(Rect, StoredFormRoundTrips) {
     ErrorCode = 0;
 }
 
+// An error pending from elsewhere turns the load into a no-op, even right after reads that succeeded.
+TEST(Rect, LoadWithAnErrorPendingChangesNothing) {
+    ErrorInit();
+    const std::string name = MakeTempDir() + "/rects.bin";
+    {
+        TStream out(name.c_str(), smWrite);
+        TRect(1, 2, 3, 4).Store(out);
+        TRect(5, 6, 7, 8).Store(out);
+    }
+    TStream in(name.c_str(), smRead);
+    TRect first;
+    first.Load(in);
+    ASSERT_EQ(ErrorCode, 0);
+    ASSERT_EQ(first, TRect(1, 2, 3, 4));
+    ErrorCode = errFileWrite;
+    TRect second(-1, -1, -1, -1);
+    second.Load(in);
+    EXPECT_EQ(second, TRect(-1, -1, -1, -1));
+    EXPECT_EQ(ErrorCode, errFileWrite);
+    ErrorCode = 0;
+}
+
 }  // namespace
