@@ -112,6 +112,7 @@ int GrSetMode(int kind, int width, int height, long colors) {
         return 0;
     }
     k.screen->isScreen = true;
+    k.shown.clear();  // nothing of the new mode has been shown yet
     k.current = nullptr;
     DefaultPalette(k);
     k.px = width / 2;
