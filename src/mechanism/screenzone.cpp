@@ -183,8 +183,11 @@ void NormalisePieces(Pieces &list) {
         const bool mergeHit = FindFirst(
             list, [](const Piece &p) { return p.mergeChecked; },
             [&](size_t p, size_t q) {
-                merged = list[q].r;
-                return Merged(list[p].r, merged);
+                const TRect &a = list[p].r, &b = list[q].r;
+                // Only nodes sharing both columns or both rows can merge.
+                if ((a.a.x != b.a.x || a.b.x != b.b.x) && (a.a.y != b.a.y || a.b.y != b.b.y)) return false;
+                merged = b;
+                return Merged(a, merged);
             },
             i, j);
         const uint32_t now = ++Clock;
