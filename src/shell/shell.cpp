@@ -264,10 +264,15 @@ int32_t TShell::Exec(TObject* zone) {
     zone->endState = 0;
     do {
         GetEvent(event);
-        if ((event.type & 0xFFFF) & evBroadcast)
+        if ((event.type & 0xFFFF) & evBroadcast) {
             Dispatch(event);
-        else
+        } else {
             zone->Dispatch(event);
+            // A window that comes up posts a mouse refresh; in a nested run (a dialog) the modal zone is not
+            // the shell, and the zone under the mouse would stay unknown until the mouse moved.
+            if (zone != this && event.type == evCommand && event.command == cmMouseRefresh)
+                TShell::HandleEvent(event);
+        }
     } while (zone->endState == 0);
     if (outermost) {
         RunningShell = nullptr;

@@ -332,6 +332,36 @@ TEST_F(ShellTest, ExecNestsAndRestoresTheOuterZone) {
     EXPECT_EQ(shell->modalZone, nullptr);
 }
 
+TEST_F(ShellTest, MouseRefreshPostedInANestedRunFindsTheZoneUnderTheMouse) {
+    // A dialog-like zone run by a nested Exec: it ends on the first key and notes what came before it.
+    class Dialog : public TZone {
+    public:
+        using TZone::TZone;
+        std::vector<uint32_t> kinds;
+        int16_t HandleEvent(TEvent& event) override {
+            kinds.push_back(event.type);
+            if (event.type == evKeyDown) endState = cmOK;
+            return TZone::HandleEvent(event);
+        }
+    };
+    Dialog dialog(100, 100, 200, 100);
+    Hover* button = new Hover(20, 20, 60, 20);  // screen (120, 120)-(179, 139)
+    dialog.Add(button);
+    MouseWarp(150, 130);  // the dialog comes up under a still pointer
+    TEvent refresh;
+    refresh.type = evCommand;
+    refresh.command = cmMouseRefresh;
+    shell->PutEvent(refresh);
+    HeadlessPushKey('x');
+    EXPECT_EQ(shell->Exec(&dialog), cmOK);
+    EXPECT_EQ(MouseOverZone, button);
+    EXPECT_EQ(button->enters, 1);
+    EXPECT_TRUE(button->GetState(sfMouseIn));
+    const std::vector<uint32_t> want = {evCommand, evMouseOver, evMouseMove, evKeyDown};
+    EXPECT_EQ(dialog.kinds, want);
+    MouseOverZone = nullptr;
+}
+
 TEST_F(ShellTest, ExecOfNoZoneReturnsAtOnce) { EXPECT_EQ(shell->Exec(nullptr), 0); }
 
 // A saver that looks at the screen while it runs and ends itself with a key after some steps.
