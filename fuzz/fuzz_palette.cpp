@@ -1,0 +1,51 @@
+// The palette-file reader over any turbo16.col or turbo256.col: a file of the full table size is taken
+// as it is, anything shorter gives the computed table, the lookup stays inside the table for any colour
+// and pixel, and an error pending before the read is still pending after it.
+//
+// Byte 0 of the input chooses: bit 0 the 256-colour mode, bit 2 a file one byte longer than the table,
+// bit 3 an error pending before the read. The rest of the input, tiled up to the table size, is the file,
+// unless bits 4 to 6 are all set: then it is written as it is. The computed table that a short file
+// gives does not depend on the bytes and costs far more than a read, so only one input in eight takes it.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common.h"
+#include "core/errors.h"
+#include "graphics/colors.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const std::string &folder = fuzzsupport::Folder();
+    static const int made = mkdir((folder + "/datas").c_str(), 0700);
+    (void)made;
+    if (size == 0) return 0;
+    const uint8_t flags = data[0];
+    std::vector<uint8_t> file(data + 1, data + size);
+    if ((flags & 0x70) != 0x70 && !file.empty()) {
+        const size_t want = DitherTableSize + ((flags & 4) ? 1 : 0);
+        std::vector<uint8_t> tiled(want);
+        for (size_t i = 0; i < want; i++) tiled[i] = file[i % file.size()];
+        file.swap(tiled);
+    }
+    const int colors = (flags & 1) ? 256 : 16;
+    ColorMode = (flags & 1) ? 1 : 0;
+    const std::string name = "datas/turbo" + std::to_string(colors) + ".col";
+    fuzzsupport::WriteFile(name.c_str(), file.data(), file.size());
+
+    const int16_t pending = (flags & 8) ? errFileRead : 0;
+    ErrorCode = pending;
+    TDitherTable table;
+    if (ErrorCode != pending) std::abort();
+    const bool whole = file.size() >= size_t(DitherTableSize);
+    if (bool(table.fromFile) != whole) std::abort();
+    if (whole && std::memcmp(table.table, file.data(), DitherTableSize) != 0) std::abort();
+    static const int16_t probes[] = {-32768, -300, -1, 0, 1, 15, 16, 127, 255, 256, 32767};
+    for (int16_t x : probes)
+        for (int16_t c : probes) (void)table.Map(x, int16_t(-x), c, int16_t(255 - c), int16_t(c / 2));
+    ErrorCode = 0;
+    return 0;
+}
