@@ -514,7 +514,9 @@ TEST_F(StdButtonTest, IconAloneIsCentred) {
 
 class StoredButtonTest : public StdButtonTest {
 protected:
-    std::string path = std::string(KAVRO_BINARY_DIR) + "/test_gadgets_button.stream";
+    // One file per test: the cases run as separate processes side by side.
+    std::string path = std::string(KAVRO_BINARY_DIR) + "/test_gadgets_button_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stream";
     void TearDown() override {
         std::remove(path.c_str());
         StdButtonTest::TearDown();

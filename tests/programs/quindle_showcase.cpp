@@ -1,0 +1,84 @@
+// Quindle with more to look at, for headless runs that take shots: a menu bar with a pull-down (hot keys,
+// a separator, a disabled entry, a pull-down of its own) and a standard window with all title boxes and
+// corners, an OK and a Cancel button and a disabled button. The window's commands go to the trace, so a
+// script can tell which button or box answered.
+#include <cstdio>
+
+#include "app/app.h"
+#include "core/basic.h"
+#include "core/trace.h"
+#include "gadgets/button.h"
+#include "gadgets/menu.h"
+#include "windows/desktop.h"
+#include "windows/stdwindow.h"
+
+namespace {
+
+// Commands of the pull-down's entries.
+const int16_t cmOpenFile = 4001;
+const int16_t cmSaveFile = 4002;
+const int16_t cmDeeper = 4003;
+
+class TShowcaseWindow : public TStdWindow {
+public:
+    TShowcaseWindow(int16_t x, int16_t y) : TStdWindow(x, y, 300, 150, "Showcase window", 0x0F00) {
+        Add(new TStdButton(195, 110, 80, 23, 4100, 0, bsDisabled, "&Disabled", nullptr));
+        Add(new TCancelButton(105, 110));
+        Add(new TOkButton(15, 110));
+    }
+    int16_t HandleEvent(TEvent& event) override {
+        if (TStdWindow::HandleEvent(event)) return 1;
+        if (event.type == evCommand && (event.command == cmOK || event.command == cmCancel)) {
+            char line[64];
+            std::snprintf(line, sizeof line, "window command %ld\n", long(event.command));
+            Trace(line);
+            return 1;
+        }
+        return 0;
+    }
+};
+
+class TShowcaseApp : public TApp {
+public:
+    explicit TShowcaseApp(const char* programName) : TApp() {
+        Init(programName);
+        if (Desktop) Desktop->Add(new TShowcaseWindow(170, 120));
+    }
+    ~TShowcaseApp() override {}
+
+    void CreateMenu(TMenu* menu) override {
+        if (!menu) return;
+        TMenu* deeper = new TMenu("Deeper", 0);
+        deeper->Add(new TMenuChoice("&Innermost", 0x4400, cmDeeper, 0, 0));
+        TMenu* file = new TMenu("File", 0);
+        file->Add(new TMenuChoice("&Open", 0x3D00, cmOpenFile, 0, 0));
+        file->Add(new TMenuChoice("&Save", 0x1F00, cmSaveFile, 0, 0));
+        file->Add(new TMenuChoice());
+        file->Add(new TMenuChoice("&Print", 0x1900, 4004, sfDisabled, 0));
+        file->Add(new TMenuChoice("&More", deeper, 0));
+        menu->Add(new TMenuChoice("&File", file, 0));
+        menu->Add(new TMenuChoice("&Quit", kbAltQ, int16_t(cmQuit), 0, 0));
+    }
+
+    int16_t HandleEvent(TEvent& event) override {
+        if (TApp::HandleEvent(event)) return 1;
+        if (event.type == evCommand) {
+            char line[64];
+            std::snprintf(line, sizeof line, "application command %ld\n", long(event.command));
+            Trace(line);
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    (void)argc;
+    ShortVersion = "Quindle";
+    LongVersion = "Quindle with a window and a pull-down, a test program of the KAVRO windowing toolkit";
+    TApp* app = new TShowcaseApp(argv[0]);
+    app->Run();
+    delete app;
+    return 0;
+}
