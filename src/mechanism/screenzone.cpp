@@ -144,13 +144,24 @@ bool FindFirst(const Pieces &list, Checked checked, Test test, size_t &hitI, siz
     auto known = [&](const Piece &x, const Piece &y) {
         return (verified(x) && checked(x) > y.changed) || (verified(y) && checked(y) > x.changed);
     };
-    static std::vector<size_t> open;  // nodes not verified since they last changed, in list order
+    // A node that changed before every verified node was verified is known against all of them: only the
+    // nodes changed later need comparing with a verified node.
+    uint32_t oldest = UINT32_MAX;
+    for (const Piece &x : list)
+        if (verified(x) && checked(x) < oldest) oldest = checked(x);
+    static std::vector<size_t> open;     // nodes not verified since they last changed, in list order
+    static std::vector<size_t> recent;   // those of them changed after the oldest verification
     open.clear();
-    for (size_t k = 0; k < list.size(); k++)
-        if (!verified(list[k])) open.push_back(k);
-    size_t nextOpen = 0;  // first entry of open after i
+    recent.clear();
+    for (size_t k = 0; k < list.size(); k++) {
+        if (verified(list[k])) continue;
+        open.push_back(k);
+        if (list[k].changed > oldest || oldest == UINT32_MAX) recent.push_back(k);
+    }
+    size_t nextOpen = 0, nextRecent = 0;  // first entries after i
     for (size_t i = 0; i < list.size(); i++) {
         while (nextOpen < open.size() && open[nextOpen] <= i) nextOpen++;
+        while (nextRecent < recent.size() && recent[nextRecent] <= i) nextRecent++;
         const Piece &p = list[i];
         if (!verified(p)) {
             for (size_t j = i + 1; j < list.size(); j++) {
@@ -161,10 +172,9 @@ bool FindFirst(const Pieces &list, Checked checked, Test test, size_t &hitI, siz
                 }
             }
         } else {
-            // A verified node was compared with every node that has not changed since.
             if (nextOpen == open.size()) break;  // only verified nodes are left
-            for (size_t d = nextOpen; d < open.size(); d++) {
-                const size_t j = open[d];
+            for (size_t d = nextRecent; d < recent.size(); d++) {
+                const size_t j = recent[d];
                 if (!known(p, list[j]) && test(i, j)) {
                     hitI = i;
                     hitJ = j;
