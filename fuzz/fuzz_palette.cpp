@@ -3,9 +3,10 @@
 // and pixel, and an error pending before the read is still pending after it.
 //
 // Byte 0 of the input chooses: bit 0 the 256-colour mode, bit 2 a file one byte longer than the table,
-// bit 3 an error pending before the read. The rest of the input, tiled up to the table size, is the file,
-// unless bits 4 to 6 are all set: then it is written as it is. The computed table that a short file
-// gives does not depend on the bytes and costs far more than a read, so only one input in eight takes it.
+// bit 3 an error pending before the read. The rest of the input (or the input itself when there is no
+// rest), tiled up to the table size, is the file, unless bits 1 and 4 to 7 are all set: then the rest is
+// written as it is. The computed table that a short file gives does not depend on the bytes and costs far
+// more than a read, so only one input in 32 takes it.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
     const uint8_t flags = data[0];
     std::vector<uint8_t> file(data + 1, data + size);
-    if ((flags & 0x70) != 0x70 && !file.empty()) {
+    if ((flags & 0xF2) != 0xF2) {
+        if (file.empty()) file.assign(data, data + size);
         const size_t want = DitherTableSize + ((flags & 4) ? 1 : 0);
         std::vector<uint8_t> tiled(want);
         for (size_t i = 0; i < want; i++) tiled[i] = file[i % file.size()];
