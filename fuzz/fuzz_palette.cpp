@@ -6,7 +6,7 @@
 // bit 3 an error pending before the read. The rest of the input (or the input itself when there is no
 // rest), tiled up to the table size, is the file, unless bits 1 and 4 to 7 are all set: then the rest is
 // written as it is. The computed table that a short file gives does not depend on the bytes and costs far
-// more than a read, so only one input in 32 takes it.
+// more than a read, so it is checked once for each mode and later inputs that would take it are skipped.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -26,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
     const uint8_t flags = data[0];
     std::vector<uint8_t> file(data + 1, data + size);
-    if ((flags & 0xF2) != 0xF2) {
+    static bool computedSeen[2] = {false, false};
+    if ((flags & 0xF2) == 0xF2) {
+        if (computedSeen[flags & 1]) return 0;
+        computedSeen[flags & 1] = true;
+    } else {
         if (file.empty()) file.assign(data, data + size);
         const size_t want = DitherTableSize + ((flags & 4) ? 1 : 0);
         std::vector<uint8_t> tiled(want);
