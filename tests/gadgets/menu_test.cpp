@@ -336,7 +336,7 @@ TEST_F(PullDownTest, APressOutsideClosesTheChainAndIsConsumed) {
     EXPECT_EQ(shell->commands.size(), 0u);
 }
 
-TEST_F(PullDownTest, KeysOpenAndEscClosesOneLevelAtATime) {
+TEST_F(PullDownTest, KeysOpenPullDownsAndEscClosesTheWholeChain) {
     bar->Select();
     Key(0x100 + (kbDown >> 8));  // the kit's code of the Down key
     EXPECT_EQ(bar->CurrentChoice(), file);
@@ -356,6 +356,17 @@ TEST_F(PullDownTest, KeysOpenAndEscClosesOneLevelAtATime) {
     EXPECT_EQ(shell->Count(4242), 1);
     EXPECT_EQ(sub->parent, nullptr);
     EXPECT_EQ(deep->parent, nullptr);
+    // Esc in the deeper pull-down takes both off, up to the menu bar, which gets the keys again.
+    Key('F');
+    Key('M');
+    ASSERT_EQ(deep->parent, desktop);
+    EXPECT_TRUE(deep->GetState(sfSelected));
+    Key(kbEsc);
+    EXPECT_EQ(deep->parent, nullptr);
+    EXPECT_EQ(sub->parent, nullptr);
+    EXPECT_EQ(bar->parent, desktop);
+    EXPECT_TRUE(bar->GetState(sfSelected));
+    EXPECT_EQ(shell->Count(4242), 1);
 }
 
 TEST_F(PullDownTest, ChoosingAnOpenSubMenuAgainDoesNotLinkItTwice) {
