@@ -240,10 +240,9 @@ void TStdWindow::DragFrame(int16_t corner, const TPoint& pressPoint) {
     const int mw = minSize.x, mh = minSize.y;
     const int maxX = GrMaxX(), maxY = GrMaxY();
 
-    // The displacement is measured from where the pointer starts the drag. When a corner is grabbed the
-    // pointer is first put on the window's corner, so that the rubber band starts as the window's outline
-    // and the window ends where the band was released.
-    TPoint start = pressPoint;
+    // The pointer is put on the grabbed corner so that the rubber band starts as the window's outline; the
+    // window then follows the displacement of the release from the press point.
+    const TPoint start = pressPoint;
     if (corner >= fcTopLeft && corner <= fcBottomLeft) {
         int wx = 0, wy = 0, lx1 = 0, ly1 = 0, lx2 = 0, ly2 = 0, ax = 0, ay = 0;
         switch (corner) {
@@ -265,7 +264,6 @@ void TStdWindow::DragFrame(int16_t corner, const TPoint& pressPoint) {
         ly1 = Clamp(ly1, 0, maxY), ly2 = Clamp(ly2, 0, maxY);
         MouseSetLimits(lx1, ly1, lx2, ly2);
         MouseWarp(Clamp(wx, lx1, lx2), Clamp(wy, ly1, ly2));
-        start = TPoint(int16_t(MousePosX()), int16_t(MousePosY()));
         MouseSetCursorMode(MouseCursorRubber, ax, ay, LibraryColors[4]);
     }
 

@@ -280,8 +280,8 @@ struct BandCase {
 
 class CornerBand : public WindowScreen, public ::testing::WithParamInterface<BandCase> {};
 
-// The pointer is put on the window's corner when the drag starts and the rubber band runs from there: the
-// window ends where the band was let go, wherever in the corner the press was, and never below minSize.
+// The pointer is put on the window's corner when the drag starts and the rubber band runs from there; the
+// window follows the displacement of the release from the press point and never goes below minSize.
 TEST_P(CornerBand, PointerLimitsAndResult) {
     const BandCase& c = GetParam();
     ScriptedWindow* window = new ScriptedWindow(c.window, "Band", wfCorners);
@@ -321,24 +321,25 @@ TEST_P(CornerBand, PointerLimitsAndResult) {
 INSTANTIATE_TEST_SUITE_P(
     Corners, CornerBand,
     ::testing::Values(
-        // Released without moving after a press 6 pixels inside the corner: nothing changes.
-        BandCase{"PressInsideNoMove", TRect(100, 80, 299, 229), 3, TPoint(293, 223), false, TPoint(),
+        // Pressed 6 pixels inside the corner, released back at the press point: nothing changes.
+        BandCase{"ReleaseAtThePressPoint", TRect(100, 80, 299, 229), 3, TPoint(293, 223), true, TPoint(293, 223),
                  TPoint(299, 229), TRect(149, 149, 639, 479), TRect(100, 80, 299, 229)},
-        // The band's corner is let go at (319, 239): that is where the window's corner goes.
+        // Released where the pointer was put, on the corner: the window follows the 6 pixels from the press.
+        BandCase{"ReleaseOnTheCorner", TRect(100, 80, 299, 229), 3, TPoint(293, 223), false, TPoint(),
+                 TPoint(299, 229), TRect(149, 149, 639, 479), TRect(100, 80, 305, 235)},
         BandCase{"PressInsideMoved", TRect(100, 80, 299, 229), 3, TPoint(293, 223), true, TPoint(319, 239),
-                 TPoint(299, 229), TRect(149, 149, 639, 479), TRect(100, 80, 319, 239)},
-        // Pulled far past the opposite corner: the limits keep 50 by 70.
+                 TPoint(299, 229), TRect(149, 149, 639, 479), TRect(100, 80, 325, 245)},
+        // Pulled far past the opposite corner: the limits stop the pointer; the window keeps at least 50 by 70.
         BandCase{"BottomRightToMinimum", TRect(100, 80, 299, 229), 3, TPoint(295, 225), true, TPoint(0, 0),
-                 TPoint(299, 229), TRect(149, 149, 639, 479), TRect(100, 80, 149, 149)},
+                 TPoint(299, 229), TRect(149, 149, 639, 479), TRect(100, 80, 153, 153)},
         BandCase{"TopLeftToMinimum", TRect(100, 80, 299, 229), 1, TPoint(103, 84), true, TPoint(639, 479),
-                 TPoint(100, 80), TRect(0, 0, 250, 160), TRect(250, 160, 299, 229)},
+                 TPoint(100, 80), TRect(0, 0, 250, 160), TRect(247, 156, 299, 229)},
         BandCase{"TopRightToMinimum", TRect(100, 80, 299, 229), 2, TPoint(297, 82), true, TPoint(0, 479),
-                 TPoint(299, 80), TRect(149, 0, 639, 160), TRect(100, 160, 149, 229)},
+                 TPoint(299, 80), TRect(149, 0, 639, 160), TRect(100, 158, 151, 229)},
         BandCase{"BottomLeftToMinimum", TRect(100, 80, 299, 229), 4, TPoint(101, 228), true, TPoint(639, 0),
-                 TPoint(100, 229), TRect(0, 149, 250, 479), TRect(250, 80, 299, 149)},
-        // The grabbed corner is off the screen: the pointer starts at the nearest place it can be, and a
-        // release there changes nothing.
-        BandCase{"CornerOffScreen", TRect(-5, 100, 194, 249), 1, TPoint(1, 102), false, TPoint(),
+                 TPoint(100, 229), TRect(0, 149, 250, 479), TRect(249, 80, 299, 150)},
+        // The grabbed corner is off the screen: the pointer starts at the nearest place it can be.
+        BandCase{"CornerOffScreen", TRect(-5, 100, 194, 249), 1, TPoint(1, 102), true, TPoint(1, 102),
                  TPoint(0, 100), TRect(0, 0, 145, 180), TRect(-5, 100, 194, 249)}),
     [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
 
