@@ -1,6 +1,7 @@
 // The sdl display device: a window showing the picture scaled by a whole number, the system pointer hidden
 // (the kit draws its own cursor), PC keys from SDL key presses and text input.
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +30,8 @@ int ChooseScale(int w, int h) {
     return std::clamp(fit, 1, kMaxScale);
 }
 
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 class SdlDevice : public KitDevice {
 public:
     ~SdlDevice() override { Close(); }
@@ -46,6 +49,11 @@ public:
         // The picture is scaled and copied in software; a GL framebuffer would start a rasteriser with a thread
         // per core under a virtual X server, and cost processor time while idle.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SDL wakes its own event wait by sending a message to the window from a second X connection; when
+        // that message is still on its way as the window is destroyed, the server answers with an error, and
+        // Xlib's default handler would end the process from inside SDL and crash in the exit handlers. Such
+        // errors concern requests SDL no longer cares about: they are ignored, for the rest of the run.
+        XSetErrorHandler(IgnoreXError);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *error = std::string("kavro: no display (") + SDL_GetError() +
                      "); set DISPLAY, or run without a window with KAVRO_VIDEO=headless";
@@ -93,7 +101,10 @@ public:
     void Close() override {
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_) {
+            SDL_StopTextInput();
+            SDL_DestroyWindow(window_);
+        }
         if (window_ || open_) SDL_Quit();  // all of SDL: its D-Bus connection is only freed here
         texture_ = nullptr;
         renderer_ = nullptr;
