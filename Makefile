@@ -25,7 +25,8 @@ sanitize:
 
 # libFuzzer targets, each run for FUZZ_SECONDS (default 60): make fuzz FUZZ_SECONDS=300
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@KAVRO_EXTRA_PKGS="clang libclang-rt-14-dev" sh scripts/install-deps
 	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKAVRO_FUZZ=ON \
 	  -DKAVRO_TESTS=OFF -DKAVRO_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
