@@ -66,6 +66,10 @@ int32_t TApp::ExecView(TZone* zone, void* data) {
     const int32_t result = shell->Exec(zone);
     if (data && result == cmOK) zone->GetData(data);
     delete zone;
+    // While the dialog ran, the mouse-over pass reached only its tree: the zones below kept the mouse-inside
+    // state of before, and a press at the still pointer would go to whichever of them last had the mouse.
+    // A mouse refresh lets the outer run find the zone under the pointer before any input.
+    shell->PostCommand(cmMouseRefresh);
     return result;
 }
 

@@ -220,9 +220,12 @@ TEST_F(AppMenuTest, ExecViewFillsTheRecordOnlyOnOk) {
         EXPECT_EQ(app->ExecView(zone, &record), c.result);
         EXPECT_EQ(record, c.after) << "result " << c.result;
         EXPECT_EQ(RecordZone::destroyed, 1);
-        // The menu's hot key went to the dialog, not to the application.
+        // The menu's hot key went to the dialog, not to the application: all that waits is the mouse
+        // refresh for the windows below.
         EXPECT_EQ(app->asked, 0);
-        EXPECT_EQ(app->pendingCount, 0);
+        ASSERT_EQ(app->pendingCount, 1);
+        EXPECT_EQ(app->pending[0].type, evCommand);
+        EXPECT_EQ(app->pending[0].command, cmMouseRefresh);
         EXPECT_EQ(app->endState, 0);
     }
     // Without a record the zone still runs and goes.
@@ -231,6 +234,56 @@ TEST_F(AppMenuTest, ExecViewFillsTheRecordOnlyOnOk) {
     EXPECT_EQ(RecordZone::destroyed, 1);
     EXPECT_EQ(app->ExecView(nullptr, nullptr), 0);
     for (TAtom* a = Desktop->firstChild; a; a = a->next) EXPECT_EQ(a, MenuBar);
+}
+
+// A dialog-like zone that ends its run with cmOK when it is pressed.
+class PressToEnd : public TZone {
+public:
+    PressToEnd(int16_t x, int16_t y) : TZone(x, y, 100, 60) {}
+    int16_t HandleEvent(TEvent& event) override {
+        if (event.type == evLeftDown && GetState(sfMouseIn)) {
+            endState = cmOK;
+            return 1;
+        }
+        return TZone::HandleEvent(event);
+    }
+};
+
+// The pointer rests on "Quit", a dialog comes up and is pressed away; then the still pointer presses
+// again. The mouse-over pass of the dialog's run never reached the menu bar, so the zones below must be
+// asked again before that press is delivered.
+TEST_F(AppMenuTest, AfterADialogThePressGoesToWhatIsUnderThePointerNow) {
+    struct Case {
+        const char* name;
+        int16_t x, y;          // the dialog's place
+        int pressX, pressY;    // where it is pressed, and pressed again once it has gone
+        int16_t quitAfter;     // whether the second press chooses "Quit"
+    };
+    const Case cases[] = {
+        {"dialog on the empty desktop", 200, 200, 250, 230, 0},
+        {"dialog over the menu bar", 0, 20, 30, 40, 1},
+    };
+    for (const Case& c : cases) {
+        app = new TestApp(false);
+        app->Turns(3);
+        HeadlessPushMove(30, 40);  // onto "Quit"
+        app->Turns(5);
+        TMenuChoice* quit = MenuBar->FirstChoice();
+        ASSERT_TRUE(quit->GetState(sfMouseIn)) << c.name;
+        HeadlessPushMove(c.pressX, c.pressY);
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+        EXPECT_EQ(app->ExecView(new PressToEnd(c.x, c.y), nullptr), cmOK) << c.name;
+        HeadlessAdvanceClock(40);  // no double click
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+        app->Turns(8);
+        EXPECT_EQ(quit->GetState(sfMouseIn) != 0, c.quitAfter != 0) << c.name;
+        EXPECT_EQ(app->asked, c.quitAfter) << c.name;
+        EXPECT_EQ(app->endState, c.quitAfter ? cmQuit : 0) << c.name;
+        delete app;
+        app = nullptr;
+    }
 }
 
 }  // namespace
