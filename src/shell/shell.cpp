@@ -244,6 +244,13 @@ void TShell::GetEvent(TEvent& event) {
         RunScreenSaver();
         if (ScreenSaverRepaintZone != nullptr) ScreenSaverRepaintZone->InvalidateAll();
         LastActivity = NowSeconds();
+        // The saver moved the pointer: without a new pass, the zone that had the mouse before it would
+        // take the next press at the pointer's new place. Nothing is delivered.
+        if (MouseOverSuspended == 0) {
+            event.where = TPoint(int16_t(MousePosX()), int16_t(MousePosY()));
+            event.buttons = 0;
+            MouseOverPass(this, event);
+        }
         event.type = 0;
         return;
     }

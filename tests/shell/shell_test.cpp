@@ -456,6 +456,57 @@ TEST(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds) 
     }
 }
 
+// A saver that puts the pointer at one place and is woken by a key on its first step.
+class WarpingSaver : public TScreenSaver {
+public:
+    explicit WarpingSaver(TShell* shell) : TScreenSaver(shell) {}
+    void Step() override {
+        MouseWarp(300, 300);
+        HeadlessPushKey('k');
+    }
+};
+
+class WarpingShell : public TShell {
+public:
+    TScreenSaver* CreateScreenSaver() override { return new WarpingSaver(this); }
+};
+
+TEST(ScreenSaver, AfterItTheZoneUnderTheMovedPointerHasTheMouse) {
+    // The pointer rests on a, the saver leaves it on b: a press now must find b, not a.
+    for (int suspended : {0, 1}) {
+        SCOPED_TRACE(suspended);
+        ResetInput();
+        WarpingShell shell;
+        shell.InstallScreenSaver();
+        TZone root(0, 0, 640, 480);
+        Hover* a = new Hover(10, 10, 100, 100);
+        Hover* b = new Hover(250, 250, 100, 100);
+        root.Add(a);
+        root.Add(b);
+        shell.modalZone = &root;
+        shell.SetScreenSaverDelay(60);
+        HeadlessPushMove(50, 50);
+        TEvent e;
+        shell.GetEvent(e);
+        ASSERT_EQ(MouseOverZone, a);
+        if (suspended) shell.SuspendMouseOver();  // a drag loop's own business: left alone
+        HeadlessAdvanceClock(6200);
+        shell.GetEvent(e);
+        EXPECT_EQ(e.type, 0u);  // the saver ran; nothing is delivered
+        EXPECT_EQ(MousePosX(), 300);
+        EXPECT_EQ(MouseOverZone, suspended ? a : b);
+        EXPECT_EQ(a->GetState(sfMouseIn) != 0, suspended != 0);
+        EXPECT_EQ(b->GetState(sfMouseIn) != 0, suspended == 0);
+        EXPECT_EQ(a->leaves, suspended ? 0 : 1);
+        EXPECT_EQ(b->enters, suspended ? 0 : 1);
+        shell.GetEvent(e);
+        EXPECT_FALSE(e.type & (evMouse | evKeyDown)) << e.type;
+        shell.ResumeMouseOver();
+        shell.modalZone = nullptr;
+        MouseOverZone = nullptr;
+    }
+}
+
 TEST(ScreenSaver, ReplacingTheSaverAndDestroyingTheShellLeaveNoneBehind) {
     {
         SaverShell shell;
