@@ -3,15 +3,10 @@
 # the defaults, register.log, and the mechanism module's lines in the trace.
 # Usage: sh mechanism_setup.sh BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "$0")/lib/common.sh"
 BUILD=$(cd "$1" && pwd)
 PROG="$BUILD/quindle"
-WORK=$(mktemp -d /tmp/kavro-mechanism-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+make_work mechanism
 [ -x "$PROG" ] || { echo "FAIL: $PROG is not built"; exit 1; }
 printf 'wait 5\nkey 0x1000\nwait 5\n' > "$WORK/input.txt"
 export KAVRO_VIDEO=headless KAVRO_INPUT="$WORK/input.txt"
@@ -51,5 +46,4 @@ grep -qF 'not supported, using (640,480) 16 colors' "$WORK/garbage/trace.txt" ||
 grep -qxF '               Screen Size    = (640,480) 16 colors' "$WORK/garbage/trace.txt" || fail "garbage run not on defaults"
 grep -qxF '  MECANISM...  Closed.' "$WORK/garbage/trace.txt" || fail "garbage run did not close the mechanism"
 
-[ "$failures" -eq 0 ] && echo "mechanism_setup: all checks passed"
-[ "$failures" -eq 0 ]
+end_checks "mechanism_setup: all checks passed"

@@ -4,16 +4,11 @@
 # and quit with two pull-downs open: no memory error, and no block lost, definitely, indirectly or possibly.
 # Usage: sh quindle_memcheck.sh BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "$0")/lib/common.sh"
 BUILD=$(cd "$1" && pwd)
 PROG="$BUILD/quindle"
 SHOWCASE="$BUILD/tests/quindle_showcase"
-WORK=$(mktemp -d /tmp/kavro-memcheck-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+make_work memcheck
 
 [ -x "$PROG" ] || { echo "FAIL: $PROG is not built"; exit 1; }
 [ -x "$SHOWCASE" ] || { echo "FAIL: $SHOWCASE is not built"; exit 1; }
@@ -24,18 +19,16 @@ if grep -qa '__asan_init' "$PROG"; then
 fi
 command -v valgrind >/dev/null || { echo "FAIL: valgrind missing (scripts/install-deps)"; exit 1; }
 
+# Every program runs under memcheck, which ends with status 99 on an error or on a block lost.
+run_with() {
+    valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,possible \
+        --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99 "$@"
+}
+
 # memcheck NAME PROGRAM SCRIPT-LINES...
 memcheck() {
     name=$1
-    prog=$2
-    shift 2
-    mkdir -p "$WORK/$name"
-    printf '%s\n' "$@" >"$WORK/$name/input.txt"
-    (cd "$WORK/$name" && KAVRO_VIDEO=headless KAVRO_INPUT="$WORK/$name/input.txt" KAVROPATH="$BUILD/system" \
-        KAVRO_TRACE="$WORK/$name/trace.txt" valgrind --tool=memcheck --leak-check=full \
-        --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
-        --error-exitcode=99 "$prog" </dev/null >out.txt 2>err.txt)
-    status=$?
+    run_headless "$@"
     [ "$status" -eq 0 ] || { fail "$name: status $status under memcheck"; grep '^==' "$WORK/$name/err.txt" | head -60; }
     grep -q 'ERROR SUMMARY: 0 errors' "$WORK/$name/err.txt" || fail "$name: memcheck reports errors"
     grep -qxF 'Application finished' "$WORK/$name/trace.txt" || fail "$name: the run did not finish normally"
@@ -50,5 +43,4 @@ memcheck showcase "$SHOWCASE" "wait 10" "click 220 240" "wait 30" "key 0x3D00" "
     "wait 30" "move 516 333" "down" "move 540 350" "up" "wait 30" "key 0x6A00" "wait 30" "click 30 40" \
     "wait 30" "click 120 106" "wait 30" "key 0x1000" "wait 5"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "quindle_memcheck: no memory error and no leak in any run"
+end_checks "quindle_memcheck: no memory error and no leak in any run"

@@ -4,38 +4,11 @@
 # An application whose CanQuit refuses goes on running on both.
 # Usage: sh quindle_quit.sh BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "$0")/lib/common.sh"
 BUILD=$(cd "$1" && pwd)
 PROG="$BUILD/quindle"
 REFUSING="$BUILD/tests/quindle_refusing"
-WORK=$(mktemp -d /tmp/kavro-quit-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# expect_in_order FILE: every line read from standard input must appear in FILE, whole and in this order.
-expect_in_order() {
-    awk -v want_file=/dev/stdin '
-        BEGIN { n = 0; while ((getline line < want_file) > 0) want[n++] = line; i = 0 }
-        i < n && $0 == want[i] { i++ }
-        END { if (i < n) { printf "missing or out of order: [%s]\n", want[i]; exit 1 } }
-    ' "$1"
-}
-
-# run NAME PROGRAM SCRIPT-LINES...: runs the program headless in $WORK/NAME with the script; sets status.
-run() {
-    name=$1
-    prog=$2
-    shift 2
-    mkdir -p "$WORK/$name"
-    printf '%s\n' "$@" >"$WORK/$name/input.txt"
-    (cd "$WORK/$name" && KAVRO_VIDEO=headless KAVRO_INPUT="$WORK/$name/input.txt" KAVROPATH="$BUILD/system" \
-        KAVRO_TRACE="$WORK/$name/trace.txt" "$prog" </dev/null >out.txt 2>err.txt)
-    status=$?
-}
+make_work quit
 
 check_normal_end() {
     name=$1
@@ -63,29 +36,28 @@ EXPECTED
 [ -x "$REFUSING" ] || { echo "FAIL: $REFUSING is not built"; exit 1; }
 
 # 1. Alt+Q.
-run altq "$PROG" "wait 5" "key 0x1000" "wait 5"
+run_headless altq "$PROG" "wait 5" "key 0x1000" "wait 5"
 check_normal_end altq
 
 # 2. The pointer onto the "Quit" entry of the menu bar (at 5, 5; its entry 26 pixels below), a click.
-run click "$PROG" "wait 5" "move 30 40" "wait 5" "click 30 40" "wait 5"
+run_headless click "$PROG" "wait 5" "move 30 40" "wait 5" "click 30 40" "wait 5"
 check_normal_end click
 
 # 3. A press on the desktop and a key that is no hot key (Alt+X) leave Quindle running until the script
 #    runs out (status 3).
-run idle "$PROG" "wait 5" "click 300 300" "key 0x2D00" "wait 5"
+run_headless idle "$PROG" "wait 5" "click 300 300" "key 0x2D00" "wait 5"
 [ "$status" -eq 3 ] || fail "idle: status $status, not 3 (the script's end)"
 grep -q 'input script ended' "$WORK/idle/err.txt" || fail "idle: no \"input script ended\""
 grep -qxF 'Application finished' "$WORK/idle/trace.txt" && fail "idle: the application finished"
 
 # 4. An application whose CanQuit refuses: both ways are asked and refused; it runs until the script ends.
-run refused "$REFUSING" "wait 5" "key 0x1000" "wait 5" "move 30 40" "wait 5" "click 30 40" "wait 5"
+run_headless refused "$REFUSING" "wait 5" "key 0x1000" "wait 5" "move 30 40" "wait 5" "click 30 40" "wait 5"
 [ "$status" -eq 3 ] || fail "refused: status $status, not 3 (the script's end)"
 [ "$(grep -cxF '   CanQuit refused' "$WORK/refused/trace.txt")" -eq 2 ] ||
     fail "refused: CanQuit was not asked exactly twice"
 grep -qxF 'Application finished' "$WORK/refused/trace.txt" && fail "refused: the application finished"
 
-if [ "$failures" -ne 0 ]; then
+on_failure() {
     for n in altq click refused; do echo "--- trace of $n:"; cat "$WORK/$n/trace.txt"; cat "$WORK/$n/err.txt"; done
-    exit 1
-fi
-echo "quindle_quit: all checks passed"
+}
+end_checks "quindle_quit: all checks passed"

@@ -4,16 +4,10 @@
 # which commands arrive, in which order, from where, and that the program ends normally.
 # Usage: sh quindle_quit_showcase.sh BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "$0")/lib/common.sh"
 BUILD=$(cd "$1" && pwd)
 PROG="$BUILD/tests/quindle_showcase"
-WORK=$(mktemp -d /tmp/kavro-showcase-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+make_work showcase
 
 [ -x "$PROG" ] || { echo "FAIL: $PROG is not built"; exit 1; }
 
@@ -21,11 +15,7 @@ fail() {
 run() {
     name=$1
     shift
-    mkdir -p "$WORK/$name"
-    printf '%s\n' "$@" >"$WORK/$name/input.txt"
-    (cd "$WORK/$name" && KAVRO_VIDEO=headless KAVRO_INPUT="$WORK/$name/input.txt" KAVROPATH="$BUILD/system" \
-        KAVRO_TRACE="$WORK/$name/trace.txt" "$PROG" </dev/null >out.txt 2>err.txt)
-    status=$?
+    run_headless "$name" "$PROG" "$@"
     commands=$(grep -E '^ *(window|application) command ' "$WORK/$name/trace.txt" | sed 's/^ *//' | tr '\n' '|')
 }
 
@@ -66,8 +56,7 @@ run moved "wait 10" "move 300 132" "down" "move 250 182" "up" "wait 30" "move 41
     "move 456 313" "up" "wait 30" "click 441 184" "wait 30" "key 13" "wait 30" "key 0x1000" "wait 5"
 expect moved ""
 
-if [ "$failures" -ne 0 ]; then
+on_failure() {
     for n in buttons menus close moved; do echo "--- trace of $n:"; cat "$WORK/$n/trace.txt"; done
-    exit 1
-fi
-echo "quindle_quit_showcase: all checks passed"
+}
+end_checks "quindle_quit_showcase: all checks passed"

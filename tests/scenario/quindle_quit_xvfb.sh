@@ -3,26 +3,20 @@
 # events sent by xdotool: Alt+Q ends it with status 0, so does a click on the "Quit" entry; the program
 # whose CanQuit refuses is still running after both. Usage: sh quindle_quit_xvfb.sh BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "$0")/lib/common.sh"
 BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "${2:-.}" && pwd)
 PROG="$BUILD/quindle"
 REFUSING="$BUILD/tests/quindle_refusing"
-WORK=$(mktemp -d /tmp/kavro-quitx-XXXXXX)
 XPID=""
 APID=""
 # The program under test is ended with SIGKILL: the refusing one turns a polite request into a quit
 # request and refuses it.
-cleanup() {
+on_exit() {
     [ -n "$APID" ] && kill -9 "$APID" 2>/dev/null
     [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-    rm -rf "$WORK"
 }
-trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+make_work quitx
 
 [ -x "$PROG" ] || { echo "FAIL: $PROG not built"; exit 1; }
 [ -x "$REFUSING" ] || { echo "FAIL: $REFUSING not built"; exit 1; }
@@ -119,10 +113,9 @@ if start refused "$REFUSING"; then
     APID=""
 fi
 
-if [ "$failures" -ne 0 ]; then
+on_failure() {
     for n in altq click refused; do
         echo "--- trace of $n:"; cat "$WORK/$n/trace.txt" 2>/dev/null; cat "$WORK/$n/err.txt" 2>/dev/null
     done
-    exit 1
-fi
-echo "quindle_quit_xvfb: all checks passed on $DISPLAY"
+}
+end_checks "quindle_quit_xvfb: all checks passed on $DISPLAY"

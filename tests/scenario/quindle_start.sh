@@ -3,25 +3,10 @@
 # standard input at end of file. Checks the console text and the trace file line by line.
 # Usage: sh quindle_start.sh BUILD_DIR SOURCE_DIR
 set -u
+. "$(dirname "$0")/lib/common.sh"
 BUILD=$(cd "$1" && pwd)
 PROG="$BUILD/quindle"
-WORK=$(mktemp -d /tmp/kavro-scenario-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# expect_in_order FILE: every line read from standard input must appear in FILE, whole and in this order.
-expect_in_order() {
-    awk -v want_file=/dev/stdin '
-        BEGIN { n = 0; while ((getline line < want_file) > 0) want[n++] = line; i = 0 }
-        i < n && $0 == want[i] { i++ }
-        END { if (i < n) { printf "missing or out of order: [%s]\n", want[i]; exit 1 } }
-    ' "$1"
-}
+make_work scenario
 
 [ -x "$PROG" ] || { echo "FAIL: $PROG is not built"; exit 1; }
 cat > "$WORK/input.txt" <<'SCRIPT'
@@ -71,10 +56,17 @@ BEGIN: InitBasic
    KavroPath      = $WORK/sys
    AppPath        = $BUILD
 END: InitBasic
+  MECANISM...  Initialized.
+  GRAPHICS...  Initialized.
+  GADGETS...   Initialized.
+TApp::DesktopCreation
 Application begins...
 
 Application finished
 
+  GADGETS...   Closed.
+  GRAPHICS...  Closed.
+  MECANISM...  Closed.
 BASIC...     Closed.
 ERROR...     Closed
 EXPECTED
@@ -100,9 +92,8 @@ done
 [ "$(grep -c '^Initialisation\.\.\.$' "$WORK/run4/Debug.txt" 2>/dev/null)" = 1 ] ||
     fail "Debug.txt does not hold exactly one run"
 
-if [ "$failures" -ne 0 ]; then
+on_failure() {
     echo "--- console of the normal run:"; cat "$WORK/run2/out.txt"
     echo "--- trace of the normal run:"; cat "$WORK/run2/trace.txt"
-    exit 1
-fi
-echo "quindle_start: all checks passed"
+}
+end_checks "quindle_start: all checks passed"
