@@ -128,6 +128,15 @@ TEST_F(ShellTest, InputFieldsComeFromTheMouseLayer) {
     EXPECT_EQ(key.where, TPoint(123, 45));
     HeadlessPushKey(13);
     EXPECT_EQ(Next().key, kbEnter);
+    // The key code does not depend on the shift state, which travels beside it.
+    for (uint16_t flags : {uint16_t(0), uint16_t(KB_ALT | KB_LEFT_SHIFT | KB_CAPS_LOCK), uint16_t(KB_ALT | KB_CTRL | KB_RIGHT_SHIFT)}) {
+        HeadlessPushKey(KEY_SCAN + 0x10, flags);
+        TEvent e = Next();
+        EXPECT_EQ(e.key, kbAltQ) << flags;
+        EXPECT_EQ(e.shift, flags);
+        HeadlessPushKey(13, flags);
+        EXPECT_EQ(Next().key, kbEnter) << flags;
+    }
 }
 
 TEST_F(ShellTest, PostedEventsComeLastFirstAndBeforeInput) {
