@@ -63,7 +63,12 @@ int16_t TDesktop::HandleEvent(TEvent& event) {
         // still on the desktop is looked at.
         if (event.object != nullptr && InSubtree(this, event.object)) {
             TWindow* window = dynamic_cast<TWindow*>(static_cast<TAtom*>(event.object));
-            if (window != nullptr && window->CanClose()) delete window;
+            if (window != nullptr && window->CanClose()) {
+                delete window;
+                // What lay under the window may be under a still pointer (closed by its hot key): find
+                // the zone under the mouse again, as adding a window does, or its cursor stays until a move.
+                PostCommand(cmMouseRefresh);
+            }
         }
         return 1;
     }

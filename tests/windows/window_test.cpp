@@ -403,6 +403,50 @@ TEST_F(DesktopTest, CursorFollowsTheZoneUnderTheMouse) {
     EXPECT_EQ(CurrentCursorShape, 0);
 }
 
+// A window closed by a command (its close box's hot key) while the pointer stands still over it: what is
+// now under the pointer has the mouse and its cursor at once, not after the next move.
+TEST_F(DesktopTest, ClosingTheWindowUnderAStillPointerFindsWhatIsBelow) {
+    struct Case {
+        const char* name;
+        bool lowerWindow;  // a window with an I-beam zone lies below the pointer
+    };
+    for (Case c : {Case{"the desktop", false}, Case{"a text zone of the window below", true}}) {
+        SCOPED_TRACE(c.name);
+        Use(new TDesktop());
+        TZone* text = nullptr;
+        if (c.lowerWindow) {
+            TWindow* lower = new TWindow(50, 50, 200, 150);
+            text = new TZone(20, 20, 150, 100);  // screen (70, 70)-(219, 169)
+            text->cursorShape = 6;
+            lower->Add(text);
+            desktop->Add(lower);
+        }
+        TWindow* top = new TWindow(100, 100, 200, 150);
+        TZone* corner = new TZone(0, 0, 10, 10);
+        corner->cursorShape = 2;
+        top->Add(corner);
+        desktop->Add(top);
+        Settle();
+        HeadlessPushMove(105, 105);
+        Settle();
+        ASSERT_EQ(MouseOverZone, corner);
+        ASSERT_EQ(CurrentCursorShape, 2);
+
+        TEvent close;
+        close.type = evCommand;
+        close.command = cmCloseWindow;
+        close.object = top;
+        shell->PutEvent(close);
+        Settle();
+        Settle();
+        EXPECT_EQ(desktop->firstChild == nullptr, !c.lowerWindow);
+        EXPECT_EQ(MouseOverZone, c.lowerWindow ? text : static_cast<TZone*>(desktop));
+        EXPECT_EQ(CurrentCursorShape, c.lowerWindow ? 6 : 0);
+        EXPECT_EQ(MouseGetCursor(), Cursors[CurrentCursorShape]);
+        delete desktop;
+    }
+}
+
 }  // namespace
 
 // Dragging a window by its title bar, then comparing the screen the loop left with a full repaint of the
