@@ -1,7 +1,8 @@
 // Quindle with more to look at, for headless runs that take shots: a menu bar with a pull-down (hot keys,
 // a separator, a disabled entry, a pull-down of its own) and a standard window with all title boxes and
-// corners, an OK and a Cancel button and a disabled button. The window's commands go to the trace, so a
-// script can tell which button or box answered.
+// corners, an OK and a Cancel button and a disabled button. The menu bar's "Ask" entry runs a small modal
+// question with Yes and No over the window. The window's commands and the question's answer go to the
+// trace, so a script can tell which button or box answered.
 #include <cstdio>
 
 #include "app/app.h"
@@ -18,6 +19,9 @@ namespace {
 const int16_t cmOpenFile = 4001;
 const int16_t cmSaveFile = 4002;
 const int16_t cmDeeper = 4003;
+// The menu bar's entry that runs the modal question.
+const int16_t cmAsk = 4005;
+const uint16_t kbAltA = 0x1E00;
 
 class TShowcaseWindow : public TStdWindow {
 public:
@@ -32,6 +36,23 @@ public:
             char line[64];
             std::snprintf(line, sizeof line, "window command %ld\n", long(event.command));
             Trace(line);
+            return 1;
+        }
+        return 0;
+    }
+};
+
+// A question run modally by ExecView: Yes or No ends it with that command.
+class TAskWindow : public TStdWindow {
+public:
+    TAskWindow() : TStdWindow(230, 160, 220, 100, "Question", 0) {
+        Add(new TNoButton(120, 62));
+        Add(new TYesButton(20, 62));
+    }
+    int16_t HandleEvent(TEvent& event) override {
+        if (TStdWindow::HandleEvent(event)) return 1;
+        if (event.type == evCommand && (event.command == cmYes || event.command == cmNo)) {
+            endState = event.command;
             return 1;
         }
         return 0;
@@ -58,10 +79,18 @@ public:
         file->Add(new TMenuChoice("&More", deeper, 0));
         menu->Add(new TMenuChoice("&File", file, 0));
         menu->Add(new TMenuChoice("&Quit", kbAltQ, int16_t(cmQuit), 0, 0));
+        menu->Add(new TMenuChoice("&Ask", kbAltA, cmAsk, 0, 0));
     }
 
     int16_t HandleEvent(TEvent& event) override {
         if (TApp::HandleEvent(event)) return 1;
+        if (event.type == evCommand && event.command == cmAsk) {
+            const long answer = long(ExecView(new TAskWindow(), nullptr));
+            char line[64];
+            std::snprintf(line, sizeof line, "question answered %ld\n", answer);
+            Trace(line);
+            return 1;
+        }
         if (event.type == evCommand) {
             char line[64];
             std::snprintf(line, sizeof line, "application command %ld\n", long(event.command));

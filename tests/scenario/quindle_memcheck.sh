@@ -1,7 +1,8 @@
 #!/bin/sh
 # Headless Quindle runs under valgrind's memcheck (quit by Alt+Q, and by a click on Quit after opening
 # nothing else), and the showcase program with its window and pull-downs worked, moved, resized, closed
-# and quit with two pull-downs open: no memory error, and no block lost, definitely, indirectly or possibly.
+# and quit with two pull-downs open, and its modal question answered twice: no memory error, and no block
+# lost, definitely, indirectly or possibly.
 # Usage: sh quindle_memcheck.sh BUILD_DIR SOURCE_DIR
 set -u
 . "$(dirname "$0")/lib/common.sh"
@@ -42,5 +43,8 @@ memcheck showcase "$SHOWCASE" "wait 10" "click 220 240" "wait 30" "key 0x3D00" "
     "wait 30" "click 120 106" "wait 30" "click 200 106" "wait 30" "move 300 132" "down" "move 350 200" "up" \
     "wait 30" "move 516 333" "down" "move 540 350" "up" "wait 30" "key 0x6A00" "wait 30" "click 30 40" \
     "wait 30" "click 120 106" "wait 30" "key 0x1000" "wait 5"
+# The modal question made, answered and destroyed twice, once by a key and once by a click.
+memcheck question "$SHOWCASE" "wait 10" "key 0x1E00" "wait 30" "type Y" "wait 30" "key 0x1E00" "wait 30" \
+    "key 0x1000" "wait 30" "click 390 235" "wait 30" "key 0x1000" "wait 5"
 
 end_checks "quindle_memcheck: no memory error and no leak in any run"

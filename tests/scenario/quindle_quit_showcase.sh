@@ -1,7 +1,8 @@
 #!/bin/sh
 # The showcase program (a menu bar with a pull-down two deep, a standard window with its boxes, corners and
 # buttons) worked as a user would in headless runs, ending with Alt+Q while both pull-downs are open:
-# which commands arrive, in which order, from where, and that the program ends normally.
+# which commands arrive, in which order, from where, and that the program ends normally. Last, a question
+# run modally over the window, which alone gets the input while it is up.
 # Usage: sh quindle_quit_showcase.sh BUILD_DIR SOURCE_DIR
 set -u
 . "$(dirname "$0")/lib/common.sh"
@@ -16,7 +17,7 @@ run() {
     name=$1
     shift
     run_headless "$name" "$PROG" "$@"
-    commands=$(grep -E '^ *(window|application) command ' "$WORK/$name/trace.txt" | sed 's/^ *//' | tr '\n' '|')
+    commands=$(grep -E '^ *((window|application) command|question answered) ' "$WORK/$name/trace.txt" | sed 's/^ *//' | tr '\n' '|')
 }
 
 expect() {
