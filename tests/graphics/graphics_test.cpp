@@ -281,3 +281,22 @@ TEST_F(GraphicsStart, FatalErrorGivesTheScreenBackBeforeItPrints) {
         },
         ::testing::ExitedWithCode(1), "mode at exit 0");
 }
+
+TEST_F(GraphicsStart, WithoutAMouseTheStartEndsWithTheFatalErrorBlock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string out = systemDir + "/console.txt";
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(out.c_str(), "w", stdout)) std::exit(7);
+            HeadlessSetMouseDetected(0);
+            Start();
+            std::exit(0);  // the start went on without a mouse
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(ReadFile(out), "#### FATAL ERROR\n#### Mouse driver not found\n\n");
+    // It ended after the mode was set and before the mouse layer and the fonts came up.
+    const std::string trace = TraceText();
+    EXPECT_NE(trace.find("  GRMODE...    Resolution X   = 640\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("  GRAPHICS...  Initialized.\n"), std::string::npos) << trace;
+    HeadlessSetMouseDetected(1);
+}
