@@ -4,7 +4,6 @@
 #include "core/trace.h"
 #include "gadgets/button.h"
 #include "gadgets/menu.h"
-#include "gadgets/menu.h"
 #include "windows/stdwindow.h"
 #include "windows/titlebar.h"
 
