@@ -300,3 +300,76 @@ TEST_F(GraphicsStart, WithoutAMouseTheStartEndsWithTheFatalErrorBlock) {
     EXPECT_EQ(trace.find("  GRAPHICS...  Initialized.\n"), std::string::npos) << trace;
     HeadlessSetMouseDetected(1);
 }
+
+namespace {
+// The library's greys as they must reach the screen in any mode.
+const uint32_t LibraryRGB[5] = {0x000000, 0x464646, 0x8C8C8C, 0xC8C8C8, 0xFFFFFF};
+
+// A face of the library's drawing, drawn in the top-left 200 by 100 pixels: boxes in the five colours, a
+// raised and a sunken bevel, plain, engraved and mnemonic text in both fonts, and the cursor on top.
+class SceneZone : public TZone {
+public:
+    SceneZone() : TZone(0, 0, 200, 100) {}
+    void Draw(const TRect&) override {
+        for (int16_t i = 0; i < 5; ++i) {
+            SetColour(i);
+            FilledBox(int16_t(i * 40), 0, int16_t(i * 40 + 39), 99);
+        }
+        Bevel(0, 4, 4, 60, 30);
+        Bevel(1, 70, 4, 130, 30);
+        SetColour(4);
+        DrawText(6, 34, "Quindle", SystemFont);
+        SetColour(0);
+        DrawMnemonicText(86, 34, "&Quit", SystemFont);
+        DrawText(44, 60, "COUR 0123", FixedFont);
+        SystemFont->SetEngraved(1);
+        DrawText(120, 60, "Off", SystemFont);
+        SystemFont->SetEngraved(0);
+    }
+};
+}  // namespace
+
+// The same scene in the 16-colour, 256-colour and true-colour modes shows the same pixels, in the library's
+// greys only: colours, fonts and every cursor look alike whatever the set-up asks for.
+TEST_F(GraphicsStart, ColoursFontsAndCursorsLookAlikeInEveryMode) {
+    struct Case {
+        int16_t width, height;
+        int32_t colours;
+    };
+    const Case cases[] = {{640, 480, 16}, {800, 600, 256}, {1024, 768, 16777216}};
+    std::vector<std::vector<uint32_t>> first;  // per cursor shape, the scene of the first mode
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colours);
+        ::Setup.screenWidth = c.width;
+        ::Setup.screenHeight = c.height;
+        ::Setup.colourCount = c.colours;
+        Start();
+        ASSERT_EQ(GrSizeX(), c.width);
+        SceneZone scene;
+        scene.Paint(TRect(0, 0, 199, 99));
+        for (int16_t n = 0; n < GraphicsCursorCount; ++n) {
+            MouseSetCursor(Cursors[n]);
+            MouseWarp(100, 50);
+            const std::vector<uint32_t> shown = HeadlessScreenRGB(true);
+            std::vector<uint32_t> part;
+            std::set<uint32_t> colours;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    part.push_back(shown[size_t(y) * size_t(c.width) + size_t(x)]);
+                    colours.insert(part.back());
+                }
+            EXPECT_EQ(colours, (std::set<uint32_t>(LibraryRGB, LibraryRGB + 5))) << "shape " << n;
+            if (first.size() < size_t(GraphicsCursorCount)) {
+                first.push_back(part);
+            } else {
+                size_t differ = 0;
+                for (size_t i = 0; i < part.size(); ++i) differ += part[i] != first[size_t(n)][i];
+                EXPECT_EQ(differ, 0u) << "shape " << n;
+            }
+        }
+        CloseGraphics();
+        started = false;
+        RegisterClose();
+        RegisterOpen();
+    }
+}
