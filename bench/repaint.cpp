@@ -1,0 +1,171 @@
+// Repainting and event dispatch through the whole toolkit on the headless display: a desktop with a menu bar
+// and 1, 8 or 32 overlapping standard windows of a few buttons each. Timed: a full-screen repaint, the
+// repaint of one button, moving the top window (its old and new place damaged, as the frame drag does) and
+// a mouse move through the shell's GetEvent (the mouse-over pass) and Dispatch. Each repaint is presented.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/basic.h"
+#include "core/errors.h"
+#include "core/trace.h"
+#include "gadgets/button.h"
+#include "gadgets/gadgets.h"
+#include "gadgets/menu.h"
+#include "graphics/graphics.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "mechanism/mechanism.h"
+#include "shell/shell.h"
+#include "windows/desktop.h"
+#include "windows/stdwindow.h"
+
+namespace {
+
+// The library's files lie in system/ beside bench/ in the build folder.
+std::string SystemFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "system";
+    std::string exe(path, size_t(n));
+    std::string dir = exe.substr(0, exe.rfind('/'));
+    return dir.substr(0, dir.rfind('/')) + "/system";
+}
+
+void StartOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    setenv("KAVROPATH", SystemFolder().c_str(), 0);
+    setenv("KAVRO_VIDEO", "headless", 1);
+    const std::string trace = "/tmp/kavro-bench-trace-" + std::to_string(getpid()) + ".txt";
+    setenv("KAVRO_TRACE", trace.c_str(), 1);
+    HeadlessForce();
+    TraceOpen(0);
+    ErrorInit();
+    InitBasic("bench_repaint");
+    InitMechanism();
+    InitGraphics();
+    GadgetsStart();
+    ErrorCode = 0;
+}
+
+const uint16_t kWindowStyle = 0x0F00;  // title bar, system icon and frame corners
+
+struct Scene {
+    TShell* shell = nullptr;
+    TDesktop* desktop = nullptr;
+    std::vector<TStdWindow*> windows;
+    std::vector<TStdButton*> buttons;  // those of the top window
+
+    explicit Scene(int count) {
+        StartOnce();
+        shell = new TShell();
+        shell->modalZone = shell;
+        shell->SetScreenSaverDelay(30000);
+        desktop = new TDesktop();
+        shell->Add(desktop);
+        TMenu* bar = new TMenu("Bench", ofMenuBar);
+        bar->Add(new TMenuChoice("&File", 0x2100, 4001, 0, 0));
+        bar->Add(new TMenuChoice("&Edit", 0x1200, 4002, 0, 0));
+        bar->Add(new TMenuChoice("&Quit", 0x1000, int16_t(cmQuit), 0, 0));
+        bar->Arrange();
+        desktop->Add(bar);
+        for (int i = 0; i < count; ++i) {
+            const int16_t x = int16_t(20 + (i * 37) % 300), y = int16_t(40 + (i * 23) % 220);
+            TStdWindow* w = new TStdWindow(x, y, 300, 180, "Window", kWindowStyle);
+            buttons.clear();
+            for (int b = 0; b < 3; ++b) {
+                TStdButton* button = new TStdButton(int16_t(15 + b * 90), 130, 80, 23, 4100 + b, 0, 0, "&Button",
+                                                    nullptr);
+                w->Add(button);
+                buttons.push_back(button);
+            }
+            desktop->Add(w);
+            windows.push_back(w);
+        }
+        HeadlessPushMove(1, 1);
+        HeadlessPushMove(0, 0);
+        Settle(16);
+    }
+    ~Scene() {
+        delete shell;
+        shell = nullptr;
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void Turn() {
+        if (!shell) return;
+        TEvent event;
+        shell->GetEvent(event);
+        shell->Dispatch(event);
+    }
+    void Settle(int turns) {
+        for (int i = 0; i < turns; ++i) Turn();
+    }
+};
+
+void BM_FullRepaint(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    for (auto _ : state) {
+        scene.desktop->InvalidateAll();
+        scene.desktop->Update();
+        GrPresent();
+    }
+}
+
+void BM_ButtonRepaint(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    TStdButton* button = scene.buttons.front();
+    for (auto _ : state) {
+        button->InvalidateAll();
+        scene.desktop->Update();
+        GrPresent();
+    }
+}
+
+// The frame drag's ending: old place damaged, moved, regions rebuilt, new place damaged, then repainted.
+void BM_MoveTopWindow(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    TStdWindow* top = scene.windows.back();
+    int16_t step = 9;
+    for (auto _ : state) {
+        top->InvalidateAll();
+        top->bounds += TPoint(step, int16_t(step / 3));
+        top->Grow(0, 0);
+        scene.desktop->UpdateRegions();
+        top->InvalidateAll();
+        scene.desktop->Update();
+        GrPresent();
+        step = int16_t(-step);
+    }
+}
+
+// One pointer move across the windows, read by the shell (mouse-over pass) and dispatched.
+void BM_MouseMove(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        const int x = 5 + (i * 53) % 630, y = 5 + (i * 29) % 470;
+        HeadlessPushMove(x, y);
+        TEvent event;
+        scene.shell->GetEvent(event);
+        scene.shell->Dispatch(event);
+        scene.desktop->Update();  // what a hover changed, as the next idle turn would
+        GrPresent();
+        ++i;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(8)->Arg(32);
+BENCHMARK(BM_ButtonRepaint)->Arg(1)->Arg(8)->Arg(32);
+BENCHMARK(BM_MoveTopWindow)->Arg(1)->Arg(8)->Arg(32);
+BENCHMARK(BM_MouseMove)->Arg(1)->Arg(8)->Arg(32);
