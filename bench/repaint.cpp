@@ -111,54 +111,70 @@ struct Scene {
     }
 };
 
+// One operation each, kept out of line so that callgrind can count its instructions per call.
+#define KAVRO_BENCH_OP __attribute__((noinline))
+
+KAVRO_BENCH_OP void OpFullRepaint(Scene& scene) {
+    scene.desktop->InvalidateAll();
+    scene.desktop->Update();
+    GrPresent();
+}
+
+KAVRO_BENCH_OP void OpButtonRepaint(Scene& scene, TStdButton* button) {
+    button->InvalidateAll();
+    scene.desktop->Update();
+    GrPresent();
+}
+
+// The frame drag's ending: old place damaged, moved, regions rebuilt, new place damaged, then repainted.
+KAVRO_BENCH_OP void OpMoveWindow(Scene& scene, TStdWindow* window, int16_t step) {
+    window->InvalidateAll();
+    window->bounds += TPoint(step, int16_t(step / 3));
+    window->Grow(0, 0);
+    scene.desktop->UpdateRegions();
+    window->InvalidateAll();
+    scene.desktop->Update();
+    GrPresent();
+}
+
+// One pointer move, read by the shell (mouse-over pass) and dispatched; then what a hover changed is
+// repainted, as the next idle turn would.
+KAVRO_BENCH_OP void OpMouseMove(Scene& scene, int x, int y) {
+    HeadlessPushMove(x, y);
+    TEvent event;
+    scene.shell->GetEvent(event);
+    scene.shell->Dispatch(event);
+    scene.desktop->Update();
+    GrPresent();
+}
+
 void BM_FullRepaint(benchmark::State& state) {
     Scene scene(int(state.range(0)));
-    for (auto _ : state) {
-        scene.desktop->InvalidateAll();
-        scene.desktop->Update();
-        GrPresent();
-    }
+    for (auto _ : state) OpFullRepaint(scene);
 }
 
 void BM_ButtonRepaint(benchmark::State& state) {
     Scene scene(int(state.range(0)));
     TStdButton* button = scene.buttons.front();
-    for (auto _ : state) {
-        button->InvalidateAll();
-        scene.desktop->Update();
-        GrPresent();
-    }
+    for (auto _ : state) OpButtonRepaint(scene, button);
 }
 
-// The frame drag's ending: old place damaged, moved, regions rebuilt, new place damaged, then repainted.
 void BM_MoveTopWindow(benchmark::State& state) {
     Scene scene(int(state.range(0)));
     TStdWindow* top = scene.windows.back();
     int16_t step = 9;
     for (auto _ : state) {
-        top->InvalidateAll();
-        top->bounds += TPoint(step, int16_t(step / 3));
-        top->Grow(0, 0);
-        scene.desktop->UpdateRegions();
-        top->InvalidateAll();
-        scene.desktop->Update();
-        GrPresent();
+        OpMoveWindow(scene, top, step);
         step = int16_t(-step);
     }
 }
 
-// One pointer move across the windows, read by the shell (mouse-over pass) and dispatched.
+// Pointer moves across the windows.
 void BM_MouseMove(benchmark::State& state) {
     Scene scene(int(state.range(0)));
     int i = 0;
     for (auto _ : state) {
-        const int x = 5 + (i * 53) % 630, y = 5 + (i * 29) % 470;
-        HeadlessPushMove(x, y);
-        TEvent event;
-        scene.shell->GetEvent(event);
-        scene.shell->Dispatch(event);
-        scene.desktop->Update();  // what a hover changed, as the next idle turn would
-        GrPresent();
+        OpMouseMove(scene, 5 + (i * 53) % 630, 5 + (i * 29) % 470);
         ++i;
     }
 }
