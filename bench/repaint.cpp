@@ -91,7 +91,10 @@ struct Scene {
         }
         HeadlessPushMove(1, 1);
         HeadlessPushMove(0, 0);
-        Settle(16);
+        // Every window posted a mouse refresh: the first idle turn comes after them all, and repaints.
+        for (int i = 0; i < 1000 && Turn() != evNothing; ++i) {
+        }
+        Turn();
     }
     ~Scene() {
         delete shell;
@@ -100,14 +103,13 @@ struct Scene {
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    void Turn() {
-        if (!shell) return;
+    // One turn of the modal loop; the kind of event it got.
+    uint32_t Turn() {
         TEvent event;
         shell->GetEvent(event);
+        const uint32_t type = event.type;
         shell->Dispatch(event);
-    }
-    void Settle(int turns) {
-        for (int i = 0; i < turns; ++i) Turn();
+        return type;
     }
 };
 
