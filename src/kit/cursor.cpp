@@ -17,7 +17,16 @@ struct CursorImpl : GrCursor {
 // One overlay pixel: plain colours replace, XOR inverts the shown colour by the colour's RGB.
 void OverlayPixel(std::vector<uint32_t>& rgb, int w, int h, int x, int y, GrColor c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
-    const RGB8 p = KitValueToRGB(GrColorValue(c) & Kit().valueMask);
+    KitState& k = Kit();
+    // Where the overlay went: the next present composes that box again from the screen.
+    if (k.drawnX1 > k.drawnX2) {
+        k.drawnX1 = k.drawnX2 = x;
+        k.drawnY1 = k.drawnY2 = y;
+    } else {
+        k.drawnX1 = std::min(k.drawnX1, x), k.drawnX2 = std::max(k.drawnX2, x);
+        k.drawnY1 = std::min(k.drawnY1, y), k.drawnY2 = std::max(k.drawnY2, y);
+    }
+    const RGB8 p = KitValueToRGB(GrColorValue(c) & k.valueMask);
     const uint32_t v = (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
     uint32_t& d = rgb[static_cast<size_t>(y) * w + x];
     d = (GrColorMode(c) == GrXOR) ? (d ^ v) & 0xFFFFFF : v;

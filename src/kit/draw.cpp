@@ -18,8 +18,9 @@ GrContext* Target() {
     return k.current ? k.current : k.screen.get();
 }
 
+// Every primitive but GrClearContext writes only inside the clip box, so the clip box bounds what changed.
 inline void Touch(const GrContext* c) {
-    if (c->isScreen) Kit().screenChanged = true;
+    if (c->isScreen) KitMarkScreenBox(c->cx1, c->cy1, c->cx2, c->cy2);
 }
 
 inline bool InClip(const GrContext* c, int x, int y) {
@@ -149,7 +150,7 @@ void GrClearContext(GrColor col) {
     } else {
         for (GrColor& p : c->pixels) KitApply(&p, v, op, mask);
     }
-    Touch(c);
+    if (c->isScreen) KitMarkScreenBox(0, 0, c->width - 1, c->height - 1);
 }
 
 void GrPlot(int x, int y, GrColor col) {
@@ -344,6 +345,7 @@ void GrSetColor(GrColor entry, int r, int g, int b) {
     k.palette[e] = RGB8{static_cast<uint8_t>(Clamp255(r)), static_cast<uint8_t>(Clamp255(g)),
                         static_cast<uint8_t>(Clamp255(b))};
     k.screenChanged = true;  // drawn pixels show the new colour
+    k.composeAll = true;
 }
 
 RGB8 KitValueToRGB(GrColor v) {

@@ -55,6 +55,14 @@ struct KitState {
     bool cellUsed[256] = {};
     bool screenChanged = true;  // the picture differs from what was last shown
     std::vector<uint32_t> shown;  // the picture last presented (0xRRGGBB, cursor included); kept for its memory
+    // What of shown is out of date: the box of screen pixels drawn since (inclusive, empty when x1 > x2), or
+    // all of it (a new palette). Outside that box and the overlay box, shown holds the pixels without overlay.
+    bool composeAll = true;
+    int dirtyX1 = 0, dirtyY1 = 0, dirtyX2 = -1, dirtyY2 = -1;
+    // The box of the pixels the last overlay drawn into shown covered (empty when none), and the box the
+    // overlay being drawn covers so far.
+    int overlayX1 = 0, overlayY1 = 0, overlayX2 = -1, overlayY2 = -1;
+    int drawnX1 = 0, drawnY1 = 0, drawnX2 = -1, drawnY2 = -1;
 
     std::unique_ptr<KitDevice> device;
     bool forceHeadless = false;
@@ -90,6 +98,21 @@ inline void KitApply(GrColor* p, GrColor v, GrColor op, GrColor mask) {
         case GrAND: *p = (*p & v) & mask; break;
         default: *p = v; break;
     }
+}
+
+// Screen pixels in the box (inclusive) were drawn: the picture must be shown again, that box composed anew.
+inline void KitMarkScreenBox(int x1, int y1, int x2, int y2) {
+    KitState& k = Kit();
+    k.screenChanged = true;
+    if (x1 > x2 || y1 > y2) return;
+    if (k.dirtyX1 > k.dirtyX2) {
+        k.dirtyX1 = x1, k.dirtyY1 = y1, k.dirtyX2 = x2, k.dirtyY2 = y2;
+        return;
+    }
+    if (x1 < k.dirtyX1) k.dirtyX1 = x1;
+    if (y1 < k.dirtyY1) k.dirtyY1 = y1;
+    if (x2 > k.dirtyX2) k.dirtyX2 = x2;
+    if (y2 > k.dirtyY2) k.dirtyY2 = y2;
 }
 
 RGB8 KitValueToRGB(GrColor v);                     // a pixel value of the current mode as red, green, blue
