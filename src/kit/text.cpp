@@ -255,11 +255,21 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
         for (int r = 0; r < g.h; ++r) {
             const int row = f.baseline - g.top + r;
             if (row < 0 || row >= f.height) continue;  // text stays inside its line
-            for (int c = 0; c < g.w; ++c) {
-                if (!g.bits[static_cast<size_t>(r) * g.w + c]) continue;
+            // Each run of set bits in the row is drawn at once: the same pixels, each once, as plotting
+            // them one by one (one colour and write mode, so the order does not matter).
+            const uint8_t* bits = g.bits.data() + static_cast<size_t>(r) * g.w;
+            for (int c = 0; c < g.w;) {
+                if (!bits[c]) {
+                    ++c;
+                    continue;
+                }
+                int end = c + 1;
+                while (end < g.w && bits[end]) ++end;
                 const int px = pen + (g.left + c) * mx, py = y + row * my;
-                if (mx == 1 && my == 1) GrPlot(px, py, fg);
-                else GrFilledBox(px, py, px + mx - 1, py + my - 1, fg);
+                const int last = pen + (g.left + end - 1) * mx + mx - 1;
+                if (my == 1) GrHLine(px, last, py, fg);
+                else GrFilledBox(px, py, last, py + my - 1, fg);
+                c = end;
             }
         }
         pen += g.advance * mx;

@@ -228,3 +228,34 @@ TEST(KitCodePage, BytesAndUnicode) {
     EXPECT_EQ(KitUtf8ToCp437("caf\xC3\xA9 \xE2\x82\xAC\xC3", &lost), "caf\x82 ");
     EXPECT_EQ(lost, 2) << "the euro sign and a cut sequence";
 }
+
+TEST_F(KitText, EveryInkPixelIsDrawnOnceSoXorInkMatchesPlainInk) {
+    GrClearContext(0);
+    GrDrawString("Wg&im", 5, 4, 4, &opt);
+    const std::vector<GrColor> plain = Snapshot();
+    GrClearContext(0);
+    opt.fgColor = 0xFFFFFF | GrXOR;
+    GrDrawString("Wg&im", 5, 4, 4, &opt);
+    EXPECT_EQ(Snapshot(), plain) << "a pixel drawn twice would XOR back to the background";
+}
+
+TEST_F(KitText, MagnifiedTextIsThePlainTextScaledUp) {
+    GrClearContext(0);
+    GrDrawString("Wg&i", 4, 2, 2, &opt);
+    const std::vector<GrColor> plain = Snapshot();
+    for (int mx = 1; mx <= 3; ++mx) {
+        for (int my = 1; my <= 3; ++my) {
+            GrClearContext(0);
+            opt.xMag = mx;
+            opt.yMag = my;
+            opt.fgColor = 0xFFFFFF | GrXOR;  // and each pixel once
+            GrDrawString("Wg&i", 4, 2, 2, &opt);
+            const std::vector<GrColor> big = Snapshot();
+            for (int y = 2; y < 60; ++y)
+                for (int x = 2; x < 160; ++x) {
+                    const int px = 2 + (x - 2) / mx, py = 2 + (y - 2) / my;
+                    ASSERT_EQ(big[y * 160 + x], plain[py * 160 + px]) << mx << "x" << my << " at " << x << "," << y;
+                }
+        }
+    }
+}
