@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class TStream;
+class TObject;
 
 // Codes of the object loader (answered by the register's message handler).
 enum : int16_t {
@@ -45,6 +46,9 @@ public:
     virtual void Store(TStream &stream);
     // Reads the child count and that many children (through LoadObject), added in stored order.
     virtual void Load(TStream &stream);
+    // The atom as a TObject, or null: what dynamic_cast<TObject *> gives, by one virtual call instead of a
+    // search of the class hierarchy (the tree walks of painting and dispatch ask it for every node).
+    virtual TObject *ObjectPart();
 
     TAtom(const TAtom &) = delete;
     TAtom &operator=(const TAtom &) = delete;

@@ -57,7 +57,9 @@ TZone::~TZone() {
 
 TAtom* TZone::Build() { return new TZone(); }
 
-TZone* TZone::ParentZone() { return dynamic_cast<TZone*>(parent); }
+TZone* TZone::ZonePart() { return this; }
+
+TZone* TZone::ParentZone() { return AsZone(parent); }
 
 TAtom* TZone::NextChild(TAtom* child) { return child ? child->next : nullptr; }
 
@@ -74,7 +76,7 @@ void TZone::Remove() {
 void TZone::Add(TAtom* child) {
     if (!child) return;
     TObject::Add(child);
-    if (TZone* zone = dynamic_cast<TZone*>(child)) zone->ParentChanged(client);
+    if (TZone* zone = AsZone(child)) zone->ParentChanged(client);
     UpdateRegions();
 }
 
@@ -121,7 +123,7 @@ void TZone::UpdateRegions() {
     AddRect(childRegion, whole);
     AddRect(ownRegion, whole);
     for (TAtom* c = firstChild; c; c = c->next) {
-        TZone* child = dynamic_cast<TZone*>(c);
+        TZone* child = AsZone(c);
         if (!child || !child->GetState(sfVisible)) continue;
         TRect r;
         child->GetBounds(r);
@@ -156,7 +158,7 @@ void TZone::Grow(int16_t dx, int16_t dy) {
     if (HasOption(gfGrowBottom)) bounds.b.y = int16_t(bounds.b.y + dy);
     Resized();
     for (TAtom* c = firstChild; c; c = c->next)
-        if (TZone* child = dynamic_cast<TZone*>(c)) child->Grow(dx, dy);
+        if (TZone* child = AsZone(c)) child->Grow(dx, dy);
     UpdateRegions();
 }
 
@@ -199,7 +201,7 @@ void TZone::Paint(const TRect& rect) {
         TRect piece = Intersection(rect, node->rect);
         if (IsEmpty(piece)) continue;
         for (TAtom* c = firstChild; c; c = c->next)
-            if (TZone* child = dynamic_cast<TZone*>(c)) child->Paint(piece - child->bounds.a);
+            if (TZone* child = AsZone(c)) child->Paint(piece - child->bounds.a);
     }
     EndDraw();
     if (cx1 <= cx2 && cy1 <= cy2) GrSetClipBox(cx1, cy1, cx2, cy2);

@@ -26,6 +26,12 @@ extern uint8_t PreviousCursorShape;
 // zones claim it (TrackMouse) and clear it (destructor), and the shell sits above this library.
 extern TZone* MouseOverZone;
 
+// The atom as a TZone, or null: what dynamic_cast<TZone*> gives, by virtual calls.
+inline TZone* AsZone(TAtom* atom) {
+    TObject* object = atom ? atom->ObjectPart() : nullptr;
+    return object ? object->ZonePart() : nullptr;
+}
+
 class TZone : public TObject {
 public:
     static uint16_t ClassId;
@@ -48,6 +54,7 @@ public:
     // Slots 0 to 18 (TObject's), the ones the zone overrides.
     ~TZone() override;
     TAtom* Build() override;
+    TZone* ZonePart() override;
     void Remove() override;
     void Add(TAtom* child) override;
     void Store(TStream& stream) override;

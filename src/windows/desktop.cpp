@@ -47,7 +47,7 @@ void TDesktop::Remove() { TAtom::Remove(); }
 
 void TDesktop::Add(TAtom* child) {
     TZone::Add(child);
-    if (TZone* zone = dynamic_cast<TZone*>(child)) zone->InvalidateAll();
+    if (TZone* zone = AsZone(child)) zone->InvalidateAll();
     PostCommand(cmMouseRefresh);
 }
 
@@ -112,6 +112,6 @@ void TDesktop::MakeLocal(const TPoint& point, TPoint& out) { out = point; }
 void TDesktop::UpdateRegions() {
     TZone::UpdateRegions();
     for (TAtom* child = firstChild; child != nullptr; child = child->next) {
-        if (TZone* zone = dynamic_cast<TZone*>(child)) zone->UpdateRegions();
+        if (TZone* zone = AsZone(child)) zone->UpdateRegions();
     }
 }
