@@ -25,6 +25,7 @@ struct Glyph {
     int left = 0, top = 0; // bitmap offset from the pen: left, and rows above the baseline
     int w = 0, h = 0;
     std::vector<uint8_t> bits;  // w * h, 1 = ink
+    bool inked = false;         // some ink in the rows that lie inside the line
 };
 
 FT_Library Library() {
@@ -190,6 +191,9 @@ GrFont* GrLoadFont(const char* name) {
         for (int y = 0; y < g.h; ++y) {
             const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
             for (int x = 0; x < g.w; ++x) g.bits[static_cast<size_t>(y) * g.w + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+            const int lineRow = font->baseline - g.top + y;
+            if (lineRow >= 0 && lineRow < font->height)
+                for (int x = 0; x < g.w; ++x) g.inked = g.inked || g.bits[static_cast<size_t>(y) * g.w + x];
         }
     }
     FT_Done_Face(face);
@@ -249,9 +253,22 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
     }
     if (opt->bgColor != GrNOCOLOR) GrFilledBox(x, y, x + w - 1, y + h - 1, opt->bgColor & ~GrUNDERLINE);
     const GrColor fg = opt->fgColor & ~GrUNDERLINE;
+    // A glyph wholly outside the clip box would draw nothing; it is passed over. Drawing it would still
+    // have marked the screen as drawn (every primitive does, clipped or not): that is done once at the end.
+    const GrContext* target = GrCurrentContext();
+    const int cx1 = target ? target->cx1 : 0, cx2 = target ? target->cx2 : -1;
+    const int cy1 = target ? target->cy1 : 0, cy2 = target ? target->cy2 : -1;
+    const bool lineOut = cx1 <= cx2 && cy1 <= cy2 && (y + h - 1 < cy1 || y > cy2);
+    bool passedInk = false;
     int pen = x;
     for (int i = 0; i < len; ++i) {
         const Glyph& g = f.glyphs[s[i]];
+        const int gx1 = pen + g.left * mx, gx2 = pen + (g.left + g.w) * mx - 1;
+        if (lineOut || (cx1 <= cx2 && (gx2 < cx1 || gx1 > cx2))) {
+            passedInk = passedInk || g.inked;
+            pen += g.advance * mx;
+            continue;
+        }
         for (int r = 0; r < g.h; ++r) {
             const int row = f.baseline - g.top + r;
             if (row < 0 || row >= f.height) continue;  // text stays inside its line
@@ -274,6 +291,7 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
         }
         pen += g.advance * mx;
     }
+    if (passedInk && target && target->isScreen) KitMarkScreenBox(cx1, cy1, cx2, cy2);
     if (opt->fgColor & GrUNDERLINE) {
         const int row = std::min(f.baseline + 1, f.height - 1);
         GrFilledBox(x, y + row * my, x + w - 1, y + row * my + my - 1, fg);

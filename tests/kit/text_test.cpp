@@ -259,3 +259,34 @@ TEST_F(KitText, MagnifiedTextIsThePlainTextScaledUp) {
         }
     }
 }
+
+TEST_F(KitText, ClippedTextIsTheWholeTextCutToTheClipBox) {
+    GrClearContext(0);
+    GrDrawString("Wg&im Wg&im", 11, 3, 20, &opt);
+    const std::vector<GrColor> whole = Snapshot();
+    const int boxes[][4] = {{20, 0, 40, 59}, {0, 25, 159, 28}, {50, 22, 51, 30}, {100, 0, 159, 59}, {0, 0, 2, 59}};
+    for (const auto& b : boxes) {
+        GrClearContext(0);
+        GrSetClipBox(b[0], b[1], b[2], b[3]);
+        GrDrawString("Wg&im Wg&im", 11, 3, 20, &opt);
+        GrResetClipBox();
+        const std::vector<GrColor> cut = Snapshot();
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 160; ++x) {
+                const bool inside = x >= b[0] && x <= b[2] && y >= b[1] && y <= b[3];
+                ASSERT_EQ(cut[y * 160 + x], inside ? whole[y * 160 + x] : 0u) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(KitText, TextWhollyClippedAwayStillCountsAsDrawingOnTheScreen) {
+    GrPresent();
+    const long before = HeadlessPresentCount();
+    GrPresent();
+    EXPECT_EQ(HeadlessPresentCount(), before) << "nothing drawn, nothing presented";
+    GrSetClipBox(100, 50, 110, 55);
+    GrDrawString("Wg", 2, 3, 3, &opt);
+    GrResetClipBox();
+    GrPresent();
+    EXPECT_EQ(HeadlessPresentCount(), before + 1) << "as for any primitive drawn outside the clip box";
+}
