@@ -161,7 +161,16 @@ void ComposeBox(std::vector<uint32_t>& rgb, int x1, int y1, int x2, int y2) {
             const size_t at = static_cast<size_t>(y) * s.width + x1;
             const GrColor* from = &s.pixels[at];
             uint32_t* to = &rgb[at];
-            for (size_t i = 0; i < n; ++i) to[i] = lut[from[i] & m];
+            // Four at a time: the loop's own steps were as many instructions as the look-ups.
+            size_t i = 0;
+            for (; i + 4 <= n; i += 4) {
+                const GrColor a = from[i], b = from[i + 1], c = from[i + 2], d = from[i + 3];
+                to[i] = lut[a & m];
+                to[i + 1] = lut[b & m];
+                to[i + 2] = lut[c & m];
+                to[i + 3] = lut[d & m];
+            }
+            for (; i < n; ++i) to[i] = lut[from[i] & m];
         }
     } else {
         for (int y = y1; y <= y2; ++y) {
