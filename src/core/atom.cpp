@@ -37,8 +37,6 @@ void TAtom::CleanUp() {
 
 TAtom *TAtom::Build() { return new (std::nothrow) TAtom; }
 
-TObject *TAtom::ObjectPart() { return nullptr; }
-
 void TAtom::Remove() {
     if (parent && parent->firstChild == this) parent->firstChild = next;
     if (next) next->previous = previous;

@@ -2,9 +2,9 @@
 // through the class register.
 #pragma once
 #include <cstdint>
+#include <typeinfo>
 
 class TStream;
-class TObject;
 
 // Codes of the object loader (answered by the register's message handler).
 enum : int16_t {
@@ -46,9 +46,6 @@ public:
     virtual void Store(TStream &stream);
     // Reads the child count and that many children (through LoadObject), added in stored order.
     virtual void Load(TStream &stream);
-    // The atom as a TObject, or null: what dynamic_cast<TObject *> gives, by one virtual call instead of a
-    // search of the class hierarchy (the tree walks of painting and dispatch ask it for every node).
-    virtual TObject *ObjectPart();
 
     TAtom(const TAtom &) = delete;
     TAtom &operator=(const TAtom &) = delete;
@@ -95,3 +92,23 @@ void WriteString(TStream &stream, const char *text);
 // Sets text to a new zero-terminated block from malloc (free it with FreeAndNull), or to null for
 // length 0 or a failed read. The previous value of text is not freed.
 void ReadString(TStream &stream, char *&text);
+
+// The atom as a T (a class of the tree), or null: what dynamic_cast<T*> gives. The tree walks of painting,
+// region building and dispatch ask it for every node, and a search of the class hierarchy per node was most of
+// a mouse move; so the answer is kept per class met (a few dozen at most) and looked up by the atom's type.
+template <class T>
+T *AtomCast(TAtom *atom) {
+    if (!atom) return nullptr;
+    struct Known {
+        const std::type_info *type;
+        bool is;
+    };
+    static Known known[64];
+    static int count = 0;
+    const std::type_info *type = &typeid(*atom);
+    for (int i = 0; i < count; ++i)
+        if (known[i].type == type) return known[i].is ? static_cast<T *>(atom) : nullptr;
+    T *result = dynamic_cast<T *>(atom);
+    if (count < 64) known[count++] = Known{type, result != nullptr};
+    return result;
+}

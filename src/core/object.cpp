@@ -8,7 +8,7 @@
 uint16_t TObject::ClassId = 0;
 const char *const TObject::ClassName = "TObject";
 
-TObject *AsObject(TAtom *atom) { return atom ? atom->ObjectPart() : nullptr; }
+TObject *AsObject(TAtom *atom) { return AtomCast<TObject>(atom); }
 
 TObject::TObject() : endState(0), state(0), options(0) {
     classId = ClassId;
@@ -18,10 +18,6 @@ TObject::TObject() : endState(0), state(0), options(0) {
 TObject::~TObject() { CleanUp(); }
 
 TAtom *TObject::Build() { return new (std::nothrow) TObject; }
-
-TObject *TObject::ObjectPart() { return this; }
-
-TZone *TObject::ZonePart() { return nullptr; }
 
 void TObject::Add(TAtom *child) {
     if (!child) return;

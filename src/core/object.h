@@ -26,8 +26,6 @@ const uint16_t ofSeparator = 0x1000;
 const uint16_t ofMenuBar = 0x2000;
 const uint16_t ofFramed = 0x4000;
 
-class TZone;
-
 class TObject : public TAtom {
 public:
     int32_t endState;  // result of a modal run
@@ -41,9 +39,6 @@ public:
     TObject();
     ~TObject() override;
     TAtom *Build() override;
-    TObject *ObjectPart() override;
-    // The object as a TZone, or null: what dynamic_cast<TZone *> gives, by one virtual call.
-    virtual TZone *ZonePart();
     // TAtom's Add, then the child's Inserted and Select (when the child is a TObject).
     void Add(TAtom *child) override;
     // TAtom's Store, then state and options.

@@ -57,8 +57,6 @@ TZone::~TZone() {
 
 TAtom* TZone::Build() { return new TZone(); }
 
-TZone* TZone::ZonePart() { return this; }
-
 TZone* TZone::ParentZone() { return AsZone(parent); }
 
 TAtom* TZone::NextChild(TAtom* child) { return child ? child->next : nullptr; }

@@ -26,12 +26,6 @@ extern uint8_t PreviousCursorShape;
 // zones claim it (TrackMouse) and clear it (destructor), and the shell sits above this library.
 extern TZone* MouseOverZone;
 
-// The atom as a TZone, or null: what dynamic_cast<TZone*> gives, by virtual calls.
-inline TZone* AsZone(TAtom* atom) {
-    TObject* object = atom ? atom->ObjectPart() : nullptr;
-    return object ? object->ZonePart() : nullptr;
-}
-
 class TZone : public TObject {
 public:
     static uint16_t ClassId;
@@ -54,7 +48,6 @@ public:
     // Slots 0 to 18 (TObject's), the ones the zone overrides.
     ~TZone() override;
     TAtom* Build() override;
-    TZone* ZonePart() override;
     void Remove() override;
     void Add(TAtom* child) override;
     void Store(TStream& stream) override;
@@ -128,3 +121,6 @@ private:
     // The colour with the write mode joined; in plain writing a colour value keeps its own operation.
     GrColor Ink() const { return writeMode == GrWRITE ? colour : ((colour & ~GrWRITEMODE) | writeMode); }
 };
+
+// The atom as a TZone, or null: what dynamic_cast<TZone*> gives.
+inline TZone* AsZone(TAtom* atom) { return AtomCast<TZone>(atom); }

@@ -36,9 +36,13 @@ protected:
         GraphicsEnv::SetUp();
         // A system directory of the test's own: the register writes its log there, and tests run side by side.
         systemDir = tracePath.substr(0, tracePath.size() - 4) + "_system";
+        // Only the files the start reads are copied: the built folder's register.log and kavro.cfg are rewritten
+        // by the tests running beside this one, and copying a file while it is replaced fails.
         std::filesystem::remove_all(systemDir);
-        std::filesystem::copy(graphics_test::BuiltSystemDir(), systemDir, std::filesystem::copy_options::recursive);
-        std::filesystem::remove(systemDir + "/register.log");
+        std::filesystem::create_directories(systemDir);
+        const std::string built = graphics_test::BuiltSystemDir();
+        std::filesystem::copy(built + "/fonts.map", systemDir + "/fonts.map");
+        std::filesystem::copy(built + "/datas", systemDir + "/datas", std::filesystem::copy_options::recursive);
         UsePath(systemDir);
         RegisterOpen();
         RegisterClass(new TAtom, TAtom::ClassId);

@@ -24,10 +24,12 @@ TEST(ZoneCast, AsObjectAndAsZoneGiveWhatDynamicCastGives) {
     TDerivedObject derivedObject;
     TZone zone;
     TDerivedZone derivedZone;
-    for (TAtom* a : {&atom, static_cast<TAtom*>(&region), static_cast<TAtom*>(&object),
-                     static_cast<TAtom*>(&derivedObject), static_cast<TAtom*>(&zone),
-                     static_cast<TAtom*>(&derivedZone)})
-        ExpectLikeDynamicCast(a);
+    // Twice: the first asking of a class fills the kept answers, the second reads them.
+    for (int round = 0; round < 2; ++round)
+        for (TAtom* a : {&atom, static_cast<TAtom*>(&region), static_cast<TAtom*>(&object),
+                         static_cast<TAtom*>(&derivedObject), static_cast<TAtom*>(&zone),
+                         static_cast<TAtom*>(&derivedZone)})
+            ExpectLikeDynamicCast(a);
     EXPECT_EQ(AsZone(&derivedZone), static_cast<TZone*>(&derivedZone));
     EXPECT_EQ(AsObject(&object), &object);
     EXPECT_EQ(AsZone(&object), nullptr);
