@@ -11,6 +11,17 @@ void Enqueue(KitState& k, MouseEvent ev) {
     ev.time = GrClock();
     k.queue.push_back(ev);
 }
+
+// An event of the given kind at the pointer, with the buttons held now.
+MouseEvent AtPointer(const KitState& k, int flags, uint16_t shift) {
+    MouseEvent ev;
+    ev.flags = flags;
+    ev.x = k.px;
+    ev.y = k.py;
+    ev.buttons = k.buttons;
+    ev.shift = shift;
+    return ev;
+}
 }  // namespace
 
 void KitQueueEvent(const MouseEvent& ev) { Enqueue(Kit(), ev); }
@@ -23,13 +34,7 @@ void KitQueueMotion(int x, int y, bool coalesce) {
         k.queue.back().y = k.py;
         return;
     }
-    MouseEvent ev;
-    ev.flags = MOUSE_MOTION;
-    ev.x = k.px;
-    ev.y = k.py;
-    ev.buttons = k.buttons;
-    ev.shift = MouseShiftState();
-    Enqueue(k, ev);
+    Enqueue(k, AtPointer(k, MOUSE_MOTION, MouseShiftState()));
 }
 
 void KitQueueButton(int button, bool down) {
@@ -44,25 +49,14 @@ void KitQueueButton(int button, bool down) {
     if (down) k.buttons |= button;
     else k.buttons &= ~button;
     if (!k.mouseEvents) return;
-    MouseEvent ev;
-    ev.flags = flag;
-    ev.x = k.px;
-    ev.y = k.py;
-    ev.buttons = k.buttons;
-    ev.shift = MouseShiftState();
-    Enqueue(k, ev);
+    Enqueue(k, AtPointer(k, flag, MouseShiftState()));
 }
 
 void KitQueueKey(int key, uint16_t shift) {
     KitState& k = Kit();
     if (!k.keyboardEvents || key < 0 || key > 0x1FF) return;
-    MouseEvent ev;
-    ev.flags = MOUSE_KEY;
-    ev.x = k.px;
-    ev.y = k.py;
-    ev.buttons = k.buttons;
+    MouseEvent ev = AtPointer(k, MOUSE_KEY, shift);
     ev.key = key;
-    ev.shift = shift;
     Enqueue(k, ev);
 }
 
