@@ -16,14 +16,14 @@
 #include "core/trace.h"
 #include "gadgets/button.h"
 #include "gadgets/gadgets.h"
-#include "gadgets/menu.h"
+#include "frames/menu.h"
 #include "graphics/graphics.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "mechanism/mechanism.h"
 #include "shell/shell.h"
 #include "windows/desktop.h"
-#include "windows/stdwindow.h"
+#include "frames/stdwindow.h"
 
 namespace {
 

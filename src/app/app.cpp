@@ -5,12 +5,14 @@
 #include "core/trace.h"
 #include "graphics/graphics.h"
 #include "gadgets/gadgets.h"
-#include "gadgets/menu.h"
+#include "frames/menu.h"
 #include "mechanism/mechanism.h"
+#include "tools/tools.h"
 #include "windows/desktop.h"
 
 uint16_t TApp::ClassId = 0;
 const char* const TApp::ClassName = "TApp";
+static const TPrototypeOf<TApp> AppPrototype;
 
 TApp* Application = nullptr;
 
@@ -96,7 +98,7 @@ void TApp::Init(const char* programName) {
     // Boxes module.
     // Gadgets module.
     GadgetsStart();
-    // Tools module.
+    InitTools();
     // Screen saver (this object's final class is in force now), desktop, phase windows, screen-saver delay,
     // Application, menu bar.
     InstallScreenSaver();
@@ -133,7 +135,7 @@ void TApp::Close() {
     // Children of the application (desktop, windows, menu bar).
     TAtom::Remove();
     while (firstChild != nullptr) delete firstChild;
-    // Tools module.
+    CloseTools();
     // Gadgets module.
     GadgetsClose();
     // Boxes module.

@@ -1,7 +1,7 @@
 // Quindle, the sample application: a desktop with a menu bar whose only entry is "&Quit".
 #include "app/app.h"
 #include "core/basic.h"
-#include "gadgets/menu.h"
+#include "frames/menu.h"
 
 class TSampleApp : public TApp {
 public:

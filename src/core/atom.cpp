@@ -37,6 +37,8 @@ void TAtom::CleanUp() {
 
 TAtom *TAtom::Build() { return new (std::nothrow) TAtom; }
 
+static const TPrototypeOf<TAtom> AtomPrototype;
+
 void TAtom::Remove() {
     if (parent && parent->firstChild == this) parent->firstChild = next;
     if (next) next->previous = previous;
@@ -163,7 +165,7 @@ int16_t RegisterErrorMessages(char *buffer) {
 
 static void FreePrototypes() {
     if (!RegisterTable) return;
-    for (int16_t i = 0; i < RegisterCount; i++) delete RegisterTable[i];
+    for (int16_t i = 0; i < RegisterCapacity; i++) delete RegisterTable[i];
     std::free(RegisterTable);
     RegisterTable = nullptr;
 }
@@ -195,33 +197,98 @@ void RegisterOpen() {
     RegisterLog->WriteLine("");
 }
 
+const TKnownClass KnownClasses[] = {
+    {"TAtom", rmMechanism},          {"TObject", rmMechanism},       {"TScreenZone", rmGraphics},
+    {"TZone", rmGraphics},           {"TDesktop", rmGraphics},       {"TWindow", rmGraphics},
+    {"TScreenBitmap", rmGraphics},   {"TMapping", rmGraphics},       {"TSysIcone", rmGraphics},
+    {"TMappingObject", rmGraphics},  {"TShell", rmGraphics},         {"TWindowFrameCorner", rmGadgets},
+    {"TWindowIFrame", rmGadgets},    {"TStdWindow", rmGadgets},      {"TDialog", rmGadgets},
+    {"TTitleBar", rmGadgets},        {"TButton", rmGadgets},         {"TStdButton", rmGadgets},
+    {"TStaticText", rmGadgets},      {"TGroupBox", rmGadgets},       {"TItemBox", rmGadgets},
+    {"TCheckBox", rmGadgets},        {"TRadioBox", rmGadgets},       {"TMenuChoice", rmGadgets},
+    {"TMenu", rmGadgets},            {"TGauge", rmGadgets},          {"TLiftButton", rmGadgets},
+    {"TLift", rmGadgets},            {"TScroller", rmGadgets},       {"TTextScroller", rmGadgets},
+    {"TEditLine", rmGadgets},        {"TEditReal", rmGadgets},       {"TEditInteger", rmGadgets},
+    {"TTitleBox", rmGadgets},        {"TIntegerLift", rmGadgets},    {"TPerfViewer", rmGadgets},
+    {"TToolWindow", rmTools},        {"TPhaseWindow", rmTools},      {"TCommandViewer", rmTools},
+    {"TCommandEdit", rmTools},       {"TCommandWindow", rmTools},    {"TColorView", rmTools},
+    {"TColorHSView", rmTools},       {"TColorEdit", rmTools},        {"TApp", rmTools},
+};
+const int16_t KnownClassCount = int16_t(sizeof KnownClasses / sizeof KnownClasses[0]);
+
+int16_t KnownClassId(const char *name) {
+    if (!name) return -1;
+    for (int16_t i = 0; i < KnownClassCount; i++)
+        if (std::strcmp(KnownClasses[i].name, name) == 0) return i;
+    return -1;
+}
+
+// Filled by the classes' static TPrototypeOf objects before main: constant-initialised, so the order of
+// static construction across files does not matter.
+namespace {
+struct TProvided {
+    TAtom *(*factory)();
+    uint16_t *classIdVar;
+};
+TProvided Provided[sizeof KnownClasses / sizeof KnownClasses[0]];
+}  // namespace
+
+void ProvidePrototype(const char *className, TAtom *(*factory)(), uint16_t &classIdVar) {
+    int16_t id = KnownClassId(className);
+    if (id < 0 || !factory) return;  // an application's class registers itself with RegisterClass
+    Provided[id] = TProvided{factory, &classIdVar};
+}
+
+void RegisterModuleClasses(TRegisterModule module) {
+    for (int16_t id = 0; id < KnownClassCount; id++) {
+        if (KnownClasses[id].module != module || !Provided[id].factory) continue;
+        RegisterClass(Provided[id].factory(), *Provided[id].classIdVar);
+    }
+}
+
+TAtom *RegisteredPrototype(uint16_t id) {
+    if (!RegisterTable || id >= uint16_t(RegisterCapacity)) return nullptr;
+    return RegisterTable[id];
+}
+
+// Makes the table hold index id, growing it by 10 entries at a time; false when memory runs out.
+static bool MakeRoomFor(int32_t id) {
+    if (id < RegisterCapacity) return true;
+    int32_t capacity = RegisterCapacity;
+    while (capacity <= id) capacity += RegisterStep;
+    if (capacity > INT16_MAX) return false;
+    TAtom **table = static_cast<TAtom **>(std::calloc(size_t(capacity), sizeof(TAtom *)));
+    if (!table) return false;
+    if (RegisterTable) {
+        std::memcpy(table, RegisterTable, sizeof(TAtom *) * size_t(RegisterCapacity));
+        std::free(RegisterTable);
+    }
+    RegisterTable = table;
+    RegisterCapacity = int16_t(capacity);
+    return true;
+}
+
 void RegisterClass(TAtom *prototype, uint16_t &classIdVar) {
     if (!prototype) return;
-    if (RegisterCount >= RegisterCapacity) {
-        if (RegisterCapacity > INT16_MAX - RegisterStep) {
-            ErrorCode = errOutOfMemory;
-            delete prototype;
-            return;
-        }
-        int16_t capacity = int16_t(RegisterCapacity + RegisterStep);
-        TAtom **table = static_cast<TAtom **>(std::calloc(size_t(capacity), sizeof(TAtom *)));
-        if (!table) {
-            // The table keeps its old size; the class stays unregistered.
-            ErrorCode = errOutOfMemory;
-            delete prototype;
-            return;
-        }
-        if (RegisterTable) {
-            std::memcpy(table, RegisterTable, sizeof(TAtom *) * size_t(RegisterCount));
-            std::free(RegisterTable);
-        }
-        RegisterTable = table;
-        RegisterCapacity = capacity;
+    int32_t id = KnownClassId(prototype->className);
+    if (id < 0) {
+        id = KnownClassCount;
+        while (RegisteredPrototype(uint16_t(id))) id++;
+    } else if (TAtom *first = RegisteredPrototype(uint16_t(id))) {
+        // Registered twice (a module started again): the first prototype stays.
+        classIdVar = uint16_t(id);
+        if (first != prototype) delete prototype;
+        return;
     }
-    uint16_t id = uint16_t(RegisterCount);
-    RegisterTable[RegisterCount] = prototype;
-    classIdVar = id;
-    prototype->classId = id;
+    if (!MakeRoomFor(id)) {
+        // The table keeps its old size; the class stays unregistered.
+        ErrorCode = errOutOfMemory;
+        delete prototype;
+        return;
+    }
+    RegisterTable[id] = prototype;
+    classIdVar = uint16_t(id);
+    prototype->classId = uint16_t(id);
     RegisterCount++;
     if (RegisterLog) {
         char line[128];
@@ -266,11 +333,12 @@ TAtom *LoadObject(TStream &stream) {
         if (ErrorCode == errFileRead) ErrorCode = errUnexpectedEof;  // the stream ended inside the tree
         return nullptr;
     }
-    if (!RegisterTable || id >= uint16_t(RegisterCount) || !RegisterTable[id]) {
+    TAtom *prototype = RegisteredPrototype(id);
+    if (!prototype) {
         ErrorCode = errUnknownClass;
         return nullptr;
     }
-    TAtom *object = RegisterTable[id]->Build();
+    TAtom *object = prototype->Build();
     if (!object) {
         ErrorCode = errOutOfMemory;
         return nullptr;

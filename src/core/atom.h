@@ -61,15 +61,45 @@ TAtom *LastSibling(TAtom *atom);
 
 // Class register.
 extern TAtom **RegisterTable;
-extern int16_t RegisterCount;
-extern int16_t RegisterCapacity;
+extern int16_t RegisterCount;     // classes registered (ids may have gaps: a class not linked in stays free)
+extern int16_t RegisterCapacity;  // entries of RegisterTable; starts at 10, grows by 10 until an id fits
 extern TStream *RegisterLog;
+
+// The modules that register classes at their start, in the order the application starts them.
+enum TRegisterModule : int16_t { rmMechanism, rmGraphics, rmGadgets, rmTools };
+
+// The toolkit's classes have fixed ids, the index in this table, whatever order they are registered in:
+// 0000 TAtom to 002C TApp. A class of an application's own gets the first free id after the table.
+struct TKnownClass {
+    const char *name;
+    TRegisterModule module;
+};
+extern const TKnownClass KnownClasses[];
+extern const int16_t KnownClassCount;
+// The fixed id of the toolkit class of that name, or -1.
+int16_t KnownClassId(const char *name);
+
+// A class's own file offers its prototype factory (see TPrototypeOf); the module that owns the id builds
+// the prototype and registers it when it starts. A class that is not linked into the program leaves its id free.
+void ProvidePrototype(const char *className, TAtom *(*factory)(), uint16_t &classIdVar);
+// Registers, in id order, the prototypes of the module's classes that were provided.
+void RegisterModuleClasses(TRegisterModule module);
+
+// Placed as a static object in the file that defines T: offers T's default instance as its prototype.
+template <class T>
+struct TPrototypeOf {
+    TPrototypeOf() { ProvidePrototype(T::ClassName, &Make, T::ClassId); }
+    static TAtom *Make() { return new T; }
+};
 
 // Opens the register (capacity 10) and creates "%s/register.log" under KavroPath with its two header lines.
 void RegisterOpen();
-// Stores the prototype at the next id, writes the id into classIdVar and the prototype, logs "%04X - %s".
-// The table grows by 10 entries when full. The register owns the prototype.
+// Stores the prototype at its class's id (fixed for the toolkit's classes, the next free one after them for
+// others), writes the id into classIdVar and the prototype, logs "%04X - %s". The register owns the
+// prototype; a class already registered keeps its first prototype and the new one is freed.
 void RegisterClass(TAtom *prototype, uint16_t &classIdVar);
+// The registered prototype of the id, or null.
+TAtom *RegisteredPrototype(uint16_t id);
 // Closes the log and frees the table and the prototypes.
 void RegisterClose();
 // The message handler of errUnknownClass and errBadObjectStream.

@@ -7,6 +7,7 @@
 
 uint16_t TObject::ClassId = 0;
 const char *const TObject::ClassName = "TObject";
+static const TPrototypeOf<TObject> ObjectPrototype;
 
 TObject *AsObject(TAtom *atom) { return AtomCast<TObject>(atom); }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/atom.h"
-#include "mechanism/event.h"
+#include "core/event.h"
 
 // State bits.
 const uint16_t sfMouseIn = 0x0001;

@@ -20,6 +20,7 @@ static const uint16_t ShiftKeys = 0x03;
 
 uint16_t TButton::ClassId = 0;
 const char* const TButton::ClassName = "TButton";
+static const TPrototypeOf<TButton> ButtonPrototype;
 
 TButton::TButton() : TZone() {
     classId = ClassId;
@@ -201,6 +202,7 @@ void TButton::Draw(const TRect&) {
 
 uint16_t TStdButton::ClassId = 0;
 const char* const TStdButton::ClassName = "TStdButton";
+static const TPrototypeOf<TStdButton> StdButtonPrototype;
 
 // Captions live in malloc blocks, the form the stream reader hands back.
 static char* CopyText(const char* text) {

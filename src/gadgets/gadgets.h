@@ -1,5 +1,5 @@
-// The gadgets module: registers the window and gadget classes with the class register, so that stored
-// trees of them can be loaded, and writes its trace lines.
+// The gadgets module: registers the classes of the gadgets and the framed windows, so that stored trees of
+// them can be loaded, and writes its trace lines.
 #pragma once
 
 void GadgetsStart();

@@ -6,7 +6,7 @@
 
 #include "core/atom.h"
 #include "kit/kit.h"
-#include "mechanism/zone.h"
+#include "graphics/zone.h"
 
 class TStream;
 

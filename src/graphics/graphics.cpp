@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/atom.h"
 #include "core/basic.h"
 #include "core/errors.h"
 #include "core/trace.h"
+#include "graphics/bitmaps.h"
 #include "graphics/colors.h"
 #include "graphics/fonts.h"
 #include "mechanism/setup.h"
@@ -214,7 +216,7 @@ int16_t GraphicsErrorMessages(char* buffer) {
 
 void InitGraphics() {
     AddErrorHandler(GraphicsErrorMessages);
-    RegisterGraphicsClasses();
+    RegisterModuleClasses(rmGraphics);
 
     // The window (sdl device) is titled with the application's short name from the moment it opens.
     GrSetWindowTitle(ShortVersion);
@@ -244,14 +246,14 @@ void InitGraphics() {
     MouseSetCursor(Cursors[0]);
     MouseDisplayCursor();
 
-    StartBitmapModule();
+    InitBitmaps();
     InitFonts();
     Trace("  GRAPHICS...  Initialized.\n");
 }
 
 void CloseGraphics() {
     CloseFonts();
-    CloseBitmapModule();
+    CloseBitmaps();
     CloseColors();
     MouseUnInit();
     for (GrCursor*& cursor : Cursors) {

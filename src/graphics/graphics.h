@@ -28,10 +28,3 @@ void InitGraphics();
 void CloseGraphics();
 // The module's message handler: 2000 "Mouse driver not found", and the missing system font.
 int16_t GraphicsErrorMessages(char* buffer);
-
-// Registers TScreenZone, TZone, TDesktop, TWindow, TScreenBitmap, TMapping, TSysIcone, TMappingObject and
-// TShell, in that order (graphics_register.cpp: those classes live in other folders).
-void RegisterGraphicsClasses();
-// The bitmap module's start and close (graphics_register.cpp, with the registrations).
-void StartBitmapModule();
-void CloseBitmapModule();

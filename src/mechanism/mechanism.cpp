@@ -1,15 +1,13 @@
 #include "mechanism/mechanism.h"
 
 #include "core/atom.h"
-#include "core/object.h"
 #include "core/trace.h"
 #include "core/utils.h"
 #include "mechanism/setup.h"
 
 void InitMechanism() {
     RegisterOpen();
-    RegisterClass(new TAtom, TAtom::ClassId);
-    RegisterClass(new TObject, TObject::ClassId);
+    RegisterModuleClasses(rmMechanism);
     ReadSetup();
     InitClipboard();
     Trace("  MECANISM...  Initialized.\n");

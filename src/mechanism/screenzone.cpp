@@ -7,6 +7,7 @@
 
 uint16_t TScreenZone::ClassId = 0;
 const char *const TScreenZone::ClassName = "TScreenZone";
+static const TPrototypeOf<TScreenZone> ScreenZonePrototype;
 
 TScreenZone::TScreenZone() : rect(0, 0, 0, 0) {
     classId = ClassId;

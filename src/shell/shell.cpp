@@ -6,6 +6,7 @@
 
 uint16_t TShell::ClassId = 0;
 const char* const TShell::ClassName = "TShell";
+static const TPrototypeOf<TShell> ShellPrototype;
 
 TScreenSaver* CurrentScreenSaver = nullptr;
 int32_t ScreenSaverDelay = 0;
@@ -17,7 +18,6 @@ int32_t DelayedStart = 0;
 int32_t DelayedTicks = 0;
 void* DelayedObject = nullptr;
 int16_t MouseOverSuspended = 0;
-TZone* ScreenSaverRepaintZone = nullptr;
 
 namespace {
 
@@ -242,7 +242,9 @@ void TShell::GetEvent(TEvent& event) {
         LastActivity = NowSeconds();
     } else if (NowSeconds() - LastActivity > ScreenSaverDelay && CurrentScreenSaver != nullptr) {
         RunScreenSaver();
-        if (ScreenSaverRepaintZone != nullptr) ScreenSaverRepaintZone->InvalidateAll();
+        // The zones under the shell (the desktop) are the whole picture the saver blacked out.
+        for (TAtom* child = firstChild; child != nullptr; child = child->next)
+            if (TZone* zone = AtomCast<TZone>(child)) zone->InvalidateAll();
         LastActivity = NowSeconds();
         // The saver moved the pointer: without a new pass, the zone that had the mouse before it would
         // take the next press at the pointer's new place. Nothing is delivered.

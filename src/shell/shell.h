@@ -7,8 +7,8 @@
 
 #include "core/datetime.h"
 #include "core/object.h"
-#include "mechanism/event.h"
-#include "mechanism/zone.h"  // MouseOverZone, the cursor shapes
+#include "core/event.h"
+#include "graphics/zone.h"  // MouseOverZone, the cursor shapes
 
 class TShell;
 
@@ -96,7 +96,3 @@ extern int32_t DelayedTicks;
 extern void* DelayedObject;
 // MouseOverZone (declared with the zone) is reset by every shell constructor too.
 extern int16_t MouseOverSuspended;        // reset to 0
-
-// The zone repainted as a whole when the screen saver ends: the desktop sets it when it is built and
-// clears it when it goes. The shell sits below the windows and knows the desktop only as a zone.
-extern TZone* ScreenSaverRepaintZone;

@@ -6,6 +6,7 @@
 
 uint16_t TDesktop::ClassId = 0;
 const char* const TDesktop::ClassName = "TDesktop";
+static const TPrototypeOf<TDesktop> DesktopPrototype;
 
 TDesktop* Desktop = nullptr;
 
@@ -29,7 +30,6 @@ TDesktop::TDesktop() : damage(nullptr) {
     damage = new TScreenZone();
     InvalidateAll();
     Desktop = this;
-    ScreenSaverRepaintZone = this;
 }
 
 TDesktop::~TDesktop() {
@@ -38,7 +38,6 @@ TDesktop::~TDesktop() {
     delete damage;
     damage = nullptr;
     if (Desktop == this) Desktop = nullptr;
-    if (ScreenSaverRepaintZone == this) ScreenSaverRepaintZone = nullptr;
 }
 
 TAtom* TDesktop::Build() { return new TDesktop(); }

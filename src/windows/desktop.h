@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "core/geometry.h"
-#include "mechanism/event.h"
+#include "core/event.h"
 #include "mechanism/screenzone.h"
-#include "mechanism/zone.h"
+#include "graphics/zone.h"
 
 class TDesktop : public TZone {
 public:

@@ -6,6 +6,7 @@
 
 uint16_t TWindow::ClassId = 0;
 const char* const TWindow::ClassName = "TWindow";
+static const TPrototypeOf<TWindow> WindowPrototype;
 
 void TWindow::InitWindow() {
     classId = ClassId;

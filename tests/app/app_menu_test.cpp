@@ -11,12 +11,12 @@
 #include "app/app.h"
 #include "core/basic.h"
 #include "core/trace.h"
-#include "gadgets/menu.h"
+#include "frames/menu.h"
 #include "graphics/colors.h"
 #include "kit/kit.h"
 #include "kit/headless.h"
 #include "windows/desktop.h"
-#include "windows/titlebar.h"
+#include "frames/titlebar.h"
 
 namespace {
 

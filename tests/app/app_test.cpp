@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/atom.h"
 #include "core/basic.h"
 #include "core/trace.h"
 
@@ -82,6 +83,31 @@ TEST_F(AppTest, StartRunAndCloseInOrderAndCloseOnlyOnce) {
     EXPECT_LT(banner, pause);
     EXPECT_LT(pause, farewell);
     EXPECT_EQ(Count(console, FarewellMessage), 1u);
+}
+
+// An application registers every class the toolkit has so far at its fixed id, in id order, and a stored
+// tree of any of them loads back as the same class.
+TEST_F(AppTest, RegisterLogListsEveryClassAtItsFixedId) {
+    testing::internal::CaptureStdout();
+    TApp* app = new TApp("/opt/apps/quindle");
+    for (uint16_t id = 0; id < uint16_t(KnownClassCount); ++id) {
+        TAtom* prototype = RegisteredPrototype(id);
+        if (!prototype) continue;
+        EXPECT_STREQ(prototype->className, KnownClasses[id].name);
+        TAtom* built = prototype->Build();
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->classId, id) << KnownClasses[id].name;
+        delete built;
+    }
+    delete app;
+    testing::internal::GetCapturedStdout();
+    const std::string log = ReadFile(dir + "/register.log");
+    EXPECT_EQ(log,
+              "KAVRO Object Register\n\n"
+              "0000 - TAtom\n0001 - TObject\n0002 - TScreenZone\n0003 - TZone\n0004 - TDesktop\n0005 - TWindow\n"
+              "0006 - TScreenBitmap\n0007 - TMapping\n0008 - TSysIcone\n0009 - TMappingObject\n000A - TShell\n"
+              "000B - TWindowFrameCorner\n000D - TStdWindow\n000F - TTitleBar\n0010 - TButton\n0011 - TStdButton\n"
+              "0017 - TMenuChoice\n0018 - TMenu\n0021 - TTitleBox\n002C - TApp\n");
 }
 
 }  // namespace

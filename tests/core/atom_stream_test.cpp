@@ -152,31 +152,76 @@ TEST_F(AtomStream, LoadingSelectsTheLastSelectableChildOfEachParent) {
     delete loaded;
 }
 
-TEST_F(AtomStream, RegisterGrowsByTenAndKeepsIds) {
+// A class of an application's own: not in the toolkit's table, so it takes the first free id after it.
+class TOwnClass : public TObject {
+public:
+    explicit TOwnClass(const char *name) { className = name; }
+};
+
+TEST_F(AtomStream, OwnClassesTakeIdsAfterTheToolkitsAndTheTableGrowsByTen) {
     EXPECT_EQ(RegisterCapacity, 10);
+    static const char *const names[] = {"TOwn0", "TOwn1", "TOwn2", "TOwn3", "TOwn4", "TOwn5",
+                                        "TOwn6", "TOwn7", "TOwn8", "TOwn9", "TOwn10", "TOwn11"};
     std::vector<TAtom *> protos;
     uint16_t ids[12];
     for (int i = 0; i < 12; i++) {
-        TObject *p = new TObject;
+        TAtom *p = new TOwnClass(names[i]);
         protos.push_back(p);
         RegisterClass(p, ids[i]);
-        if (i == 7) {
-            EXPECT_EQ(RegisterCapacity, 10);
-        }
-        if (i == 8) {
-            EXPECT_EQ(RegisterCapacity, 20);  // the eleventh class in all
-        }
+        // Id 45 needs 50 entries, id 50 the next ten.
+        EXPECT_EQ(RegisterCapacity, i < 5 ? 50 : 60) << i;
     }
     EXPECT_EQ(RegisterCount, 14);
-    EXPECT_EQ(RegisterTable[0]->className, std::string("TAtom"));
-    EXPECT_EQ(RegisterTable[1]->className, std::string("TObject"));
+    EXPECT_EQ(RegisteredPrototype(0)->className, std::string("TAtom"));
+    EXPECT_EQ(RegisteredPrototype(1)->className, std::string("TObject"));
     for (int i = 0; i < 12; i++) {
-        EXPECT_EQ(ids[i], i + 2);
-        EXPECT_EQ(RegisterTable[i + 2], protos[size_t(i)]);
-        EXPECT_EQ(protos[size_t(i)]->classId, i + 2);
+        EXPECT_EQ(ids[i], KnownClassCount + i);
+        EXPECT_EQ(RegisteredPrototype(ids[i]), protos[size_t(i)]);
+        EXPECT_EQ(protos[size_t(i)]->classId, KnownClassCount + i);
     }
+    EXPECT_EQ(RegisteredPrototype(2), nullptr);  // no class of the graphics module here
     EXPECT_EQ(TAtom::ClassId, 0);
     EXPECT_EQ(TObject::ClassId, 1);
+}
+
+// Ids are the table's, not the order of registration: a class registered early, late or twice, and an
+// application's class in between, leave every other class's id where it is.
+TEST_F(AtomStream, RegistrationOrderCannotChangeAnId) {
+    RegisterClose();
+    RegisterOpen();
+    uint16_t button = 0, own = 0, atom = 0, object = 0, again = 0, app = 0;
+    TAtom *buttonProto = new TObject;
+    buttonProto->className = "TStdButton";
+    RegisterClass(buttonProto, button);
+    RegisterClass(new TOwnClass("TMine"), own);
+    TAtom *appProto = new TObject;
+    appProto->className = "TApp";
+    RegisterClass(appProto, app);
+    RegisterClass(new TObject, object);
+    RegisterClass(new TAtom, atom);
+    RegisterClass(new TObject, again);  // the first prototype stays
+    EXPECT_EQ(button, 0x11);
+    EXPECT_EQ(app, 0x2C);
+    EXPECT_EQ(own, KnownClassCount);
+    EXPECT_EQ(object, 1);
+    EXPECT_EQ(atom, 0);
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(RegisterCount, 5);
+    EXPECT_EQ(RegisteredPrototype(0x11), buttonProto);
+    EXPECT_EQ(RegisteredPrototype(0x2C), appProto);
+    EXPECT_EQ(KnownClassId("TStdWindow"), 0x0D);
+    EXPECT_EQ(KnownClassId("TButton"), 0x10);
+    EXPECT_EQ(KnownClassId("TApp"), 0x2C);
+    EXPECT_EQ(KnownClassId("TMine"), -1);
+    // The log lists the registrations in the order they came, each with its fixed id.
+    RegisterClose();
+    std::ifstream log(atomtest::ScratchFolder() + "/register.log", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "KAVRO Object Register\n\n0011 - TStdButton\n002D - TMine\n002C - TApp\n0001 - TObject\n"
+                    "0000 - TAtom\n");
+    RegisterOpen();  // for TearDown
+    RegisterClass(new TAtom, TAtom::ClassId);
+    RegisterClass(new TObject, TObject::ClassId);
 }
 
 TEST_F(AtomStream, RegisterLogListsTheClasses) {
@@ -194,6 +239,7 @@ public:
     static uint16_t ClassId;
     TCounted() {
         classId = ClassId;
+        className = "TCounted";
         liveCounted++;
     }
     ~TCounted() override {
@@ -213,7 +259,8 @@ std::vector<uint8_t> Node(uint16_t id, int32_t count) {
 void Append(std::vector<uint8_t> &to, const std::vector<uint8_t> &more) { to.insert(to.end(), more.begin(), more.end()); }
 
 TEST_F(AtomStream, BadStreamsEndTheLoadCleanly) {
-    RegisterClass(new TCounted, TCounted::ClassId);  // id 2
+    RegisterClass(new TCounted, TCounted::ClassId);
+    const uint16_t c = TCounted::ClassId;
     const int baseline = liveCounted;                // the prototype
     std::vector<uint8_t> fields;
     PutI32(fields, 0);
@@ -227,32 +274,32 @@ TEST_F(AtomStream, BadStreamsEndTheLoadCleanly) {
     std::vector<Case> cases;
     cases.push_back({"empty stream", {}, errUnexpectedEof});
     cases.push_back({"half a class id", {0x02}, errUnexpectedEof});
-    cases.push_back({"unregistered class", Node(3, 0), errUnknownClass});
+    cases.push_back({"unregistered class", Node(2, 0), errUnknownClass});
     cases.push_back({"class id far out", Node(0xFFFF, 0), errUnknownClass});
-    cases.push_back({"negative child count", Node(2, -1), errBadObjectStream});
-    cases.push_back({"absurd child count", Node(2, 0x7FFFFFFF), errBadObjectStream});
+    cases.push_back({"negative child count", Node(c, -1), errBadObjectStream});
+    cases.push_back({"absurd child count", Node(c, 0x7FFFFFFF), errBadObjectStream});
     {
-        std::vector<uint8_t> b = Node(2, 3);  // three children promised, one and a half given
-        Append(b, Node(2, 0));
+        std::vector<uint8_t> b = Node(c, 3);  // three children promised, one and a half given
+        Append(b, Node(c, 0));
         Append(b, fields);
-        Append(b, Node(2, 0));
+        Append(b, Node(c, 0));
         b.push_back(0);
         cases.push_back({"truncated inside a child", b, errUnexpectedEof});
     }
     {
-        std::vector<uint8_t> b = Node(2, 2);  // second child of an unknown class
-        Append(b, Node(2, 0));
+        std::vector<uint8_t> b = Node(c, 2);  // second child of an unknown class
+        Append(b, Node(c, 0));
         Append(b, fields);
         Append(b, Node(9, 0));
         cases.push_back({"unknown class among children", b, errUnknownClass});
     }
     {
         std::vector<uint8_t> b;  // nesting deeper than the loader accepts
-        for (int i = 0; i <= MaxLoadDepth; i++) Append(b, Node(2, 1));
+        for (int i = 0; i <= MaxLoadDepth; i++) Append(b, Node(c, 1));
         cases.push_back({"too deep", b, errBadObjectStream});
     }
     {
-        std::vector<uint8_t> b = Node(2, 0);  // state read, options missing
+        std::vector<uint8_t> b = Node(c, 0);  // state read, options missing
         PutI32(b, 0);
         cases.push_back({"missing last field", b, errUnexpectedEof});
     }

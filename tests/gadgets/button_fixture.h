@@ -39,8 +39,8 @@ inline void StartGadgetTestSystem() {
     if (!SystemFont) {
         HeadlessForce();
         InitGraphics();
-        GadgetsStart();
     }
+    if (!RegisteredPrototype(uint16_t(KnownClassId("TButton")))) GadgetsStart();
     ErrorCode = 0;
 }
 

@@ -23,52 +23,22 @@ std::string ReadFile(const std::string& path) {
     return text;
 }
 
-// The module's classes in registration order.
-const char* const ModuleOrder[] = {
-    "TWindowFrameCorner", "TWindowIFrame", "TStdWindow",  "TDialog",       "TTitleBar",   "TButton",
-    "TStdButton",         "TStaticText",   "TGroupBox",   "TItemBox",      "TCheckBox",   "TRadioBox",
-    "TMenuChoice",        "TMenu",         "TGauge",      "TLiftButton",   "TLift",       "TScroller",
-    "TTextScroller",      "TEditLine",     "TEditReal",   "TEditInteger",  "TTitleBox",   "TIntegerLift",
-    "TPerfViewer",
-};
-
-int ModuleIndex(const char* name) {
-    for (int i = 0; i < int(sizeof ModuleOrder / sizeof ModuleOrder[0]); ++i)
-        if (std::strcmp(ModuleOrder[i], name) == 0) return i;
-    return -1;
-}
-
-TEST(GadgetsModule, RegistersItsClassesInOrderAfterTheGraphicsModule) {
+TEST(GadgetsModule, RegistersItsClassesAtTheirFixedIds) {
     StartGadgetTestSystem();
-    // The module's block starts right after TShell, the graphics module's last class.
-    int start = -1;
-    for (int i = 0; i < RegisterCount; ++i)
-        if (std::strcmp(RegisterTable[i]->className, "TShell") == 0) start = i + 1;
-    ASSERT_GT(start, 0);
-    std::vector<std::string> names;
-    int last = -1;
-    for (int i = start; i < RegisterCount; ++i) {
-        int at = ModuleIndex(RegisterTable[i]->className);
-        if (at < 0) break;  // a later module's class
-        EXPECT_GT(at, last) << RegisterTable[i]->className << " out of order";
-        last = at;
-        EXPECT_EQ(RegisterTable[i]->classId, i);
-        names.push_back(RegisterTable[i]->className);
-    }
-    // The button classes are there with the ids their objects carry.
-    ASSERT_LT(TButton::ClassId, RegisterCount);
-    EXPECT_STREQ(RegisterTable[TButton::ClassId]->className, "TButton");
-    EXPECT_STREQ(RegisterTable[TStdButton::ClassId]->className, "TStdButton");
-    EXPECT_EQ(TStdButton::ClassId, TButton::ClassId + 1);
+    EXPECT_EQ(TButton::ClassId, 0x10);
+    EXPECT_EQ(TStdButton::ClassId, 0x11);
     TButton b;
     EXPECT_EQ(b.classId, TButton::ClassId);
     // The presets are not classes of their own.
-    for (const std::string& n : names) {
-        EXPECT_NE(n, "TOkButton");
-        EXPECT_NE(n, "TCloseBox");
+    for (uint16_t id = 0; id < uint16_t(RegisterCapacity); ++id) {
+        TAtom* p = RegisteredPrototype(id);
+        if (!p) continue;
+        EXPECT_EQ(p->classId, id);
+        EXPECT_STRNE(p->className, "TOkButton");
+        EXPECT_STRNE(p->className, "TCloseBox");
     }
     // The prototype builds objects of its own class.
-    TAtom* built = RegisterTable[TStdButton::ClassId]->Build();
+    TAtom* built = RegisteredPrototype(TStdButton::ClassId)->Build();
     EXPECT_NE(dynamic_cast<TStdButton*>(built), nullptr);
     EXPECT_EQ(built->classId, TStdButton::ClassId);
     delete built;
@@ -85,10 +55,9 @@ TEST(GadgetsModule, TraceLines) {
     if (child == 0) {
         setenv("KAVRO_TRACE", path.c_str(), 1);
         TraceOpen(1);
-        int16_t before = RegisterCount;
         GadgetsStart();
         GadgetsClose();
-        _exit(RegisterCount > before ? 0 : 5);
+        _exit(RegisteredPrototype(0x10) != nullptr ? 0 : 5);
     }
     int status = 0;
     waitpid(child, &status, 0);

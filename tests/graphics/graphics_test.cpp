@@ -16,10 +16,7 @@
 #include "graphics/graphics.h"
 #include "graphics_fixture.h"
 #include "mechanism/screenzone.h"
-#include "mechanism/zone.h"
-#include "shell/shell.h"
-#include "windows/desktop.h"
-#include "windows/window.h"
+#include "graphics/zone.h"
 
 using graphics_test::GraphicsEnv;
 using graphics_test::ReadFile;
@@ -128,26 +125,28 @@ TEST_F(GraphicsStart, ModeComesFromTheSetup) {
     }
 }
 
-TEST_F(GraphicsStart, RegistersItsClassesInOrder) {
+// The module's classes of this layer and below keep their fixed ids; the desktop's, the window's and the
+// shell's ids (0004, 0005, 000A) stay free in a program that does not link them.
+TEST_F(GraphicsStart, RegistersItsClassesAtTheirIds) {
     Start();
     const std::pair<uint16_t, const char*> expected[] = {
-        {TScreenZone::ClassId, "TScreenZone"},   {TZone::ClassId, "TZone"},
-        {TDesktop::ClassId, "TDesktop"},         {TWindow::ClassId, "TWindow"},
+        {TScreenZone::ClassId, "TScreenZone"},     {TZone::ClassId, "TZone"},
         {TScreenBitmap::ClassId, "TScreenBitmap"}, {TMapping::ClassId, "TMapping"},
-        {TSysIcone::ClassId, "TSysIcone"},       {TMappingObject::ClassId, "TMappingObject"},
-        {TShell::ClassId, "TShell"},
+        {TSysIcone::ClassId, "TSysIcone"},         {TMappingObject::ClassId, "TMappingObject"},
     };
-    ASSERT_EQ(RegisterCount, 11);
+    const uint16_t ids[] = {2, 3, 6, 7, 8, 9};
+    ASSERT_EQ(RegisterCount, 8);
     for (size_t i = 0; i < sizeof expected / sizeof expected[0]; ++i) {
-        EXPECT_EQ(expected[i].first, i + 2) << expected[i].second;
-        ASSERT_NE(RegisterTable[i + 2], nullptr);
-        EXPECT_STREQ(RegisterTable[i + 2]->className, expected[i].second);
+        EXPECT_EQ(expected[i].first, ids[i]) << expected[i].second;
+        ASSERT_NE(RegisteredPrototype(ids[i]), nullptr);
+        EXPECT_STREQ(RegisteredPrototype(ids[i])->className, expected[i].second);
     }
+    for (uint16_t free : {4, 5, 10}) EXPECT_EQ(RegisteredPrototype(free), nullptr) << free;
     RegisterClose();  // the log is complete once closed
     const std::string log = ReadFile(systemDir + "/register.log");
     RegisterOpen();   // for the tear-down
-    EXPECT_NE(log.find("0002 - TScreenZone\n0003 - TZone\n0004 - TDesktop\n0005 - TWindow\n0006 - TScreenBitmap\n"
-                       "0007 - TMapping\n0008 - TSysIcone\n0009 - TMappingObject\n000A - TShell\n"),
+    EXPECT_NE(log.find("0002 - TScreenZone\n0003 - TZone\n0006 - TScreenBitmap\n0007 - TMapping\n0008 - TSysIcone\n"
+                       "0009 - TMappingObject\n"),
               std::string::npos)
         << log;
 }

@@ -11,7 +11,7 @@
 #include "core/stream.h"
 #include "mechanism/screenzone.h"
 #include "graphics/graphics.h"
-#include "mechanism/zone.h"
+#include "graphics/zone.h"
 #include "zone_screen.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/atom.h"
 #include "core/object.h"
 #include "mechanism/screenzone.h"
-#include "mechanism/zone.h"
+#include "graphics/zone.h"
 
 namespace {
 

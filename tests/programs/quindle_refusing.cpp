@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "core/basic.h"
 #include "core/trace.h"
-#include "gadgets/menu.h"
+#include "frames/menu.h"
 
 class TRefusingApp : public TApp {
 public:

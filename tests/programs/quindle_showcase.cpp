@@ -9,9 +9,9 @@
 #include "core/basic.h"
 #include "core/trace.h"
 #include "gadgets/button.h"
-#include "gadgets/menu.h"
+#include "frames/menu.h"
 #include "windows/desktop.h"
-#include "windows/stdwindow.h"
+#include "frames/stdwindow.h"
 
 namespace {
 

@@ -3,9 +3,7 @@
 
 #include <vector>
 
-#include "shell/library_env.h"
-#include "windows/desktop.h"
-#include "windows/window.h"
+#include "support/library_env.h"
 
 namespace {
 
@@ -403,6 +401,25 @@ public:
     uint32_t endWith = evKeyDown;  // the kind of input that wakes it
 };
 
+// The whole screen as one zone that keeps its damage and paints it on an idle turn, as the desktop does.
+class ScreenFace : public TZone {
+public:
+    std::vector<TRect> damage;
+    ScreenFace() : TZone(0, 0, int16_t(GrMaxX() + 1), int16_t(GrMaxY() + 1)) {}
+    void Draw(const TRect& clip) override {
+        SetColour(2);
+        FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
+    }
+    void Invalidate(const TRect& rect) override { damage.push_back(rect); }
+    int16_t HandleEvent(TEvent& event) override {
+        if (event.type == evNothing) {
+            for (const TRect& r : damage) Paint(r);
+            damage.clear();
+        }
+        return TZone::HandleEvent(event);
+    }
+};
+
 class SaverShell : public TShell {
 public:
     TScreenSaver* CreateScreenSaver() override { return new WatchingSaver(this); }
@@ -415,14 +432,13 @@ TEST(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds) 
         ResetInput();
         SaverShell shell;
         shell.InstallScreenSaver();
-        TDesktop* desktop = new TDesktop();
-        shell.Add(desktop);
-        TWindow* corner = new TWindow(600, 440, 40, 40);
-        desktop->Add(corner);
+        ScreenFace* screen = new ScreenFace();
+        shell.Add(screen);
+        screen->InvalidateAll();
         shell.modalZone = &shell;
         TEvent idle;
         idle.type = evNothing;
-        shell.Dispatch(idle);  // paints the desktop and the window
+        shell.Dispatch(idle);  // paints the screen
         const uint32_t grey = HeadlessPixelRGB(GrMaxX(), GrMaxY());
         ASSERT_NE(grey, 0u);
         shell.pendingCount = 0;
@@ -452,11 +468,11 @@ TEST(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds) 
         shell.GetEvent(e);
         EXPECT_NE(e.type, endWith);
         EXPECT_FALSE(e.type & (evMouse | evKeyDown)) << e.type;
-        ASSERT_NE(desktop->damage->firstChild, nullptr);
-        EXPECT_EQ(static_cast<TScreenZone*>(desktop->damage->firstChild)->rect, ScreenRect);
+        ASSERT_EQ(screen->damage.size(), 1u);
+        EXPECT_EQ(screen->damage[0], ScreenRect);
         shell.Dispatch(idle);
         EXPECT_EQ(HeadlessPixelRGB(GrMaxX(), GrMaxY()), grey);
-        EXPECT_EQ(HeadlessPixelRGB(599, 479), 0u);
+        EXPECT_EQ(HeadlessPixelRGB(0, 0), grey);
         // The wake-up counts as activity: the saver does not come back at once.
         HeadlessAdvanceClock(100);
         shell.GetEvent(e);

@@ -5,8 +5,8 @@
 
 #include "core/geometry.h"
 #include "gadgets/button.h"
-#include "mechanism/event.h"
-#include "mechanism/zone.h"
+#include "core/event.h"
+#include "graphics/zone.h"
 
 class TWindow;
 

@@ -7,7 +7,7 @@
 #include "core/geometry.h"
 #include "core/object.h"
 #include "kit/kit.h"
-#include "mechanism/event.h"
+#include "core/event.h"
 
 class TScreenZone;
 class TStream;

@@ -1,6 +1,6 @@
 // The zone: geometry, regions, painting from damaged rectangles, mouse tracking, cursor shapes and the
 // drawing primitives every visible object uses.
-#include "mechanism/zone.h"
+#include "graphics/zone.h"
 
 #include "core/atom.h"
 #include "core/stream.h"
@@ -11,6 +11,7 @@
 
 uint16_t TZone::ClassId = 0;
 const char* const TZone::ClassName = "TZone";
+static const TPrototypeOf<TZone> ZonePrototype;
 
 uint8_t CurrentCursorShape = 0;
 uint8_t PreviousCursorShape = 0;

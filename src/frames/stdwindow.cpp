@@ -1,15 +1,17 @@
-#include "windows/stdwindow.h"
+#include "frames/stdwindow.h"
 
 #include "graphics/bitmaps.h"
 #include "graphics/colors.h"
 #include "kit/kit.h"
 #include "windows/desktop.h"
-#include "windows/titlebar.h"
+#include "frames/titlebar.h"
 
 uint16_t TWindowFrameCorner::ClassId = 0;
 const char* const TWindowFrameCorner::ClassName = "TWindowFrameCorner";
+static const TPrototypeOf<TWindowFrameCorner> WindowFrameCornerPrototype;
 uint16_t TStdWindow::ClassId = 0;
 const char* const TStdWindow::ClassName = "TStdWindow";
+static const TPrototypeOf<TStdWindow> StdWindowPrototype;
 
 namespace {
 

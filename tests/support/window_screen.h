@@ -1,5 +1,5 @@
-// A headless screen with a shell, a desktop and the library colours and fonts, for the standard window and
-// title bar tests. Input goes through the kit's queue and reaches the tree through the shell, as in a run.
+// A headless screen with a shell, a desktop and the library colours and fonts, for the window tests and
+// those above them. Input goes through the kit's queue and reaches the tree through the shell, as in a run.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,12 +12,10 @@
 #include "graphics/graphics.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "mechanism/event.h"
+#include "core/event.h"
 #include "mechanism/screenzone.h"
 #include "shell/shell.h"
 #include "windows/desktop.h"
-#include "windows/stdwindow.h"
-#include "windows/titlebar.h"
 
 // The shown colours of the five library colours.
 constexpr uint32_t RgbBlack = 0x000000;
@@ -146,26 +144,3 @@ T* FirstChildOf(TAtom* parent) {
     return nullptr;
 }
 
-inline TWindowFrameCorner* CornerOf(TStdWindow* window, int16_t number) {
-    for (TAtom* a = window->firstChild; a; a = a->next) {
-        TWindowFrameCorner* c = dynamic_cast<TWindowFrameCorner*>(a);
-        if (c && c->corner == number) return c;
-    }
-    return nullptr;
-}
-
-// A window that lets a test act at the moment its drag loop first asks for an event: the pointer and its
-// limits are then as the drag set them, and events pushed now meet those limits as a user's would.
-class ScriptedWindow : public TStdWindow {
-public:
-    using TStdWindow::TStdWindow;
-    std::function<void()> onFirstFetch;
-    void GetEvent(TEvent& event) override {
-        if (onFirstFetch) {
-            auto f = std::move(onFirstFetch);
-            onFirstFetch = nullptr;
-            f();
-        }
-        TStdWindow::GetEvent(event);
-    }
-};

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "core/geometry.h"
-#include "mechanism/event.h"
-#include "mechanism/zone.h"
-#include "windows/stdwindow.h"
+#include "core/event.h"
+#include "graphics/zone.h"
+#include "frames/stdwindow.h"
 
 class TMenu;
 

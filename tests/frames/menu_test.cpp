@@ -1,6 +1,6 @@
 // Menus on the headless display: hot-key names, entry set-up, Arrange, keyboard navigation, mnemonics,
 // pull-downs opened and closed by the mouse, the hot-key search and the drawing of entries.
-#include "gadgets/menu.h"
+#include "frames/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "button_fixture.h"
+#include "gadgets/button_fixture.h"
 #include "core/errors.h"
 #include "graphics/fonts.h"
 

@@ -1,4 +1,4 @@
-#include "windows/titlebar.h"
+#include "frames/titlebar.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +13,10 @@
 
 uint16_t TTitleBar::ClassId = 0;
 const char* const TTitleBar::ClassName = "TTitleBar";
+static const TPrototypeOf<TTitleBar> TitleBarPrototype;
 uint16_t TTitleBox::ClassId = 0;
 const char* const TTitleBox::ClassName = "TTitleBox";
+static const TPrototypeOf<TTitleBox> TitleBoxPrototype;
 
 const int8_t CloseBoxPicture[TitleBoxIconSize * TitleBoxIconSize] = {
     0, 1, 2, 2, 2, 2, 2, 1, 0,

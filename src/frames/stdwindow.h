@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/geometry.h"
-#include "mechanism/event.h"
-#include "mechanism/zone.h"
+#include "core/event.h"
+#include "graphics/zone.h"
 #include "windows/window.h"
 
 class TStream;

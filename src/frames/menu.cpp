@@ -1,4 +1,4 @@
-#include "gadgets/menu.h"
+#include "frames/menu.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +11,10 @@
 
 uint16_t TMenuChoice::ClassId = 0;
 const char* const TMenuChoice::ClassName = "TMenuChoice";
+static const TPrototypeOf<TMenuChoice> MenuChoicePrototype;
 uint16_t TMenu::ClassId = 0;
 const char* const TMenu::ClassName = "TMenu";
+static const TPrototypeOf<TMenu> MenuPrototype;
 
 TMenu* MenuBar = nullptr;
 

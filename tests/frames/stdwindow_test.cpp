@@ -9,6 +9,7 @@
 #include "core/stream.h"
 #include "gadgets/gadgets.h"
 #include "stdwindow_fixture.h"
+#include "support/library_env.h"
 
 namespace {
 
