@@ -100,22 +100,19 @@ public:
         h.hasScript = false;
         h.script.clear();
         ReadScriptFile();
-        active_ = true;
         return true;
     }
     bool Resize(int, int) override { return true; }
-    void Close() override { active_ = false; }
+    void Close() override {}
     void Present(const std::vector<uint32_t>&, int, int) override { ++H().presents; }
     void Poll(int) override {
         HeadlessState& h = H();
-        KitState& k = Kit();
-        if (!h.hasScript) return;
         // One empty poll after input was handed out, so that the program can do its idle work (repaint)
-        // before the next command, and a `shot` shows the result of the input before it.
-        if (k.handedOutEvent) {
-            k.handedOutEvent = false;
-            return;
-        }
+        // before the next command, and a `shot` shows the result of the input before it. The notice lasts
+        // until the next poll, script or not.
+        const bool idleTurn = handedOut_;
+        handedOut_ = false;
+        if (!h.hasScript || idleTurn) return;
         if (h.waitLeft > 0) {
             --h.waitLeft;
             ++h.clock;
@@ -132,19 +129,20 @@ public:
     }
     uint16_t ShiftFlags() override { return H().shift; }
     bool MayGiveUp() const override { return !H().hasScript; }
+    int32_t Clock() const override { return H().clock; }
+    void EventHandedOut() override { handedOut_ = true; }
 
-    static bool active_;
+private:
+    bool handedOut_ = false;  // an event was handed out since the last poll
 };
-
-bool HeadlessDevice::active_ = false;
 
 }  // namespace
 
 std::unique_ptr<KitDevice> KitMakeHeadlessDevice() { return std::make_unique<HeadlessDevice>(); }
 
-void HeadlessForce() { Kit().forceHeadless = true; }
+void HeadlessForce() { Kit().forcedDevice = "headless"; }
 
-int HeadlessActive() { return (Kit().device && HeadlessDevice::active_) ? 1 : 0; }
+int HeadlessActive() { return dynamic_cast<const HeadlessDevice*>(Kit().device.get()) ? 1 : 0; }
 
 void HeadlessPushEvent(const MouseEvent& ev) {
     MouseEvent e = ev;

@@ -73,7 +73,6 @@ void KitResetInput() {
     KitState& k = Kit();
     k.queue.clear();
     k.buttons = 0;
-    k.handedOutEvent = false;
 }
 
 int MouseDetect() {
@@ -113,16 +112,15 @@ int MouseGetEvent(int mask, MouseEvent* ev) {
             k.queue.pop_front();
             if (e.flags & mask & MOUSE_EVENTS) {
                 if (ev) *ev = e;
-                k.handedOutEvent = true;
+                if (k.device) k.device->EventHandedOut();
                 return 1;
             }
         }
         if (!k.device || (polled && ((mask & MOUSE_POLL) || k.device->MayGiveUp()))) break;
         KitPresentIfChanged();
-        k.device->Poll(10);  // the headless device reads handedOutEvent of the previous call here
+        k.device->Poll(10);  // the first poll after an event was handed out is the program's idle turn
         polled = true;
         if (k.queue.empty() && ((mask & MOUSE_POLL) || k.device->MayGiveUp())) break;
     }
-    k.handedOutEvent = false;
     return 0;
 }

@@ -40,10 +40,23 @@ public:
     virtual void SetTitle(const std::string& /*title*/) {}
     // True when a blocking read may give up with nothing (no source of input left).
     virtual bool MayGiveUp() const { return false; }
+    // Hundredths since program start on this device's clock: the platform's clock hook while the device is open.
+    virtual int32_t Clock() const = 0;
+    // MouseGetEvent has just handed out an event (the next Poll comes after the program has seen it).
+    virtual void EventHandedOut() {}
 };
 
 std::unique_ptr<KitDevice> KitMakeSdlDevice();
 std::unique_ptr<KitDevice> KitMakeHeadlessDevice();
+
+// The display devices by name, the default first: "sdl", then "headless".
+struct KitDeviceKind {
+    const char* name;
+    std::unique_ptr<KitDevice> (*make)();
+};
+const std::vector<KitDeviceKind>& KitDeviceTable();
+// A new (unopened) device of that name; none when the table has no such name.
+std::unique_ptr<KitDevice> KitMakeDevice(const std::string& name);
 
 struct KitState {
     int mode = GrModeText;
@@ -65,7 +78,7 @@ struct KitState {
     int drawnX1 = 0, drawnY1 = 0, drawnX2 = -1, drawnY2 = -1;
 
     std::unique_ptr<KitDevice> device;
-    bool forceHeadless = false;
+    std::string forcedDevice;  // the device the next open takes whatever KAVRO_VIDEO says (tests); empty: none
     std::string title = "KAVRO";
     GrCloseRequestHook closeHook = nullptr;
 
@@ -85,7 +98,6 @@ struct KitState {
     bool keyboardEvents = true;
     bool mouseEvents = true;
     bool mouseDetected = true;
-    bool handedOutEvent = false;  // the last MouseGetEvent returned an event (the headless script reads it)
 };
 
 KitState& Kit();

@@ -1,9 +1,7 @@
 // Graphics modes, opening and closing the display device, the platform hooks, showing the picture.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "kit/headless.h"
 #include "kit/kit_internal.h"
 #include "platform/hooks.h"
 
@@ -30,7 +28,11 @@ void DefaultPalette(KitState& k) {
     for (bool& used : k.cellUsed) used = false;
 }
 
-int32_t HeadlessClockHook() { return HeadlessClock(); }
+// The open device's clock; the monotonic clock in the moments the device is being closed.
+int32_t DeviceClockHook() {
+    KitState& k = Kit();
+    return k.device ? k.device->Clock() : kavro::PlatformMonotonicHundredths();
+}
 void DeviceWaitHook(int32_t n) {
     KitState& k = Kit();
     if (k.device) k.device->Wait(n);
@@ -49,16 +51,40 @@ void CloseDevice(KitState& k) {
     kavro::SetRestoreScreenHook(nullptr);
 }
 
+// "sdl or headless": the names of the table, for the message about an unknown name.
+std::string DeviceNames() {
+    const std::vector<KitDeviceKind>& table = KitDeviceTable();
+    std::string names;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (i > 0) names += i + 1 == table.size() ? " or " : ", ";
+        names += table[i].name;
+    }
+    return names;
+}
+
+// The device forced for tests, else the one KAVRO_VIDEO names, else the table's first.
 std::unique_ptr<KitDevice> ChooseDevice(KitState& k) {
-    if (k.forceHeadless) return KitMakeHeadlessDevice();
+    const KitDeviceKind& fallback = KitDeviceTable().front();
     const char* v = std::getenv("KAVRO_VIDEO");
-    if (!v || !*v || std::strcmp(v, "sdl") == 0) return KitMakeSdlDevice();
-    if (std::strcmp(v, "headless") == 0) return KitMakeHeadlessDevice();
-    std::fprintf(stderr, "kavro: unknown KAVRO_VIDEO \"%s\" (sdl or headless); using sdl\n", v);
-    return KitMakeSdlDevice();
+    const std::string name = !k.forcedDevice.empty() ? k.forcedDevice : (v && *v ? v : fallback.name);
+    if (std::unique_ptr<KitDevice> dev = KitMakeDevice(name)) return dev;
+    std::fprintf(stderr, "kavro: unknown KAVRO_VIDEO \"%s\" (%s); using %s\n", name.c_str(), DeviceNames().c_str(),
+                 fallback.name);
+    return fallback.make();
 }
 
 }  // namespace
+
+const std::vector<KitDeviceKind>& KitDeviceTable() {
+    static const std::vector<KitDeviceKind> table = {{"sdl", KitMakeSdlDevice}, {"headless", KitMakeHeadlessDevice}};
+    return table;
+}
+
+std::unique_ptr<KitDevice> KitMakeDevice(const std::string& name) {
+    for (const KitDeviceKind& kind : KitDeviceTable())
+        if (name == kind.name) return kind.make();
+    return nullptr;
+}
 
 int GrSetMode(int kind, int width, int height, long colors) {
     KitState& k = Kit();
@@ -99,7 +125,7 @@ int GrSetMode(int kind, int width, int height, long colors) {
         }
         k.device = std::move(dev);
         k.device->SetTitle(k.title);
-        if (HeadlessActive()) kavro::SetClockHook(HeadlessClockHook);
+        kavro::SetClockHook(DeviceClockHook);
         kavro::SetWaitHook(DeviceWaitHook);
         kavro::SetShiftHook(DeviceShiftHook);
         kavro::SetRestoreScreenHook(RestoreScreenHook);

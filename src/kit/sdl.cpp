@@ -12,6 +12,7 @@
 #include "kit/keys.h"
 #include "kit/kit_internal.h"
 #include "kit/text_map.h"
+#include "platform/hooks.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ public:
     }
 
     uint16_t ShiftFlags() override { return KitBiosShift(static_cast<uint16_t>(SDL_GetModState())); }
+    int32_t Clock() const override { return kavro::PlatformMonotonicHundredths(); }
 
     void SetTitle(const std::string& title) override {
         if (window_) SDL_SetWindowTitle(window_, title.c_str());
