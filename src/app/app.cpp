@@ -10,9 +10,7 @@
 #include "tools/tools.h"
 #include "windows/desktop.h"
 
-uint16_t TApp::ClassId = 0;
-const char* const TApp::ClassName = "TApp";
-static const TPrototypeOf<TApp> AppPrototype;
+KAVRO_CLASS(TApp);
 
 TApp* Application = nullptr;
 

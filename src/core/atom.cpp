@@ -9,8 +9,7 @@
 #include "core/errors.h"
 #include "core/stream.h"
 
-uint16_t TAtom::ClassId = 0;
-const char *const TAtom::ClassName = "TAtom";
+KAVRO_CLASS(TAtom);
 
 TAtom::TAtom()
     : next(nullptr), previous(nullptr), firstChild(nullptr), parent(nullptr), done(0), classId(ClassId),
@@ -36,8 +35,6 @@ void TAtom::CleanUp() {
 }
 
 TAtom *TAtom::Build() { return new (std::nothrow) TAtom; }
-
-static const TPrototypeOf<TAtom> AtomPrototype;
 
 void TAtom::Remove() {
     if (parent && parent->firstChild == this) parent->firstChild = next;

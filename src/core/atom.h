@@ -92,6 +92,12 @@ struct TPrototypeOf {
     static TAtom *Make() { return new T; }
 };
 
+// In the file that defines class T: its id and name, and its prototype offered to the register.
+#define KAVRO_CLASS(T)               \
+    uint16_t T::ClassId = 0;             \
+    const char *const T::ClassName = #T; \
+    static const TPrototypeOf<T> T##Prototype
+
 // Opens the register (capacity 10) and creates "%s/register.log" under KavroPath with its two header lines.
 void RegisterOpen();
 // Stores the prototype at its class's id (fixed for the toolkit's classes, the next free one after them for

@@ -5,9 +5,7 @@
 
 #include "core/stream.h"
 
-uint16_t TObject::ClassId = 0;
-const char *const TObject::ClassName = "TObject";
-static const TPrototypeOf<TObject> ObjectPrototype;
+KAVRO_CLASS(TObject);
 
 TObject *AsObject(TAtom *atom) { return AtomCast<TObject>(atom); }
 

@@ -9,12 +9,8 @@
 #include "kit/kit.h"
 #include "windows/desktop.h"
 
-uint16_t TMenuChoice::ClassId = 0;
-const char* const TMenuChoice::ClassName = "TMenuChoice";
-static const TPrototypeOf<TMenuChoice> MenuChoicePrototype;
-uint16_t TMenu::ClassId = 0;
-const char* const TMenu::ClassName = "TMenu";
-static const TPrototypeOf<TMenu> MenuPrototype;
+KAVRO_CLASS(TMenuChoice);
+KAVRO_CLASS(TMenu);
 
 TMenu* MenuBar = nullptr;
 

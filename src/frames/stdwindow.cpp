@@ -6,12 +6,8 @@
 #include "windows/desktop.h"
 #include "frames/titlebar.h"
 
-uint16_t TWindowFrameCorner::ClassId = 0;
-const char* const TWindowFrameCorner::ClassName = "TWindowFrameCorner";
-static const TPrototypeOf<TWindowFrameCorner> WindowFrameCornerPrototype;
-uint16_t TStdWindow::ClassId = 0;
-const char* const TStdWindow::ClassName = "TStdWindow";
-static const TPrototypeOf<TStdWindow> StdWindowPrototype;
+KAVRO_CLASS(TWindowFrameCorner);
+KAVRO_CLASS(TStdWindow);
 
 namespace {
 

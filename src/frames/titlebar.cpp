@@ -11,12 +11,8 @@
 #include "windows/desktop.h"
 #include "windows/window.h"
 
-uint16_t TTitleBar::ClassId = 0;
-const char* const TTitleBar::ClassName = "TTitleBar";
-static const TPrototypeOf<TTitleBar> TitleBarPrototype;
-uint16_t TTitleBox::ClassId = 0;
-const char* const TTitleBox::ClassName = "TTitleBox";
-static const TPrototypeOf<TTitleBox> TitleBoxPrototype;
+KAVRO_CLASS(TTitleBar);
+KAVRO_CLASS(TTitleBox);
 
 const int8_t CloseBoxPicture[TitleBoxIconSize * TitleBoxIconSize] = {
     0, 1, 2, 2, 2, 2, 2, 1, 0,

@@ -18,9 +18,7 @@
 // The right and left Shift bits of the keyboard flags.
 static const uint16_t ShiftKeys = 0x03;
 
-uint16_t TButton::ClassId = 0;
-const char* const TButton::ClassName = "TButton";
-static const TPrototypeOf<TButton> ButtonPrototype;
+KAVRO_CLASS(TButton);
 
 TButton::TButton() : TZone() {
     classId = ClassId;
@@ -200,9 +198,7 @@ void TButton::Draw(const TRect&) {
 // ---------------------------------------------------------------------------------------------------------
 // TStdButton
 
-uint16_t TStdButton::ClassId = 0;
-const char* const TStdButton::ClassName = "TStdButton";
-static const TPrototypeOf<TStdButton> StdButtonPrototype;
+KAVRO_CLASS(TStdButton);
 
 // Captions live in malloc blocks, the form the stream reader hands back.
 static char* CopyText(const char* text) {

@@ -8,18 +8,10 @@
 #include "core/stream.h"
 #include "graphics/colors.h"
 
-uint16_t TScreenBitmap::ClassId = 0;
-const char* const TScreenBitmap::ClassName = "TScreenBitmap";
-static const TPrototypeOf<TScreenBitmap> ScreenBitmapPrototype;
-uint16_t TMapping::ClassId = 0;
-const char* const TMapping::ClassName = "TMapping";
-static const TPrototypeOf<TMapping> MappingPrototype;
-uint16_t TSysIcone::ClassId = 0;
-const char* const TSysIcone::ClassName = "TSysIcone";
-static const TPrototypeOf<TSysIcone> SysIconePrototype;
-uint16_t TMappingObject::ClassId = 0;
-const char* const TMappingObject::ClassName = "TMappingObject";
-static const TPrototypeOf<TMappingObject> MappingObjectPrototype;
+KAVRO_CLASS(TScreenBitmap);
+KAVRO_CLASS(TMapping);
+KAVRO_CLASS(TSysIcone);
+KAVRO_CLASS(TMappingObject);
 
 namespace {
 

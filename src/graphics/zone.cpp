@@ -9,9 +9,7 @@
 #include "graphics/graphics.h"
 #include "mechanism/screenzone.h"
 
-uint16_t TZone::ClassId = 0;
-const char* const TZone::ClassName = "TZone";
-static const TPrototypeOf<TZone> ZonePrototype;
+KAVRO_CLASS(TZone);
 
 uint8_t CurrentCursorShape = 0;
 uint8_t PreviousCursorShape = 0;

@@ -5,9 +5,7 @@
 #include <new>
 #include <vector>
 
-uint16_t TScreenZone::ClassId = 0;
-const char *const TScreenZone::ClassName = "TScreenZone";
-static const TPrototypeOf<TScreenZone> ScreenZonePrototype;
+KAVRO_CLASS(TScreenZone);
 
 TScreenZone::TScreenZone() : rect(0, 0, 0, 0) {
     classId = ClassId;

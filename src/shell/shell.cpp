@@ -4,9 +4,7 @@
 #include "graphics/colors.h"
 #include "kit/kit.h"
 
-uint16_t TShell::ClassId = 0;
-const char* const TShell::ClassName = "TShell";
-static const TPrototypeOf<TShell> ShellPrototype;
+KAVRO_CLASS(TShell);
 
 TScreenSaver* CurrentScreenSaver = nullptr;
 int32_t ScreenSaverDelay = 0;

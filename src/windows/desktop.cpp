@@ -4,9 +4,7 @@
 #include "shell/shell.h"
 #include "windows/window.h"
 
-uint16_t TDesktop::ClassId = 0;
-const char* const TDesktop::ClassName = "TDesktop";
-static const TPrototypeOf<TDesktop> DesktopPrototype;
+KAVRO_CLASS(TDesktop);
 
 TDesktop* Desktop = nullptr;
 

@@ -4,9 +4,7 @@
 #include "mechanism/screenzone.h"
 #include "windows/desktop.h"
 
-uint16_t TWindow::ClassId = 0;
-const char* const TWindow::ClassName = "TWindow";
-static const TPrototypeOf<TWindow> WindowPrototype;
+KAVRO_CLASS(TWindow);
 
 void TWindow::InitWindow() {
     classId = ClassId;
