@@ -34,6 +34,9 @@ void ReplaceScreenSaver(TScreenSaver* saver) {
 // The shell whose outermost Exec is running; closing the window posts cmQuit to it.
 TShell* RunningShell = nullptr;
 
+// The shell that took the shell-wide state (see TakeShellState); none before the first one runs.
+TShell* StateOwner = nullptr;
+
 void CloseRequested() {
     if (RunningShell != nullptr) RunningShell->PostCommand(cmQuit);
 }
@@ -68,24 +71,20 @@ void TScreenSaver::Stop() { TZone::RestoreCursorShape(); }
 // ---------------------------------------------------------------------------------------------------------------
 // Shell
 
+// Shells are built as the register's prototype, by the loader and by hand, often while another one runs:
+// building one leaves the shell-wide state alone. The shell that runs takes it (TakeShellState).
 TShell::TShell() : pendingCount(0), modalZone(nullptr) {
     classId = ClassId;
     className = ClassName;
     lastClock.hours = 25;
     lastClock.minutes = 70;
     lastClock.seconds = 70;
-    ReplaceScreenSaver(nullptr);
-    DoubleClickLimit = DefaultDoubleClickLimit;
-    LastLeftPress = -10000;
-    DelayedCommand = 0;
-    MouseOverZone = nullptr;
-    MouseOverSuspended = 0;
-    InstallScreenSaver();
 }
 
 TShell::~TShell() {
     // A saver bound to this shell would point at freed memory.
     if (CurrentScreenSaver != nullptr && CurrentScreenSaver->shell == this) ReplaceScreenSaver(nullptr);
+    if (StateOwner == this) StateOwner = nullptr;
     if (RunningShell == this) {
         RunningShell = nullptr;
         GrSetCloseRequestHook(nullptr);
@@ -97,6 +96,17 @@ TAtom* TShell::Build() { return new TShell(); }
 TScreenSaver* TShell::CreateScreenSaver() { return new TScreenSaver(this); }
 
 void TShell::InstallScreenSaver() { ReplaceScreenSaver(CreateScreenSaver()); }
+
+void TShell::TakeShellState() {
+    StateOwner = this;
+    DoubleClickLimit = DefaultDoubleClickLimit;
+    LastLeftPress = -10000;
+    DelayedCommand = 0;
+    MouseOverZone = nullptr;
+    MouseOverSuspended = 0;
+    // A saver this shell installed itself before it ran (the application does at its start) is kept.
+    if (CurrentScreenSaver == nullptr || CurrentScreenSaver->shell != this) InstallScreenSaver();
+}
 
 int16_t TShell::IsFocused() { return 1; }
 
@@ -217,6 +227,8 @@ static void MouseOverPass(TShell* shell, TEvent& event) {
 }
 
 void TShell::GetEvent(TEvent& event) {
+    // The shell asked for events is the one that runs, whether by Exec or by a loop of its own.
+    if (StateOwner != this) TakeShellState();
     event.type = 0;
     if (pendingCount > 0) {
         pendingCount = int16_t(pendingCount - 1);
@@ -262,6 +274,7 @@ void TShell::GetEvent(TEvent& event) {
 
 int32_t TShell::Exec(TObject* zone) {
     if (zone == nullptr) return 0;
+    if (StateOwner != this) TakeShellState();
     TObject* savedZone = modalZone;
     modalZone = zone;
     bool outermost = RunningShell == nullptr;
