@@ -233,7 +233,8 @@ void TShell::GetEvent(TEvent& event) {
     if (pendingCount > 0) {
         pendingCount = int16_t(pendingCount - 1);
         event = pending[pendingCount];
-        // A posted mouse move (cmMouseRefresh) is there to find the zone under the mouse again.
+        // A posted event goes out as it was put, except a mouse move: it is posted (cmMouseRefresh) to find
+        // the zone under the mouse again, so it gets the mouse-over pass that a move of the mouse gets.
         if (event.type == evMouseMove && MouseOverSuspended == 0) MouseOverPass(this, event);
         return;
     }
@@ -249,7 +250,8 @@ void TShell::GetEvent(TEvent& event) {
         if (modalZone != nullptr) modalZone->Dispatch(event);
         event.type = 0;
     }
-    // Any input, the Insert key included, keeps the screen saver away.
+    // Any input keeps the screen saver away, the Insert key included: its event is used up by the mode
+    // switch above, but someone pressed it.
     if (input) {
         LastActivity = NowSeconds();
     } else if (NowSeconds() - LastActivity > ScreenSaverDelay && CurrentScreenSaver != nullptr) {
@@ -291,7 +293,8 @@ int32_t TShell::Exec(TObject* zone) {
         } else {
             zone->Dispatch(event);
             // A window that comes up posts a mouse refresh; in a nested run (a dialog) the modal zone is not
-            // the shell, and the zone under the mouse would stay unknown until the mouse moved.
+            // the shell and would leave the command unhandled, so the zone under the mouse would stay
+            // unknown until the mouse moved: the shell's own handling queues the move all the same.
             if (zone != this && event.type == evCommand && event.command == cmMouseRefresh)
                 TShell::HandleEvent(event);
         }
