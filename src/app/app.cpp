@@ -98,8 +98,9 @@ void TApp::Init(const char* programName) {
     GadgetsStart();
     InitTools();
     // Screen saver (this object's final class is in force now), desktop, phase windows, screen-saver delay,
-    // Application, menu bar.
-    InstallScreenSaver();
+    // Application, menu bar. The application is the shell that runs: it takes the shell-wide state now,
+    // with its own saver, so that what it sets before Run stays.
+    TakeShellState();
     Add(CreateDesktop());
     // Phase windows.
     SetScreenSaverDelay(60);

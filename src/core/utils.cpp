@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/basic.h"
 #include "platform/hooks.h"
 
 namespace {
@@ -20,7 +21,12 @@ void KeyToUpper(int16_t& key) { Upper(key); }
 void KeyToLower(uint16_t& key) { Lower(key); }
 void KeyToLower(int16_t& key) { Lower(key); }
 
-uint16_t ShiftState() { return kavro::PlatformShiftState() & 0xFF; }
+// The Insert toggle is the library's own InsertMode, flipped by the shell on the Insert key; the device's
+// flags give the rest of the byte.
+uint16_t ShiftState() {
+    const uint16_t live = kavro::PlatformShiftState() & 0x7F;
+    return uint16_t(live | (InsertMode ? 0x80 : 0));
+}
 
 TClipText::TClipText(const char* text_) {
     kind = 1;

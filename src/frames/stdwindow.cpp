@@ -102,6 +102,9 @@ TWindowFrameCorner::~TWindowFrameCorner() {
 
 TAtom* TWindowFrameCorner::Build() { return new TWindowFrameCorner(); }
 
+// A corner stores only its zone part. Its grow options (stored with it) tell which corner it is, so a
+// loaded corner gets its number, cursor and picture back and resizes its window as the built one does,
+// instead of coming back as a blank handle that drags nothing.
 void TWindowFrameCorner::Load(TStream& stream) {
     TZone::Load(stream);
     int16_t number = 0;

@@ -172,7 +172,8 @@ void TTitleBar::Draw(const TRect&) {
     char* shown = static_cast<char*>(std::malloc(size_t(size)));
     if (shown) {
         SystemFont->FitText(int16_t(w - TitleMargin), title, shown, size);
-        const int16_t tw = SystemFont->TextWidth(shown);
+        // Centred by what is drawn: the '&' before a hot letter is not.
+        const int16_t tw = SystemFont->MnemonicTextWidth(shown);
         const int16_t th = SystemFont->TextHeight(shown);
         DrawMnemonicText(int16_t((w - tw) / 2), int16_t((h - 1 - th) / 2), shown, SystemFont);
         std::free(shown);

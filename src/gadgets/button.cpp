@@ -98,7 +98,9 @@ void TButton::ArmRepeat(int32_t delay) {
     // just as its posted commands are lost.
     for (TAtom* atom = parent; atom; atom = atom->parent) {
         if (TShell* shell = dynamic_cast<TShell*>(atom)) {
-            shell->PostDelayed(cmRepeat, delay, this);
+            // The shell fires a delayed command only once strictly more than its delay has passed; the
+            // repeat's figures are the time from the press to the click, so one hundredth less is asked.
+            shell->PostDelayed(cmRepeat, delay - 1, this);
             return;
         }
     }
@@ -145,13 +147,18 @@ int16_t TButton::HandleKey(uint16_t key, uint16_t shift) {
     if (TZone::HandleKey(key, shift)) return 1;
     if (GetState(sfDisabled)) return 0;
     uint16_t k = key;
-    if (style & bsAnyCase) KeyToUpper(k);
+    uint16_t hot = hotKey;
+    // Both sides in one case: a hot letter taken from a lower-case caption answers to either key.
+    if (style & bsAnyCase) {
+        KeyToUpper(k);
+        KeyToUpper(hot);
+    }
     if (GetState(sfSelected) && k == kbSpace) {
         Flash();
         return 1;
     }
     // A zero hot key means the button has none; it must not answer a key code of 0.
-    if (hotKey == 0 || k != hotKey) return 0;
+    if (hot == 0 || k != hot) return 0;
     // The Shift keys are read live: the flags that came with the event may be stale.
     if ((style & bsShiftHotKey) && !(ShiftState() & ShiftKeys)) return 0;
     Flash();

@@ -61,7 +61,8 @@ public:
 protected:
     void InitButton(int32_t command_, uint16_t hotKey_, uint16_t style_);
     void DeriveOwnArea();
-    // Puts cmRepeat for this button in the shell's one delayed-command slot.
+    // Puts cmRepeat for this button in the shell's one delayed-command slot, to arrive delay hundredths
+    // from now.
     void ArmRepeat(int32_t delay);
 };
 

@@ -183,15 +183,17 @@ void HsvToRgb(uint8_t hue, uint8_t saturation, uint8_t value, uint8_t& red, uint
     int e = i + 1;
     if (e % 2 != 0) e -= 1;  // rounded down to even; e is never negative here (i >= -1)
     const uint8_t v = value;
-    const uint8_t P = static_cast<uint8_t>(m - (V - m) * (H - e));
-    const uint8_t Q = static_cast<uint8_t>(m + (V - m) * (H - e));
+    // Each sector uses only one of the falling (P) and rising (Q) components, and the other one is out of
+    // the byte's range there: only the one in use is computed, so no value outside 0..255 is ever cast.
+    const auto P = [&] { return static_cast<uint8_t>(m - (V - m) * (H - e)); };
+    const auto Q = [&] { return static_cast<uint8_t>(m + (V - m) * (H - e)); };
     switch (i) {
-        case -1: red = v; green = m; blue = P; break;
-        case 0: red = v; green = Q; blue = m; break;
-        case 1: red = P; green = v; blue = m; break;
-        case 2: red = m; green = v; blue = Q; break;
-        case 3: red = m; green = P; blue = v; break;
-        case 4: red = Q; green = m; blue = v; break;
+        case -1: red = v; green = m; blue = P(); break;
+        case 0: red = v; green = Q(); blue = m; break;
+        case 1: red = P(); green = v; blue = m; break;
+        case 2: red = m; green = v; blue = Q(); break;
+        case 3: red = m; green = P(); blue = v; break;
+        case 4: red = Q(); green = m; blue = v; break;
         default: Trace("ERROR in HSV2RGB. i out of interval\n"); break;
     }
 }

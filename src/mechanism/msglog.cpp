@@ -77,6 +77,9 @@ void OpenLog(int16_t flag) {
     LineCapacity = LogIndexStep;
     LineCount = 0;
     LineStart[0] = 0;
+    // An error still pending from an earlier call was never handled: the log stops on it here, as it does
+    // at its close, and the fatal report gives that error's own message.
+    if (ErrorCode != 0) FatalErrorHook();
 
     char name[PathSize + 16];
     std::snprintf(name, sizeof name, "%s/SPY.LOG", AppPath ? AppPath : ".");
@@ -98,15 +101,27 @@ void OpenLog(int16_t flag) {
         FatalErrorHook();
         return;
     }
-    // Pieces of at most LogLineSize - 1 characters count as lines, as ReadLine reads them back; the
+    // The file is read in pieces of at most LogLineSize - 1 characters, but a line is what ends with a
+    // line end (or the file), as AppendLine indexes it: a longer line is one line, read back cut. The
     // offsets come from the file position, so bytes such as zeros inside a line cannot skew them.
     char piece[LogLineSize];
+    long before = 0;     // file position before the piece
+    bool open = false;   // a line has begun that no line end has closed yet
     while (std::fgets(piece, sizeof piece, f)) {
         long at = std::ftell(f);
-        if (at < 0 || at > INT32_MAX) break;
+        if (at < 0 || at > INT32_MAX) {
+            open = false;
+            break;
+        }
+        const long got = at - before;
+        before = at;
+        open = got <= 0 || got > long(sizeof piece) - 1 || piece[got - 1] != '\n';
+        if (open) continue;
         if (!AddLine()) break;
         LineStart[LineCount] = int32_t(at);
     }
+    // A last line without its line end is a line all the same.
+    if (open && AddLine()) LineStart[LineCount] = int32_t(before);
     std::fclose(f);
 }
 

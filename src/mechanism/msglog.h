@@ -12,7 +12,8 @@ extern int32_t LineCount;     // number of lines
 extern int32_t *LineStart;    // LineCount + 1 file offsets: the start of every line and the end of the file
 extern int32_t LineCapacity;  // entries allocated in LineStart
 
-// Flag 0 creates an empty log; nonzero opens the existing one and indexes its lines. Failures are fatal.
+// Flag 0 creates an empty log; nonzero opens the existing one and indexes its lines. Failures are fatal,
+// and so is an error already pending when it is called.
 void OpenLog(int16_t flag);
 // Appends one formatted line and indexes it.
 void AppendLine(const char *format, ...) __attribute__((format(printf, 1, 2)));

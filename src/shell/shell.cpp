@@ -32,6 +32,9 @@ void ReplaceScreenSaver(TScreenSaver* saver) {
 // The shell whose outermost Exec is running; closing the window posts cmQuit to it.
 TShell* RunningShell = nullptr;
 
+// The shell that took the shell-wide state (see TakeShellState); none before the first one runs.
+TShell* StateOwner = nullptr;
+
 void CloseRequested() {
     if (RunningShell != nullptr) RunningShell->PostCommand(cmQuit);
 }
@@ -66,24 +69,20 @@ void TScreenSaver::Stop() { TZone::RestoreCursorShape(); }
 // ---------------------------------------------------------------------------------------------------------------
 // Shell
 
+// Shells are built as the register's prototype, by the loader and by hand, often while another one runs:
+// building one leaves the shell-wide state alone. The shell that runs takes it (TakeShellState).
 TShell::TShell() : pendingCount(0), modalZone(nullptr) {
     classId = ClassId;
     className = ClassName;
     lastClock.hours = 25;
     lastClock.minutes = 70;
     lastClock.seconds = 70;
-    ReplaceScreenSaver(nullptr);
-    DoubleClickLimit = DefaultDoubleClickLimit;
-    LastLeftPress = -10000;
-    DelayedCommand = 0;
-    MouseOverZone = nullptr;
-    MouseOverSuspended = 0;
-    InstallScreenSaver();
 }
 
 TShell::~TShell() {
     // A saver bound to this shell would point at freed memory.
     if (CurrentScreenSaver != nullptr && CurrentScreenSaver->shell == this) ReplaceScreenSaver(nullptr);
+    if (StateOwner == this) StateOwner = nullptr;
     if (RunningShell == this) {
         RunningShell = nullptr;
         GrSetCloseRequestHook(nullptr);
@@ -95,6 +94,17 @@ TAtom* TShell::Build() { return new TShell(); }
 TScreenSaver* TShell::CreateScreenSaver() { return new TScreenSaver(this); }
 
 void TShell::InstallScreenSaver() { ReplaceScreenSaver(CreateScreenSaver()); }
+
+void TShell::TakeShellState() {
+    StateOwner = this;
+    DoubleClickLimit = DefaultDoubleClickLimit;
+    LastLeftPress = -10000;
+    DelayedCommand = 0;
+    MouseOverZone = nullptr;
+    MouseOverSuspended = 0;
+    // A saver this shell installed itself before it ran (the application does at its start) is kept.
+    if (CurrentScreenSaver == nullptr || CurrentScreenSaver->shell != this) InstallScreenSaver();
+}
 
 int16_t TShell::IsFocused() { return 1; }
 
@@ -215,11 +225,14 @@ static void MouseOverPass(TShell* shell, TEvent& event) {
 }
 
 void TShell::GetEvent(TEvent& event) {
+    // The shell asked for events is the one that runs, whether by Exec or by a loop of its own.
+    if (StateOwner != this) TakeShellState();
     event.type = 0;
     if (pendingCount > 0) {
         pendingCount = int16_t(pendingCount - 1);
         event = pending[pendingCount];
-        // A posted mouse move (cmMouseRefresh) is there to find the zone under the mouse again.
+        // A posted event goes out as it was put, except a mouse move: it is posted (cmMouseRefresh) to find
+        // the zone under the mouse again, so it gets the mouse-over pass that a move of the mouse gets.
         if (event.type == evMouseMove && MouseOverSuspended == 0) MouseOverPass(this, event);
         return;
     }
@@ -235,7 +248,8 @@ void TShell::GetEvent(TEvent& event) {
         if (modalZone != nullptr) modalZone->Dispatch(event);
         event.type = 0;
     }
-    // Any input, the Insert key included, keeps the screen saver away.
+    // Any input keeps the screen saver away, the Insert key included: its event is used up by the mode
+    // switch above, but someone pressed it.
     if (input) {
         LastActivity = NowSeconds();
     } else if (NowSeconds() - LastActivity > ScreenSaverDelay && CurrentScreenSaver != nullptr) {
@@ -260,6 +274,7 @@ void TShell::GetEvent(TEvent& event) {
 
 int32_t TShell::Exec(TObject* zone) {
     if (zone == nullptr) return 0;
+    if (StateOwner != this) TakeShellState();
     TObject* savedZone = modalZone;
     modalZone = zone;
     bool outermost = RunningShell == nullptr;
@@ -276,7 +291,8 @@ int32_t TShell::Exec(TObject* zone) {
         } else {
             zone->Dispatch(event);
             // A window that comes up posts a mouse refresh; in a nested run (a dialog) the modal zone is not
-            // the shell, and the zone under the mouse would stay unknown until the mouse moved.
+            // the shell and would leave the command unhandled, so the zone under the mouse would stay
+            // unknown until the mouse moved: the shell's own handling queues the move all the same.
             if (zone != this && event.type == evCommand && event.command == cmMouseRefresh)
                 TShell::HandleEvent(event);
         }

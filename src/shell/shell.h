@@ -63,6 +63,10 @@ public:
 
     // Calls CreateScreenSaver through the table and makes the result the current screen saver.
     void InstallScreenSaver();
+    // Makes this the shell that owns the shell-wide state: resets the marked items below and installs this
+    // shell's screen saver unless it has one already. A shell takes it when it starts to run (its first
+    // Exec or GetEvent; the application at its start); building or loading one leaves the state alone.
+    void TakeShellState();
     // The modal loop: hands every event to zone (clock and idle events to the whole tree) until zone's end
     // state is nonzero, and returns it. Nests.
     int32_t Exec(TObject* zone);
@@ -84,7 +88,8 @@ public:
     void RunScreenSaver();
 };
 
-// Shell-wide state, one copy for the process; every shell constructor resets the marked items.
+// Shell-wide state, one copy for the process; the shell that runs resets the marked items when it takes
+// the state (TakeShellState).
 extern TScreenSaver* CurrentScreenSaver;  // reset; owned: replacing it destroys the previous one
 extern int32_t ScreenSaverDelay;          // seconds (the application sets 60)
 extern int32_t LastActivity;              // second of the last input event or screen-saver end
@@ -94,5 +99,5 @@ extern int32_t DelayedCommand;            // reset to 0: none
 extern int32_t DelayedStart;
 extern int32_t DelayedTicks;
 extern void* DelayedObject;
-// MouseOverZone (declared with the zone) is reset by every shell constructor too.
+// MouseOverZone (declared with the zone) is reset with them.
 extern int16_t MouseOverSuspended;        // reset to 0

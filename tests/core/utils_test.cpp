@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/basic.h"
 #include "platform/hooks.h"
 
 namespace {
@@ -33,11 +34,14 @@ TEST(KeyCase, Table) {
 uint16_t HeldShift() { return 0x0103; }
 
 TEST(ShiftState, ComesFromTheDisplayDevice) {
+    const uint16_t savedMode = InsertMode;
+    InsertMode = 0;  // the Insert bit is the library's own (fidelity_test.cpp)
     EXPECT_EQ(ShiftState(), 0);
     kavro::SetShiftHook(HeldShift);
     EXPECT_EQ(ShiftState(), 0x03);  // a byte
     kavro::SetShiftHook(nullptr);
     EXPECT_EQ(ShiftState(), 0);
+    InsertMode = savedMode;
 }
 
 class ClipboardTest : public ::testing::Test {

@@ -93,10 +93,10 @@ TEST_F(ButtonTest, DisabledIgnoresPressAndKeys) {
 struct RepeatCase {
     uint16_t style;
     int atPress;        // clicks right after the press
-    int after30;        // after 30 hundredths (the first repeat needs strictly more than 30)
+    int after30;        // after 30 hundredths: the first repeat
     int after31;
-    int after35;        // next repeat: 4 more hundredths, strictly
-    int after40;
+    int after35;        // the next repeat 4 hundredths later, at 34
+    int after40;        // and at 38
     int afterRelease;   // total after the release inside
 };
 
@@ -124,12 +124,12 @@ TEST_P(ButtonRepeat, ThirtyThenEveryFour) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, ButtonRepeat,
                          testing::Values(
-                             // Repeat alone: at 31 and 36 hundredths, once more on the release at 40;
-                             // the repeat still waiting then finds the button up.
-                             RepeatCase{bsRepeat, 0, 0, 1, 1, 2, 3},
+                             // Repeat alone: at 30, 34 and 38 hundredths, once more on the release at
+                             // 40; the repeat still waiting then finds the button up.
+                             RepeatCase{bsRepeat, 0, 1, 1, 2, 3, 4},
                              // With click-on-press (the integer lift's arrows): at the press, then the
                              // same repeats, none at the release.
-                             RepeatCase{bsRepeat | bsClickOnPress, 1, 1, 2, 2, 3, 3}));
+                             RepeatCase{bsRepeat | bsClickOnPress, 1, 2, 2, 3, 4, 4}));
 
 TEST_F(ButtonTest, RepeatStopsForGoodAfterLeaving) {
     AddButton(bsRepeat | bsClickOnPress);
@@ -168,7 +168,7 @@ TEST_F(ButtonTest, SecondRepeatingButtonTakesTheSlot) {
     EXPECT_EQ(DelayedObject, second);
     RunClock(40);
     EXPECT_EQ(shell->Count(cmTest), 0);
-    EXPECT_EQ(shell->Count(cmTest + 1), 2);
+    EXPECT_EQ(shell->Count(cmTest + 1), 3);  // at 30, 34 and 38
 }
 
 TEST_F(ButtonTest, DestroyedButtonTakesItsRepeatAlong) {

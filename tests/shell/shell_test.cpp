@@ -535,6 +535,7 @@ TEST(ScreenSaver, AfterItTheZoneUnderTheMovedPointerHasTheMouse) {
 TEST(ScreenSaver, ReplacingTheSaverAndDestroyingTheShellLeaveNoneBehind) {
     {
         SaverShell shell;
+        shell.TakeShellState();  // the shell that runs installs its saver
         EXPECT_NE(CurrentScreenSaver, nullptr);
         EXPECT_EQ(CurrentScreenSaver->shell, &shell);
         shell.InstallScreenSaver();  // the first saver is destroyed, not leaked (the leak checker sees it)
@@ -543,20 +544,22 @@ TEST(ScreenSaver, ReplacingTheSaverAndDestroyingTheShellLeaveNoneBehind) {
     EXPECT_EQ(CurrentScreenSaver, nullptr);
 }
 
-TEST(ShellState, ConstructorResetsTheShellWideState) {
+TEST(ShellState, RunningShellResetsTheShellWideState) {
     DoubleClickLimit = 5;
     LastLeftPress = 1234;
     DelayedCommand = 9;
     MouseOverSuspended = 1;
     TShell shell;
-    EXPECT_EQ(DoubleClickLimit, 20);
-    EXPECT_EQ(LastLeftPress, -10000);
-    EXPECT_EQ(DelayedCommand, 0);
-    EXPECT_EQ(MouseOverSuspended, 0);
     EXPECT_EQ(shell.pendingCount, 0);
     EXPECT_EQ(shell.lastClock.hours, 25);
     EXPECT_EQ(shell.IsFocused(), 1);
     EXPECT_STREQ(shell.className, "TShell");
+    TEvent first;
+    shell.GetEvent(first);
+    EXPECT_EQ(DoubleClickLimit, 20);
+    EXPECT_EQ(LastLeftPress, -10000);
+    EXPECT_EQ(DelayedCommand, 0);
+    EXPECT_EQ(MouseOverSuspended, 0);
 }
 
 }  // namespace
