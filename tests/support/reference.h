@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -86,8 +87,9 @@ inline ::testing::AssertionResult MatchesReference(const std::string& name, cons
             << expected.width << "x" << expected.height;
     } else {
         why << differ << " of " << shown.width * shown.height << " pixels differ from the reference " << reference
-            << "; the first at " << firstX << "," << firstY << " is 0x" << std::hex << shown.At(firstX, firstY)
-            << " and should be 0x" << expected.At(firstX, firstY) << std::dec;
+            << "; the first at " << firstX << "," << firstY << " is 0x" << std::hex << std::setfill('0')
+            << std::setw(6) << shown.At(firstX, firstY) << " and should be 0x" << std::setw(6)
+            << expected.At(firstX, firstY) << std::dec;
     }
     why << "\n  " << kept << "\n  "
         << (diffWritten ? "the differences, in red: " + diffPath : "the difference picture could not be written to " + diffPath)
