@@ -40,17 +40,6 @@ public:
     int16_t CanClose() override { return closable; }
 };
 
-// A gadget face in one library colour.
-class Face : public TZone {
-public:
-    int16_t paint;
-    Face(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour) : TZone(x, y, w, h), paint(colour) {}
-    void Draw(const TRect& clip) override {
-        SetColour(paint);
-        FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
-    }
-};
-
 // A gadget that notes the press and what its window looked like when it came.
 class Probe : public TZone {
 public:
