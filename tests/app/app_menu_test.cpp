@@ -1,7 +1,6 @@
 // The application's menu bar, its hot keys, quitting with and without CanQuit's consent, and ExecView,
 // each on a fully started library on the headless display.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +16,11 @@
 #include "kit/headless.h"
 #include "windows/desktop.h"
 #include "frames/titlebar.h"
+#include "support/files.h"
+#include "support/library.h"
+#include "support/loop.h"
 
 namespace {
-
-uint32_t LibraryRGB(int index) {
-    int r = 0, g = 0, b = 0;
-    GrQueryColor(LibraryColors[index], &r, &g, &b);
-    return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-}
 
 // The kit's code of an extended key from the library's code.
 int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
@@ -59,23 +55,11 @@ public:
         menu->Add(new TMenuChoice("&Tools", tools, 0));
         TApp::CreateMenu(menu);
     }
-    // One turn of the main loop.
-    void Turn() {
-        TEvent event;
-        modalZone = this;
-        GetEvent(event);
-        Dispatch(event);
-    }
-    void Turns(int n) {
-        for (int i = 0; i < n; ++i) Turn();
-    }
 };
 
 class AppMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kavro-appmenu-XXXXXX";
-        dir = mkdtemp(pattern);
         setenv("KAVRO_TRACE", (dir + "/trace.txt").c_str(), 1);
         setenv("KAVROPATH", dir.c_str(), 1);
         setenv("KAVRO_VIDEO", "headless", 1);
@@ -90,9 +74,9 @@ protected:
         EXPECT_EQ(MenuBar, nullptr);
         unsetenv("KAVRO_TRACE");
         TraceMode = 0;
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
-    std::string dir;
+    ScratchFolder folder{"appmenu"};
+    const std::string dir = folder.Path();
     TestApp* app = nullptr;
 };
 
@@ -115,7 +99,7 @@ TEST_F(AppMenuTest, StartBuildsTheMenuBarAndAltQEndsTheRun) {
 
     // The first picture: the selected menu bar (dark-grey title bar with white title text) on the black
     // desktop, its entry unlit.
-    app->Turns(5);
+    Pump(app);
     const int bx = MenuBar->bounds.a.x, by = MenuBar->bounds.a.y;
     EXPECT_TRUE(MenuBar->GetState(sfSelected));
     EXPECT_EQ(HeadlessPixelRGB(bx + 6, by + 6), LibraryRGB(1));
@@ -136,11 +120,11 @@ TEST_F(AppMenuTest, StartBuildsTheMenuBarAndAltQEndsTheRun) {
 TEST_F(AppMenuTest, ARefusedQuitIsConsumedAndTheRunGoesOn) {
     app = new TestApp(false);
     app->allowQuit = 0;
-    app->Turns(5);
+    Pump(app);
     HeadlessPushKey(KitKey(kbAltQ));
-    app->Turns(5);
+    Pump(app);
     app->PostCommand(cmQuit);
-    app->Turns(5);
+    Pump(app);
     EXPECT_EQ(app->asked, 2);
     EXPECT_EQ(app->endState, 0);
     EXPECT_EQ(MenuBar->parent, Desktop);
@@ -154,11 +138,11 @@ TEST_F(AppMenuTest, ARefusedQuitIsConsumedAndTheRunGoesOn) {
 
 TEST_F(AppMenuTest, HotKeysAreFoundInSubMenusFromTheMainLoop) {
     app = new TestApp(true);
-    app->Turns(5);
+    Pump(app);
     HeadlessPushKey(KitKey(kbF2));
-    app->Turns(5);
+    Pump(app);
     HeadlessPushKey(KitKey(kbF3));  // the hot key of an entry with a sub-menu: nothing
-    app->Turns(5);
+    Pump(app);
     int found = 0, other = 0;
     for (int32_t c : app->commands) {
         if (c == 4321) ++found;
@@ -265,9 +249,9 @@ TEST_F(AppMenuTest, AfterADialogThePressGoesToWhatIsUnderThePointerNow) {
     };
     for (const Case& c : cases) {
         app = new TestApp(false);
-        app->Turns(3);
+        Pump(app);
         HeadlessPushMove(30, 40);  // onto "Quit"
-        app->Turns(5);
+        Pump(app);
         TMenuChoice* quit = MenuBar->FirstChoice();
         ASSERT_TRUE(quit->GetState(sfMouseIn)) << c.name;
         HeadlessPushMove(c.pressX, c.pressY);
@@ -277,7 +261,7 @@ TEST_F(AppMenuTest, AfterADialogThePressGoesToWhatIsUnderThePointerNow) {
         HeadlessAdvanceClock(40);  // no double click
         HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
         HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
-        app->Turns(8);
+        Pump(app);
         EXPECT_EQ(quit->GetState(sfMouseIn) != 0, c.quitAfter != 0) << c.name;
         EXPECT_EQ(app->asked, c.quitAfter) << c.name;
         EXPECT_EQ(app->endState, c.quitAfter ? cmQuit : 0) << c.name;

@@ -1,26 +1,18 @@
 #include "app/app.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 
 #include "core/atom.h"
 #include "core/basic.h"
 #include "core/trace.h"
+#include "support/files.h"
 
 namespace {
-
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -31,8 +23,6 @@ size_t Count(const std::string& text, const std::string& part) {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kavro-app-XXXXXX";
-        dir = mkdtemp(pattern);
         trace = dir + "/trace.txt";
         setenv("KAVRO_TRACE", trace.c_str(), 1);
         setenv("KAVROPATH", dir.c_str(), 1);
@@ -43,13 +33,15 @@ protected:
         unsetenv("KAVRO_TRACE");
         TraceMode = 0;
     }
-    std::string dir, trace;
+    ScratchFolder folder{"app"};
+    const std::string dir = folder.Path();
+    std::string trace;
 };
 
 TEST_F(AppTest, DefaultConstructorStartsAndClosesNothing) {
     TApp* app = new TApp();
     delete app;
-    EXPECT_FALSE(std::ifstream(trace).good());
+    EXPECT_FALSE(std::filesystem::exists(trace));
 }
 
 TEST_F(AppTest, StartRunAndCloseInOrderAndCloseOnlyOnce) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "atom_support.h"
@@ -25,7 +24,7 @@ TEST_F(AtomStream, LeafObjectStoresAsFourteenBytes) {
 }
 
 TEST_F(AtomStream, IntegersAndTexts) {
-    std::string file = atomtest::ScratchFolder() + "/fields.bin";
+    const std::string file = ProgramScratch().File("fields.bin");
     {
         TStream out(file.c_str(), smWrite);
         WriteInt(out, int16_t(-2));
@@ -33,7 +32,7 @@ TEST_F(AtomStream, IntegersAndTexts) {
         WriteString(out, nullptr);
         WriteString(out, "abc");
     }
-    std::vector<uint8_t> bytes = atomtest::ReadBytes(file);
+    std::vector<uint8_t> bytes = ReadBytes(file);
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 3, 0, 'a', 'b', 'c'}));
 
     TStream in(file.c_str(), smRead);
@@ -56,7 +55,8 @@ TEST_F(AtomStream, ReadIntKeepsTheLowSixteenBits) {
     std::vector<uint8_t> b;
     PutI32(b, 0x00012345);
     PutI32(b, -1);
-    std::string file = atomtest::WriteBytes("ints.bin", b);
+    const std::string file = ProgramScratch().File("ints.bin");
+    ASSERT_TRUE(WriteFile(file, b));
     TStream in(file.c_str(), smRead);
     uint16_t u = 0;
     int16_t s = 0;
@@ -74,7 +74,8 @@ TEST_F(AtomStream, TruncatedTextComesBackNull) {
     std::vector<uint8_t> b;
     PutU16(b, 10);
     b.push_back('x');
-    std::string file = atomtest::WriteBytes("text.bin", b);
+    const std::string file = ProgramScratch().File("text.bin");
+    ASSERT_TRUE(WriteFile(file, b));
     TStream in(file.c_str(), smRead);
     char *text = nullptr;
     ReadString(in, text);
@@ -215,8 +216,7 @@ TEST_F(AtomStream, RegistrationOrderCannotChangeAnId) {
     EXPECT_EQ(KnownClassId("TMine"), -1);
     // The log lists the registrations in the order they came, each with its fixed id.
     RegisterClose();
-    std::ifstream log(atomtest::ScratchFolder() + "/register.log", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFile(ProgramScratch().File("register.log"));
     EXPECT_EQ(text, "KAVRO Object Register\n\n0011 - TStdButton\n002D - TMine\n002C - TApp\n0001 - TObject\n"
                     "0000 - TAtom\n");
     RegisterOpen();  // for TearDown
@@ -226,8 +226,7 @@ TEST_F(AtomStream, RegistrationOrderCannotChangeAnId) {
 
 TEST_F(AtomStream, RegisterLogListsTheClasses) {
     RegisterClose();
-    std::ifstream log(atomtest::ScratchFolder() + "/register.log", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFile(ProgramScratch().File("register.log"));
     EXPECT_EQ(text, "KAVRO Object Register\n\n0000 - TAtom\n0001 - TObject\n");
     RegisterOpen();  // for TearDown
 }

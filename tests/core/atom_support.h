@@ -1,5 +1,5 @@
-// Helpers of the object-tree tests: a scratch folder as KavroPath, byte files, and a register opened
-// fresh for each test.
+// Helpers of the object-tree tests: the program's scratch folder as KavroPath, stored objects built byte by
+// byte, and a register opened fresh for each test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,38 +13,9 @@
 #include "core/errors.h"
 #include "core/object.h"
 #include "core/stream.h"
+#include "support/files.h"
 
 namespace atomtest {
-
-inline std::string ScratchFolder() {
-    static std::string folder;
-    if (folder.empty()) {
-        char pattern[] = "/tmp/kavro-atom-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        if (!made) std::abort();
-        folder = made;
-    }
-    return folder;
-}
-
-inline std::string WriteBytes(const std::string &name, const std::vector<uint8_t> &bytes) {
-    std::string path = ScratchFolder() + "/" + name;
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return path;
-}
-
-inline std::vector<uint8_t> ReadBytes(const std::string &path) {
-    std::vector<uint8_t> bytes;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(uint8_t(c));
-    std::fclose(f);
-    return bytes;
-}
 
 // Little-endian builders of stored objects.
 inline void PutU16(std::vector<uint8_t> &b, uint16_t v) {
@@ -65,7 +36,7 @@ protected:
     void SetUp() override {
         ErrorInit();
         savedKavroPath = KavroPath;
-        std::snprintf(path, sizeof path, "%s", ScratchFolder().c_str());
+        std::snprintf(path, sizeof path, "%s", ProgramScratch().Path().c_str());
         KavroPath = path;
         RegisterOpen();
         RegisterClass(new TAtom, TAtom::ClassId);
@@ -80,7 +51,7 @@ protected:
 
     // Stores the tree into a file and returns its bytes.
     std::vector<uint8_t> StoreToBytes(TAtom &tree, const char *name = "stored.bin") {
-        std::string file = ScratchFolder() + "/" + name;
+        const std::string file = ProgramScratch().File(name);
         {
             TStream out(file.c_str(), smWrite);
             tree.Store(out);
@@ -89,7 +60,8 @@ protected:
         return ReadBytes(file);
     }
     TAtom *LoadFromBytes(const std::vector<uint8_t> &bytes, const char *name = "load.bin") {
-        std::string file = WriteBytes(name, bytes);
+        const std::string file = ProgramScratch().File(name);
+        EXPECT_TRUE(WriteFile(file, bytes)) << file;
         TStream in(file.c_str(), smRead);
         return LoadObject(in);
     }

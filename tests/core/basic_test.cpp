@@ -8,7 +8,7 @@
 
 #include "core/errors.h"
 #include "core/trace.h"
-#include "foundation_support.h"
+#include "support/files.h"
 
 namespace {
 
@@ -152,7 +152,6 @@ TEST(Settings, InitialValues) {
 class BasicModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = MakeTempDir();
         setenv("KAVRO_TRACE", (dir + "/trace.txt").c_str(), 1);
         TraceOpen(1);
         ErrorInit();
@@ -163,7 +162,8 @@ protected:
         unsetenv("KAVROPATH");
         ErrorInit();
     }
-    std::string dir;
+    ScratchFolder folder{"basic"};
+    const std::string dir = folder.Path();
 };
 
 TEST_F(BasicModuleTest, InitBasicFindsBothPathsAndCloseBasicFreesThem) {
@@ -196,7 +196,7 @@ TEST_F(BasicModuleTest, InitBasicFindsBothPathsAndCloseBasicFreesThem) {
     const std::string ending = "-\n\n\nThanks you for using KAVRO, see you soon...\n";
     EXPECT_EQ(closing.substr(closing.size() - ending.size()), ending);
 
-    EXPECT_EQ(ReadWholeFile(dir + "/trace.txt"),
+    EXPECT_EQ(ReadFile(dir + "/trace.txt"),
               "KAVRO 2.10. Debugging file\n--------------------------\n\n"
               "BEGIN: InitBasic\n"
               "   KavroPath      = " + dir + "/sys\n"
@@ -268,7 +268,7 @@ TEST_F(BasicModuleTest, MissingKavroPathIsFatal) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(ReadWholeFile(out), "#### FATAL ERROR\n#### Environement variable KAVROPATH missing\n\n");
+    EXPECT_EQ(ReadFile(out), "#### FATAL ERROR\n#### Environement variable KAVROPATH missing\n\n");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation_support.h"
+#include "support/files.h"
 
 namespace {
 
@@ -13,6 +13,7 @@ class ErrorsTest : public ::testing::Test {
 protected:
     void SetUp() override { ErrorInit(); }
     void TearDown() override { ErrorInit(); }
+    ScratchFolder folder{"errors"};
 };
 
 std::string MessageOf(int16_t code) {
@@ -76,19 +77,18 @@ std::string ChildOutput(const std::string& file, Body body) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "");
-    return ReadWholeFile(file);
+    return ReadFile(file);
 }
 
 TEST_F(ErrorsTest, FatalErrorReportsAndExitsWithStatusOne) {
-    const std::string dir = MakeTempDir();
-    EXPECT_EQ(ChildOutput(dir + "/out1.txt",
+    EXPECT_EQ(ChildOutput(folder.File("out1.txt"),
                           [] {
                               ErrorCode = 110;
                               FatalError();
                           }),
               "#### FATAL ERROR\n#### Impossible to open a disk file\n\n");
     // The unknown-code byte 0x97 reaches the console as the UTF-8 letter u with a grave accent.
-    EXPECT_EQ(ChildOutput(dir + "/out2.txt",
+    EXPECT_EQ(ChildOutput(folder.File("out2.txt"),
                           [] {
                               ErrorCode = 105;
                               FatalError();
@@ -102,8 +102,7 @@ TEST_F(ErrorsTest, FiftyFirstHandlerEndsTheProcess) {
     for (int i = 0; i < 49; ++i) AddErrorHandler(Decline);
     EXPECT_EQ(ErrorHandlerCount, 50);
     EXPECT_EQ(ErrorCode, 0);
-    const std::string dir = MakeTempDir();
-    EXPECT_EQ(ChildOutput(dir + "/out.txt", [] { AddErrorHandler(Decline); }),
+    EXPECT_EQ(ChildOutput(folder.File("out.txt"), [] { AddErrorHandler(Decline); }),
               "#### FATAL ERROR\n#### Programmer: No more error handlers\n\n");
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/errors.h"
 #include "core/stream.h"
-#include "foundation_support.h"
+#include "support/files.h"
 
 // Found by argument lookup, so it has to live beside TRect in the global namespace.
 static std::ostream& operator<<(std::ostream& os, const TRect& r) {
@@ -76,14 +76,15 @@ TEST(Rect, MovingByAPoint) {
 
 TEST(Rect, StoredFormRoundTrips) {
     ErrorInit();
-    const std::string name = MakeTempDir() + "/rect.bin";
+    ScratchFolder folder("geometry");
+    const std::string name = folder.File("rect.bin");
     const TRect r(-2, 300, 32767, -32768);
     {
         TStream out(name.c_str(), smWrite);
         r.Store(out);
         TPoint(1, -1).Store(out);
     }
-    const std::string bytes = ReadWholeFile(name);
+    const std::string bytes = ReadFile(name);
     ASSERT_EQ(bytes.size(), 24u);
     // Each coordinate as a sign-extended little-endian 4-byte integer.
     EXPECT_EQ(bytes.substr(0, 4), std::string("\xFE\xFF\xFF\xFF", 4));
@@ -108,7 +109,8 @@ TEST(Rect, StoredFormRoundTrips) {
 // An error pending from elsewhere turns the load into a no-op, even right after reads that succeeded.
 TEST(Rect, LoadWithAnErrorPendingChangesNothing) {
     ErrorInit();
-    const std::string name = MakeTempDir() + "/rects.bin";
+    ScratchFolder folder("geometry");
+    const std::string name = folder.File("rects.bin");
     {
         TStream out(name.c_str(), smWrite);
         TRect(1, 2, 3, 4).Store(out);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/errors.h"
-#include "foundation_support.h"
+#include "support/files.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ErrorInit();
-        dir = MakeTempDir();
     }
     void TearDown() override { ErrorCode = 0; }
     std::string Path(const char* name) { return dir + "/" + name; }
-    std::string dir;
+    ScratchFolder folder{"stream"};
+    const std::string dir = folder.Path();
 };
 
 TEST_F(StreamTest, WriteThenReadBack) {
@@ -31,7 +31,7 @@ TEST_F(StreamTest, WriteThenReadBack) {
         EXPECT_EQ(out.Close(), 0);
     }
     EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(ReadWholeFile(Path("a.bin")), "helloline\n");  // a single line feed after the text
+    EXPECT_EQ(ReadFile(Path("a.bin")), "helloline\n");  // a single line feed after the text
     TStream in(Path("a.bin").c_str(), smRead);
     char buf[16] = {};
     in.Read(buf, 5);
@@ -45,7 +45,7 @@ TEST_F(StreamTest, WriteThenReadBack) {
 }
 
 TEST_F(StreamTest, MissingFileMakesEveryLaterCallANoOp) {
-    WriteWholeFile(Path("other.bin"), "xyz");
+    WriteFile(Path("other.bin"), "xyz");
     TStream s(Path("missing.bin").c_str(), smRead);
     EXPECT_EQ(ErrorCode, errFileOpen);
     EXPECT_EQ(s.file, nullptr);
@@ -65,7 +65,7 @@ TEST_F(StreamTest, MissingFileMakesEveryLaterCallANoOp) {
 }
 
 TEST_F(StreamTest, BadModesOpenNothing) {
-    WriteWholeFile(Path("f.bin"), "abc");
+    WriteFile(Path("f.bin"), "abc");
     for (uint16_t mode : {0, 3, 4, 7}) {
         ErrorCode = 0;
         TStream s(Path("f.bin").c_str(), mode);
@@ -79,7 +79,7 @@ TEST_F(StreamTest, BadModesOpenNothing) {
 }
 
 TEST_F(StreamTest, ShortReads) {
-    WriteWholeFile(Path("four.bin"), "abcd");
+    WriteFile(Path("four.bin"), "abcd");
     TStream s(Path("four.bin").c_str(), smRead);
     char buf[10];
     s.Read(buf, 10);
@@ -92,7 +92,7 @@ TEST_F(StreamTest, ShortReads) {
 }
 
 TEST_F(StreamTest, LinesComeInPieces) {
-    WriteWholeFile(Path("lines.txt"), "0123456789\nab\n\nlast");
+    WriteFile(Path("lines.txt"), "0123456789\nab\n\nlast");
     TStream s(Path("lines.txt").c_str(), smRead);
     char buf[5];
     const char* expected[] = {"0123", "4567", "89", "ab", "", "last"};
@@ -106,7 +106,7 @@ TEST_F(StreamTest, LinesComeInPieces) {
 }
 
 TEST_F(StreamTest, SeekFailuresAndWritingToAReadOnlyFile) {
-    WriteWholeFile(Path("r.bin"), "abc");
+    WriteFile(Path("r.bin"), "abc");
     TStream s(Path("r.bin").c_str(), smRead);
     EXPECT_EQ(s.Seek(-10, 0), 0);
     EXPECT_EQ(ErrorCode, errFileSeek);
@@ -148,7 +148,7 @@ size_t OpenDescriptors() {
 }
 
 TEST_F(StreamTest, DestroyingAStreamWithAnErrorPendingReleasesTheFile) {
-    WriteWholeFile(Path("two.bin"), "ab");
+    WriteFile(Path("two.bin"), "ab");
     const size_t before = OpenDescriptors();
     for (int i = 0; i < 20; ++i) {
         ErrorCode = 0;
@@ -169,7 +169,7 @@ TEST_F(StreamTest, RelativeNamesAndBackslashes) {
         out.Write("z", 1);
     }
     EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(ReadWholeFile(dir + "/sub.bin"), "z");
+    EXPECT_EQ(ReadFile(dir + "/sub.bin"), "z");
 }
 
 }  // namespace

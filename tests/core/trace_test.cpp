@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
-#include "foundation_support.h"
+#include "support/files.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ const std::string kHeader = "KAVRO 2.10. Debugging file\n-----------------------
 class TraceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = MakeTempDir();
         file = dir + "/trace.txt";
         setenv("KAVRO_TRACE", file.c_str(), 1);
     }
@@ -22,7 +22,9 @@ protected:
         TraceMode = 0;
         unsetenv("KAVRO_TRACE");
     }
-    std::string dir, file;
+    ScratchFolder folder{"trace"};
+    const std::string dir = folder.Path();
+    std::string file;
 };
 
 TEST_F(TraceTest, SecondRunHoldsOnlyItsOwnLines) {
@@ -32,7 +34,7 @@ TEST_F(TraceTest, SecondRunHoldsOnlyItsOwnLines) {
     TraceClose();
     TraceOpen(1);
     Trace("second run %d\n", 2);
-    EXPECT_EQ(ReadWholeFile(file), kHeader + "second run 2\n");
+    EXPECT_EQ(ReadFile(file), kHeader + "second run 2\n");
     EXPECT_EQ(TraceFileName(), file);
 }
 
@@ -46,7 +48,7 @@ TEST_F(TraceTest, IndentationByLevels) {
     Trace("nine\n");
     TraceUnindent();
     Trace("six\n");
-    EXPECT_EQ(ReadWholeFile(file), kHeader + "3\n         nine\n      six\n");
+    EXPECT_EQ(ReadFile(file), kHeader + "3\n         nine\n      six\n");
 }
 
 TEST_F(TraceTest, MessageWithoutLineEndContinuesTheLine) {
@@ -54,16 +56,16 @@ TEST_F(TraceTest, MessageWithoutLineEndContinuesTheLine) {
     TraceIndent();
     Trace("abc");
     Trace("def\n");
-    EXPECT_EQ(ReadWholeFile(file), kHeader + "   abc   def\n");
+    EXPECT_EQ(ReadFile(file), kHeader + "   abc   def\n");
 }
 
 TEST_F(TraceTest, ModeWithoutBitZeroWritesNothing) {
     TraceOpen(0);
     Trace("lost\n");
-    EXPECT_EQ(ReadWholeFile(file), "");
+    EXPECT_EQ(ReadFile(file), "");
     TraceOpen(2);
     Trace("lost\n");
-    EXPECT_EQ(ReadWholeFile(file), "");
+    EXPECT_EQ(ReadFile(file), "");
 }
 
 TEST_F(TraceTest, LongMessagesAndDeepNestingStayInsideTheBuffers) {
@@ -73,11 +75,11 @@ TEST_F(TraceTest, LongMessagesAndDeepNestingStayInsideTheBuffers) {
     for (int i = 0; i < 400; ++i) TraceIndent();
     Trace("deep\n");
     // The message is cut at 499 characters (losing its line end); the prefix stops at 166 levels.
-    EXPECT_EQ(ReadWholeFile(file), kHeader + std::string(499, 'x') + std::string(498, ' ') + "deep\n");
+    EXPECT_EQ(ReadFile(file), kHeader + std::string(499, 'x') + std::string(498, ' ') + "deep\n");
     // Levels beyond the visible limit are still counted, so pairs stay matched on the way back.
     for (int i = 0; i < 399; ++i) TraceUnindent();
     Trace("one\n");
-    EXPECT_NE(ReadWholeFile(file).find("\n   one\n"), std::string::npos);
+    EXPECT_NE(ReadFile(file).find("\n   one\n"), std::string::npos);
 }
 
 TEST_F(TraceTest, UnwritableTraceFileIsIgnored) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/fonts.h"
 #include "stdwindow_fixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "gadgets/button_fixture.h"
 #include "core/errors.h"
 #include "graphics/fonts.h"
+#include "support/gadgets.h"
 
 namespace {
 

@@ -1,11 +1,19 @@
-// The window screen, and helpers of the standard window and title bar tests.
+// The window screen, and helpers of the standard window and title bar tests. The frames are built of
+// gadgets (a title box is a button), so the gadgets module is started for every test of this program.
 #pragma once
 #include <functional>
 #include <utility>
 
 #include "frames/stdwindow.h"
 #include "frames/titlebar.h"
-#include "support/window_screen.h"
+#include "support/gadgets.h"
+#include "support/screen.h"
+
+class FramesStart : public ::testing::Environment {
+public:
+    void SetUp() override { StartGadgets(); }
+};
+inline ::testing::Environment* const FramesStarter = ::testing::AddGlobalTestEnvironment(new FramesStart);
 
 inline TWindowFrameCorner* CornerOf(TStdWindow* window, int16_t number) {
     for (TAtom* a = window->firstChild; a; a = a->next) {

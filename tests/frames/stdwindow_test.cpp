@@ -9,7 +9,7 @@
 #include "core/stream.h"
 #include "gadgets/gadgets.h"
 #include "stdwindow_fixture.h"
-#include "support/library_env.h"
+#include "support/files.h"
 
 namespace {
 
@@ -258,11 +258,7 @@ TEST_F(WindowScreen, ReleasingWhereTheDragStartedChangesAndRepaintsNothing) {
     HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
     HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
     // Only the press and release are handled; no idle turn yet.
-    TEvent event;
-    for (int i = 0; i < 3; ++i) {
-        shell->GetEvent(event);
-        shell->Dispatch(event);
-    }
+    for (int i = 0; i < 3; ++i) Turn();
     EXPECT_EQ(window->bounds, before);
     EXPECT_TRUE(DamageIsEmpty());
 }
@@ -397,10 +393,10 @@ namespace {
 
 TEST_F(WindowScreen, StoredStandardWindowLoadsBackWorking) {
     ASSERT_NE(RegisterTable, nullptr) << "the class register is not open";
-    if (TStdWindow::ClassId == 0) GadgetsStart();
     ASSERT_NE(TStdWindow::ClassId, 0);
 
-    const std::string path = ::testing::TempDir() + "stdwindow_stream.bin";
+    ScratchFolder folder("stdwindow");
+    const std::string path = folder.File("stdwindow_stream.bin");
     {
         TStdWindow window(60, 40, 220, 160, "Stored", 0x0F00);
         TZone after(1, 2, 3, 4);

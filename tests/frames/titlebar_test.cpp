@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/fonts.h"
 #include "stdwindow_fixture.h"
 
 namespace {
@@ -169,10 +170,9 @@ TEST_F(WindowScreen, TitleClickReleasedInPlaceIsConsumedAndChangesNothing) {
     window->onFirstFetch = [] { HeadlessPushButton(MOUSE_LEFT_BUTTON, 0); };
 
     HeadlessPushMove(260, 165);
-    TEvent event;
-    shell->GetEvent(event);  // the move, with the mouse-over pass
-    shell->Dispatch(event);
+    EXPECT_EQ(Turn().type, evMouseMove);  // with the mouse-over pass
     HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    TEvent event;
     shell->GetEvent(event);
     ASSERT_EQ(event.type, evLeftDown);
     TTitleBar* bar = window->TitleBar();

@@ -6,6 +6,7 @@
 
 #include "graphics/colors.h"
 #include "stdwindow_fixture.h"
+#include "support/files.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_P(WindowDrag, MovedWindowLeavesNoStalePixels) {
     ASSERT_EQ(moved->bounds, before + (c.release - c.press));
     ASSERT_EQ(LastSibling(desktop->firstChild), static_cast<TAtom*>(moved));
 
-    const std::string shot = ::testing::TempDir() + "kavro-drag-" + c.name + ".png";
+    const std::string shot = ProgramScratch().File(std::string("drag-") + c.name + ".png");
     EXPECT_NE(HeadlessSavePNG(shot.c_str()), 0);
     const std::vector<uint32_t> afterLoop = HeadlessScreenRGB(false);
     // A pixel that nothing paints keeps this colour through the full repaint and shows as a difference.

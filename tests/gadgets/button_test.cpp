@@ -4,10 +4,12 @@
 #include <ostream>
 #include <string>
 
-#include "button_fixture.h"
 #include "core/stream.h"
 #include "gadgets/button.h"
 #include "graphics/bitmaps.h"
+#include "graphics/fonts.h"
+#include "support/files.h"
+#include "support/gadgets.h"
 
 namespace {
 
@@ -514,28 +516,8 @@ TEST_F(StdButtonTest, IconAloneIsCentred) {
 
 class StoredButtonTest : public StdButtonTest {
 protected:
-    // One file per test: the cases run as separate processes side by side.
-    std::string path = std::string(KAVRO_BINARY_DIR) + "/test_gadgets_button_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stream";
-    void TearDown() override {
-        std::remove(path.c_str());
-        StdButtonTest::TearDown();
-    }
-    std::vector<uint8_t> ReadBytes() {
-        std::vector<uint8_t> bytes;
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) return bytes;
-        int c;
-        while ((c = std::fgetc(f)) != EOF) bytes.push_back(uint8_t(c));
-        std::fclose(f);
-        return bytes;
-    }
-    void WriteBytes(const std::vector<uint8_t>& bytes) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    ScratchFolder folder{"button"};
+    const std::string path = folder.File("tree.stream");
     void StoreTree(TAtom* root) {
         ErrorCode = 0;
         TStream out(path.c_str(), smWrite);
@@ -607,7 +589,7 @@ TEST_F(StoredButtonTest, StdButtonWithIconAndCaptionLoadsBack) {
 TEST_F(StoredButtonTest, ButtonFieldsAfterTheZone) {
     TButton b(1, 2, 30, 20, 0x01020304, 0xFF80, 0x8000);
     StoreTree(&b);
-    std::vector<uint8_t> bytes = ReadBytes();
+    std::vector<uint8_t> bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), 12u);
     std::vector<uint8_t> tail(bytes.end() - 12, bytes.end());
     // command as 4 bytes; the 16-bit hot key and style sign-extended to 4 bytes.
@@ -626,11 +608,11 @@ TEST_F(StoredButtonTest, DamagedStreamsEndInAnErrorNotACrash) {
     TZone root(0, 0, 300, 100);
     root.Add(new TStdButton(5, 6, 90, 25, 7, 0, 0, "&Print", CreateCrossIcon()));
     StoreTree(&root);
-    std::vector<uint8_t> good = ReadBytes();
+    std::vector<uint8_t> good = ReadBytes(path);
 
     // Every truncation.
     for (size_t n = 0; n < good.size(); n += 3) {
-        WriteBytes(std::vector<uint8_t>(good.begin(), good.begin() + long(n)));
+        ASSERT_TRUE(WriteFile(path, std::vector<uint8_t>(good.begin(), good.begin() + long(n))));
         TAtom* loaded = LoadTree();
         EXPECT_NE(ErrorCode, 0) << "cut at " << n;
         delete loaded;
@@ -644,7 +626,7 @@ TEST_F(StoredButtonTest, DamagedStreamsEndInAnErrorNotACrash) {
     ASSERT_EQ(good[flag], 1);
     std::vector<uint8_t> bad = good;
     bad[flag] = 7;
-    WriteBytes(bad);
+    ASSERT_TRUE(WriteFile(path, bad));
     TAtom* loaded = LoadTree();
     EXPECT_EQ(ErrorCode, errBadObjectStream);
     EXPECT_EQ(loaded, nullptr);
@@ -653,14 +635,14 @@ TEST_F(StoredButtonTest, DamagedStreamsEndInAnErrorNotACrash) {
     // A whole stored object that is not a picture where the icon goes: the button drops it.
     TStdButton plain(5, 6, 90, 25, 7, 0, 0, "&Print", nullptr);
     StoreTree(&plain);
-    bad = ReadBytes();
+    bad = ReadBytes(path);
     ASSERT_EQ(bad.back(), 0);
     bad.back() = 1;
     TZone stranger(1, 2, 3, 4);
     StoreTree(&stranger);
-    std::vector<uint8_t> zone = ReadBytes();
+    std::vector<uint8_t> zone = ReadBytes(path);
     bad.insert(bad.end(), zone.begin(), zone.end());
-    WriteBytes(bad);
+    ASSERT_TRUE(WriteFile(path, bad));
     loaded = LoadTree();
     EXPECT_EQ(ErrorCode, errBadObjectStream);
     EXPECT_EQ(loaded, nullptr);  // the loader frees what it built once an error is pending

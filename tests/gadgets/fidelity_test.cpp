@@ -2,7 +2,7 @@
 #include <ostream>
 #include <vector>
 
-#include "button_fixture.h"
+#include "support/gadgets.h"
 #include "gadgets/button.h"
 
 namespace {

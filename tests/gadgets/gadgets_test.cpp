@@ -7,24 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "button_fixture.h"
+#include "core/atom.h"
+#include "core/trace.h"
 #include "gadgets/button.h"
+#include "gadgets/gadgets.h"
+#include "support/files.h"
+#include "support/gadgets.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::string text;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-    return text;
-}
-
 TEST(GadgetsModule, RegistersItsClassesAtTheirFixedIds) {
-    StartGadgetTestSystem();
+    StartGadgets();
     EXPECT_EQ(TButton::ClassId, 0x10);
     EXPECT_EQ(TStdButton::ClassId, 0x11);
     TButton b;
@@ -47,8 +40,8 @@ TEST(GadgetsModule, RegistersItsClassesAtTheirFixedIds) {
 // Start and close write their trace lines. The start is run in a child process, so the register of this
 // one keeps its ids.
 TEST(GadgetsModule, TraceLines) {
-    StartGadgetTestSystem();
-    std::string path = std::string(KAVRO_BINARY_DIR) + "/test_gadgets_module_trace.txt";
+    StartGadgets();
+    const std::string path = ProgramScratch().File("gadgets_module_trace.txt");
     std::fflush(nullptr);
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -69,7 +62,6 @@ TEST(GadgetsModule, TraceLines) {
     EXPECT_NE(started, std::string::npos) << text;
     EXPECT_NE(closed, std::string::npos) << text;
     EXPECT_LT(started, closed);
-    std::remove(path.c_str());
 }
 
 }  // namespace

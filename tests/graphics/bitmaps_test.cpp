@@ -7,45 +7,10 @@
 
 #include "core/stream.h"
 #include "graphics/bitmaps.h"
+#include "support/files.h"
 #include "zone_screen.h"
 
 namespace {
-
-// Opens the class register once for the stream tests and registers the bitmap classes in it.
-void RegisterBitmapClasses() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    if (!RegisterTable) RegisterOpen();
-    auto registered = [](uint16_t id, const char* name) {
-        return id < uint16_t(RegisterCount) && RegisterTable[id] &&
-               std::string(RegisterTable[id]->className) == name;
-    };
-    if (!registered(TScreenBitmap::ClassId, "TScreenBitmap")) RegisterClass(new TScreenBitmap(), TScreenBitmap::ClassId);
-    if (!registered(TMapping::ClassId, "TMapping")) RegisterClass(new TMapping(), TMapping::ClassId);
-    if (!registered(TSysIcone::ClassId, "TSysIcone")) RegisterClass(new TSysIcone(), TSysIcone::ClassId);
-    // The register.log of a test run may not be creatable; that is the log's business, not the register's.
-    ErrorCode = 0;
-}
-
-std::string TempFile(const char* name) { return testing::TempDir() + name; }
-
-std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(uint8_t(c));
-    std::fclose(f);
-    return bytes;
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
 
 GrColor ContextPixel(GrContext* ctx, int x, int y) {
     GrContext* previous = GrCurrentContext();
@@ -139,15 +104,15 @@ TEST_F(ZoneScreen, RenderTakesEntryZeroForBytesOutsideTheTable) {
 }
 
 TEST_F(ZoneScreen, SysIconeRoundTripThroughAStream) {
-    RegisterBitmapClasses();
-    const std::string path = TempFile("icon_stream.bin");
+    ASSERT_NE(RegisteredPrototype(TSysIcone::ClassId), nullptr) << "the graphics start registers the icons";
+    const std::string path = ProgramScratch().File("icon_stream.bin");
     TSysIcone icon(5, 3, IconBytes);
     {
         TStream out(path.c_str(), smWrite);
         icon.Store(out);
     }
     ASSERT_EQ(ErrorCode, 0);
-    std::vector<uint8_t> bytes = FileBytes(path);
+    std::vector<uint8_t> bytes = ReadBytes(path);
     // Class id, child count 0, width 5, height 3 (each a 4-byte little-endian integer), then the 15 bytes.
     ASSERT_EQ(bytes.size(), 2u + 4 + 4 + 4 + 15);
     EXPECT_EQ(bytes[0] | bytes[1] << 8, TSysIcone::ClassId);
@@ -169,12 +134,11 @@ TEST_F(ZoneScreen, SysIconeRoundTripThroughAStream) {
             EXPECT_EQ(ContextPixel(back->context, x, y), ContextPixel(icon.context, x, y)) << x << "," << y;
         }
     delete loaded;
-    std::remove(path.c_str());
 }
 
 TEST_F(ZoneScreen, CorruptBitmapStreamsEndInAnErrorNotACrash) {
-    RegisterBitmapClasses();
-    const std::string path = TempFile("icon_bad.bin");
+    ASSERT_NE(RegisteredPrototype(TSysIcone::ClassId), nullptr) << "the graphics start registers the icons";
+    const std::string path = ProgramScratch().File("icon_bad.bin");
     auto header = [](int32_t w, int32_t h) {
         std::vector<uint8_t> b = {uint8_t(TSysIcone::ClassId), uint8_t(TSysIcone::ClassId >> 8), 0, 0, 0, 0};
         for (int32_t v : {w, h})
@@ -196,7 +160,7 @@ TEST_F(ZoneScreen, CorruptBitmapStreamsEndInAnErrorNotACrash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFile(path, c.bytes);
+        ASSERT_TRUE(WriteFile(path, c.bytes));
         ErrorCode = 0;
         TStream in(path.c_str(), smRead);
         TAtom* loaded = LoadObject(in);
@@ -206,7 +170,6 @@ TEST_F(ZoneScreen, CorruptBitmapStreamsEndInAnErrorNotACrash) {
         delete loaded;
         ErrorCode = 0;
     }
-    std::remove(path.c_str());
 }
 
 TEST_F(ZoneScreen, MappingObjectCoversItsBitmapAndDrawsItThroughPaint) {

@@ -11,7 +11,6 @@
 #include "graphics_fixture.h"
 
 using graphics_test::GraphicsEnv;
-using graphics_test::ReadFile;
 
 // ---- conversions ------------------------------------------------------------------------------------------
 
@@ -202,7 +201,7 @@ std::vector<uint8_t> Computed256() {
 }  // namespace
 
 TEST(ColorPalette, BuiltPaletteFilesAreTheComputedTables) {
-    const std::string dir = graphics_test::BuiltSystemDir() + "/datas/";
+    const std::string dir = BuiltSystemFolder() + "/datas/";
     const std::string f16 = ReadFile(dir + "turbo16.col");
     const std::string f256 = ReadFile(dir + "turbo256.col");
     ASSERT_EQ(f16.size(), 16384u);
@@ -371,8 +370,7 @@ TEST_F(ColorModule, TrueColourMapperIsDirect) {
 }
 
 TEST_F(ColorModule, MissingOrShortPaletteFileFallsBackToTheComputedTable) {
-    const std::string dir = std::string(KAVRO_BINARY_DIR) + "/graphics_test_palette";
-    std::filesystem::remove_all(dir);
+    const std::string dir = File("palette");
     UsePath(dir);  // no datas folder at all
     const std::vector<uint8_t> t16 = Computed16(), t256 = Computed256();
 
@@ -391,11 +389,8 @@ TEST_F(ColorModule, MissingOrShortPaletteFileFallsBackToTheComputedTable) {
     for (const Case& c : cases) {
         if (c.fileBytes >= 0) {
             std::filesystem::create_directories(dir + "/datas");
-            std::FILE* f = std::fopen((dir + "/datas/turbo" + std::to_string(c.colors) + ".col").c_str(), "wb");
-            ASSERT_NE(f, nullptr);
-            const std::vector<uint8_t> junk(static_cast<size_t>(c.fileBytes), 0xEE);
-            std::fwrite(junk.data(), 1, junk.size(), f);
-            std::fclose(f);
+            const std::string file = dir + "/datas/turbo" + std::to_string(c.colors) + ".col";
+            ASSERT_TRUE(WriteFile(file, std::string(static_cast<size_t>(c.fileBytes), '\xEE'))) << file;
         }
         StartMode(c.colors);
         auto* dither = dynamic_cast<TDitherTable*>(ColorMapper);
@@ -408,7 +403,6 @@ TEST_F(ColorModule, MissingOrShortPaletteFileFallsBackToTheComputedTable) {
         CloseColors();
         GrSetMode(GrModeText);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ColorModule, PendingErrorSurvivesThePaletteRead) {

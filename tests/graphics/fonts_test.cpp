@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,9 +72,9 @@ TEST_F(FontTest, SystemAndFixedFonts) {
 }
 
 TEST_F(FontTest, OnlyTheRegularFileGivesOneFaceForAllStyles) {
-    const std::string dir = std::string(KAVRO_BINARY_DIR) + "/graphics_test_fonts";
+    const std::string dir = File("fonts");
     std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/fonts.map") << "SOLO12 LiberationSans-Regular.ttf 12\n";
+    ASSERT_TRUE(WriteFile(dir + "/fonts.map", "SOLO12 LiberationSans-Regular.ttf 12\n"));
     UsePath(dir);
     {
         TFont font("SOLO12");
@@ -87,7 +86,6 @@ TEST_F(FontTest, OnlyTheRegularFileGivesOneFaceForAllStyles) {
         EXPECT_EQ(font.textOption.font, font.regular);
         EXPECT_EQ(font.TextHeight("x"), 12);
     }  // destroyed: the one face is unloaded once (a second unload would be caught by the sanitizer build)
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FontTest, UnknownFontDrawsNothingAndMeasuresZero) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +18,6 @@
 #include "graphics/zone.h"
 
 using graphics_test::GraphicsEnv;
-using graphics_test::ReadFile;
 
 namespace {
 
@@ -31,15 +29,9 @@ protected:
     std::string systemDir;
     void SetUp() override {
         GraphicsEnv::SetUp();
-        // A system directory of the test's own: the register writes its log there, and tests run side by side.
-        systemDir = tracePath.substr(0, tracePath.size() - 4) + "_system";
-        // Only the files the start reads are copied: the built folder's register.log and kavro.cfg are rewritten
-        // by the tests running beside this one, and copying a file while it is replaced fails.
-        std::filesystem::remove_all(systemDir);
-        std::filesystem::create_directories(systemDir);
-        const std::string built = graphics_test::BuiltSystemDir();
-        std::filesystem::copy(built + "/fonts.map", systemDir + "/fonts.map");
-        std::filesystem::copy(built + "/datas", systemDir + "/datas", std::filesystem::copy_options::recursive);
+        // A system directory of the test's own: the register writes its log there.
+        systemDir = File("system");
+        CopySystemFolder(systemDir);
         UsePath(systemDir);
         RegisterOpen();
         RegisterClass(new TAtom, TAtom::ClassId);
@@ -53,7 +45,6 @@ protected:
         if (started) CloseGraphics();
         RegisterClose();
         GraphicsEnv::TearDown();
-        std::filesystem::remove_all(systemDir);
     }
 };
 
@@ -214,11 +205,7 @@ TEST_F(GraphicsStart, EachCursorIsShownWithItsHotSpotOnThePointer) {
     Start();
     const int px = 200, py = 150;
     uint32_t library[5];
-    for (int i = 0; i < 5; ++i) {
-        int r, g, b;
-        GrQueryColor(LibraryColors[i], &r, &g, &b);
-        library[i] = static_cast<uint32_t>(r << 16 | g << 8 | b);
-    }
+    for (int i = 0; i < 5; ++i) library[i] = LibraryRGB(i);
     GrClearContext(LibraryColors[2]);
     const uint32_t face = library[2];
     MouseWarp(px, py);
@@ -305,9 +292,6 @@ TEST_F(GraphicsStart, WithoutAMouseTheStartEndsWithTheFatalErrorBlock) {
 }
 
 namespace {
-// The library's greys as they must reach the screen in any mode.
-const uint32_t LibraryRGB[5] = {0x000000, 0x464646, 0x8C8C8C, 0xC8C8C8, 0xFFFFFF};
-
 // A face of the library's drawing, drawn in the top-left 200 by 100 pixels: boxes in the five colours, a
 // raised and a sunken bevel, plain, engraved and mnemonic text in both fonts, and the cursor on top.
 class SceneZone : public TZone {
@@ -361,7 +345,7 @@ TEST_F(GraphicsStart, ColoursFontsAndCursorsLookAlikeInEveryMode) {
                     part.push_back(shown[size_t(y) * size_t(c.width) + size_t(x)]);
                     colours.insert(part.back());
                 }
-            EXPECT_EQ(colours, (std::set<uint32_t>(LibraryRGB, LibraryRGB + 5))) << "shape " << n;
+            EXPECT_EQ(colours, (std::set<uint32_t>(LibraryGreys, LibraryGreys + 5))) << "shape " << n;
             if (first.size() < size_t(GraphicsCursorCount)) {
                 first.push_back(part);
             } else {

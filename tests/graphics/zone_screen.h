@@ -1,4 +1,5 @@
-// A headless 16-colour screen with the library colours in force, for the zone and bitmap tests.
+// The started library's headless screen (16 colours, the library colours in force), cleared before each
+// test to a colour no library colour uses, for the zone and bitmap tests.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,20 +8,17 @@
 #include "graphics/colors.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "support/library.h"
 
 class ZoneScreen : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (GrCurrentMode() != GrModeGraphics) {
-            HeadlessForce();
-            GrSetMode(GrModeGraphics, 640, 480, 16);
-        }
-        if (!ColorMapper) InitColors();
-        ErrorCode = 0;
-    }
+    static void SetUpTestSuite() { StartLibrary(); }
+    // The start tests of this program find nothing started, whatever order the suites run in.
+    static void TearDownTestSuite() { StopLibrary(); }
 
     void SetUp() override {
         ASSERT_EQ(GrCurrentMode(), GrModeGraphics);
+        ASSERT_EQ(GrNumColors(), 16);
         GrSetContext(nullptr);
         GrResetClipBox();
         GrClearContext(Background);

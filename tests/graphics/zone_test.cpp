@@ -12,6 +12,7 @@
 #include "mechanism/screenzone.h"
 #include "graphics/graphics.h"
 #include "graphics/zone.h"
+#include "support/files.h"
 #include "zone_screen.h"
 
 namespace {
@@ -545,7 +546,8 @@ TEST(ZoneCursor, MouseEnterSetsTheShapeOfTheZoneUnderTheMouse) {
 }
 
 TEST(ZoneStream, StoredFormRoundTrip) {
-    const std::string path = testing::TempDir() + "zone_stream.bin";
+    ScratchFolder folder("zone");
+    const std::string path = folder.File("zone_stream.bin");
     TZone zone(10, 20, 30, 40);
     zone.options = gfGrowRight;
     zone.colour = 5;  // not stored
@@ -554,12 +556,8 @@ TEST(ZoneStream, StoredFormRoundTrip) {
         zone.Store(out);
     }
     ASSERT_EQ(ErrorCode, 0);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::fseek(f, 0, SEEK_END);
     // class id, child count, state, options, bounds, client.
-    EXPECT_EQ(std::ftell(f), 2 + 4 + 4 + 4 + 16 + 16);
-    std::fclose(f);
+    EXPECT_EQ(ReadFile(path).size(), 2u + 4 + 4 + 4 + 16 + 16);
 
     TStream in(path.c_str(), smRead);
     uint16_t id = 0xFFFF;
@@ -574,5 +572,4 @@ TEST(ZoneStream, StoredFormRoundTrip) {
     // A loaded zone can be painted at once.
     ASSERT_NE(back.ownRegion, nullptr);
     EXPECT_TRUE(SameRect(First(back.ownRegion)->rect, 0, 0, 29, 39));
-    std::remove(path.c_str());
 }

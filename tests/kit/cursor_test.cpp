@@ -1,28 +1,12 @@
 // Cursors and drag outlines are drawn over the shown picture only; PNG shots include them.
-#include <png.h>
-
 #include <cstdio>
 #include <string>
 
 #include "kit_fixture.h"
+#include "support/files.h"
+#include "support/png.h"
 
 namespace {
-
-// Reads a PNG written by the kit back as 0xRRGGBB values.
-std::vector<uint32_t> ReadPng(const std::string& path, int* w, int* h) {
-    std::vector<uint32_t> out;
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
-    img.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> buf(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return out;
-    *w = static_cast<int>(img.width);
-    *h = static_cast<int>(img.height);
-    for (size_t i = 0; i + 2 < buf.size(); i += 3)
-        out.push_back((uint32_t{buf[i]} << 16) | (uint32_t{buf[i + 1]} << 8) | buf[i + 2]);
-    return out;
-}
 
 // A 3 x 2 cursor: a transparent corner, colours 1 and 2, and a byte past the table (takes the last colour).
 const unsigned char kMap[] = {0, 1, 2,
@@ -65,14 +49,14 @@ TEST_F(KitCursor, TheCursorIsInTheShotButNotInTheFramebuffer) {
     EXPECT_EQ(cursor->y, 10);
     EXPECT_EQ(MouseGetCursor(), cursor);
 
-    const std::string path = std::string(KAVRO_BINARY_DIR) + "/kit_cursor_shot.png";
+    const std::string path = ProgramScratch().File("kit_cursor_shot.png");
     ASSERT_TRUE(HeadlessSavePNG(path.c_str()));
-    int w = 0, h = 0;
-    const auto png = ReadPng(path, &w, &h);
-    ASSERT_EQ(w, 64);
-    ASSERT_EQ(h, 48);
-    EXPECT_EQ(png, shown);
-    std::remove(path.c_str());
+    Picture png;
+    std::string error;
+    ASSERT_TRUE(ReadPng(path, &png, &error)) << error;
+    ASSERT_EQ(png.width, 64);
+    ASSERT_EQ(png.height, 48);
+    EXPECT_EQ(png.rgb, shown);
     EXPECT_FALSE(HeadlessSavePNG("/nonexistent-dir/x.png"));
 }
 

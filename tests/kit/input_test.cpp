@@ -1,12 +1,12 @@
 // The input queue, the virtual clock and headless input scripts.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "kit/kit_internal.h"
 #include "kit/script.h"
 #include "kit_fixture.h"
+#include "support/files.h"
 #include "platform/hooks.h"
 
 class KitInput : public KitScreen {};
@@ -250,18 +250,14 @@ TEST_F(KitInput, AScriptFeedsOneCommandPerIdlePoll) {
 }
 
 TEST_F(KitInput, AScriptShotWritesThePictureAsShown) {
-    const std::string path = std::string(KAVRO_BINARY_DIR) + "/kit_script_shot.png";
-    std::remove(path.c_str());
+    const std::string path = ProgramScratch().File("kit_script_shot.png");
     GrFilledBox(0, 0, 63, 47, 0x336699);
     ASSERT_TRUE(HeadlessLoadScript("shot " + path + "\nkey 65\n", nullptr));
     EXPECT_EQ(Next().key, 65);
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good());
-    char sig[8] = {};
-    in.read(sig, 8);
-    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    const std::string bytes = ReadFile(path);
+    ASSERT_GE(bytes.size(), 8u) << path;
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
     HeadlessClearScript();
-    std::remove(path.c_str());
 }
 
 TEST(KitScriptDeath, EndOfScriptStopsWithStatus3) {
@@ -297,11 +293,8 @@ TEST(KitScriptDeath, TheRunLastsTheGracePollsAfterTheScript) {
 
 TEST(KitScriptDeath, ABadScriptFileStopsWithStatus2AndTheLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path = std::string(KAVRO_BINARY_DIR) + "/kit_bad_script.txt";
-    {
-        std::ofstream out(path);
-        out << "move 1 2\n# fine\nclick 3\n";
-    }
+    const std::string path = ProgramScratch().File("kit_bad_script.txt");
+    ASSERT_TRUE(WriteFile(path, "move 1 2\n# fine\nclick 3\n"));
     EXPECT_EXIT(
         {
             setenv("KAVRO_INPUT", path.c_str(), 1);
@@ -318,5 +311,4 @@ TEST(KitScriptDeath, ABadScriptFileStopsWithStatus2AndTheLine) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(2), "cannot be read");
-    std::remove(path.c_str());
 }

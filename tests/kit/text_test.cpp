@@ -1,11 +1,10 @@
 // Fonts through fonts.map and FreeType, text metrics, alignment, background, underline, code page 437.
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "kit/text_map.h"
 #include "kit_fixture.h"
+#include "support/files.h"
 
 namespace {
 
@@ -193,12 +192,9 @@ TEST(KitFontMap, ReadsEntriesAndSkipsBadLines) {
 }
 
 TEST(KitFontMap, KavroPathMapIsUsedAndAMissingFileIsNoFont) {
-    const std::string dir = std::string(KAVRO_BINARY_DIR) + "/kit_fontmap_test";
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream out(dir + "/fonts.map");
-        out << "BIG30 LiberationSans-Bold.ttf 30\nGONE10 no-such-font.ttf 10\n";
-    }
+    ScratchFolder folder("fontmap");
+    const std::string dir = folder.Path();
+    ASSERT_TRUE(WriteFile(dir + "/fonts.map", "BIG30 LiberationSans-Bold.ttf 30\nGONE10 no-such-font.ttf 10\n"));
     setenv("KAVROPATH", dir.c_str(), 1);
     HeadlessForce();
     GrSetMode(GrModeGraphics, 32, 32, 16);

@@ -47,12 +47,12 @@ TEST_F(LogFidelity, ReopeningIndexesLongLinesAsAppendingDid) {
         EXPECT_EQ(Line(2), "after");
         AppendLine("more");
         EXPECT_EQ(Line(3), "more");
-        EXPECT_EQ(mechtest::ReadText(spy()), "first\n" + longLine + "\nafter\nmore\n");
+        EXPECT_EQ(ReadFile(spy()), "first\n" + longLine + "\nafter\nmore\n");
     }
 }
 
 TEST_F(LogFidelity, ALongLastLineWithoutItsEndIsOneLine) {
-    mechtest::WriteText(spy(), "a\n" + std::string(450, 'q'));
+    WriteFile(spy(), "a\n" + std::string(450, 'q'));
     OpenLog(1);
     EXPECT_EQ(LineCount, 2);
     EXPECT_EQ(Line(1), std::string(LogLineSize - 1, 'q'));
@@ -72,7 +72,7 @@ TEST_F(LogFidelity, AnErrorPendingWhenTheLogOpensIsFatal) {
             codeSeen = ErrorCode;
             return int16_t(0);
         };
-        mechtest::WriteText(spy(), "kept\n");
+        WriteFile(spy(), "kept\n");
         ErrorCode = errFileRead;
         OpenLog(flag);
         EXPECT_EQ(calls, 1);
@@ -86,7 +86,7 @@ TEST_F(LogFidelity, AnErrorPendingWhenTheLogOpensIsFatal) {
         AppendLine("new");
         EXPECT_EQ(ErrorCode, 0);
         EXPECT_EQ(Line(LineCount - 1), "new");
-        EXPECT_EQ(mechtest::ReadText(spy()), flag ? "kept\nnew\n" : "new\n");
+        EXPECT_EQ(ReadFile(spy()), flag ? "kept\nnew\n" : "new\n");
     }
     // Without a pending error nothing is fatal.
     calls = 0;

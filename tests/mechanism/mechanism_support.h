@@ -1,44 +1,29 @@
-// Helpers of the mechanism tests: a fresh scratch folder as KavroPath and AppPath, the trace written to
-// a file of its own, and byte files.
+// Helpers of the mechanism tests: a fresh scratch folder as KavroPath and AppPath, and the trace written
+// to a file of its own there.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "core/basic.h"
 #include "core/errors.h"
 #include "core/trace.h"
+#include "support/files.h"
 
 namespace mechtest {
 
-inline std::string ReadText(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteText(const std::string &path, const std::string &bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 class FolderFixture : public ::testing::Test {
 protected:
-    std::string folder;
+    ScratchFolder scratch{"mech"};
+    const std::string folder = scratch.Path();
     std::string tracePath;
     char kavroPath[PathSize];
     char appPath[PathSize];
     char *savedKavro = nullptr, *savedApp = nullptr;
 
     void SetUp() override {
-        char pattern[] = "/tmp/kavro-mech-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        folder = made;
         tracePath = folder + "/trace.txt";
         setenv("KAVRO_TRACE", tracePath.c_str(), 1);
         TraceOpen(1);
@@ -57,10 +42,9 @@ protected:
         TraceClose();
         TraceOpen(0);
         unsetenv("KAVRO_TRACE");
-        std::string command = "rm -rf '" + folder + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << folder;
+        if (!scratch.Remove()) ADD_FAILURE() << "cannot remove " << folder;
     }
-    std::string Trace() { return ReadText(tracePath); }
+    std::string Trace() { return ReadFile(tracePath); }
 };
 
 }  // namespace mechtest

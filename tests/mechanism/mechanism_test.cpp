@@ -18,13 +18,13 @@ TEST_F(Mechanism, StartRegistersTheBaseClassesAndReadsTheSetup) {
     EXPECT_EQ(RegisterCount, 2);
     EXPECT_EQ(TAtom::ClassId, 0);
     EXPECT_EQ(TObject::ClassId, 1);
-    EXPECT_EQ(mechtest::ReadText(folder + "/kavro.cfg").size(), 30u);
+    EXPECT_EQ(ReadFile(folder + "/kavro.cfg").size(), 30u);
     EXPECT_TRUE(ClipboardEmpty());
     SetClipboard(new TClipText("kept until the close"));
     CloseMechanism();
     EXPECT_TRUE(ClipboardEmpty());
     EXPECT_EQ(RegisterTable, nullptr);
-    EXPECT_EQ(mechtest::ReadText(folder + "/register.log"), "KAVRO Object Register\n\n0000 - TAtom\n0001 - TObject\n");
+    EXPECT_EQ(ReadFile(folder + "/register.log"), "KAVRO Object Register\n\n0000 - TAtom\n0001 - TObject\n");
     const std::string trace = Trace();
     size_t setup = trace.find("  SETUP...     System Font    = HELV14\n");
     size_t up = trace.find("  MECANISM...  Initialized.\n");

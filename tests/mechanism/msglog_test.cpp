@@ -31,10 +31,10 @@ protected:
 TEST_F(MessageLog, AppendAndReadBack) {
     OpenLog(0);
     EXPECT_EQ(ErrorCode, 0);
-    EXPECT_EQ(mechtest::ReadText(spy()), "");
+    EXPECT_EQ(ReadFile(spy()), "");
     AppendLine("%s", "a");
     AppendLine("%c%c", 'b', 'c');
-    EXPECT_EQ(mechtest::ReadText(spy()), "a\nbc\n");
+    EXPECT_EQ(ReadFile(spy()), "a\nbc\n");
     EXPECT_EQ(LineCount, 2);
     EXPECT_EQ(Line(1), "bc");
     EXPECT_EQ(Line(0), "a");
@@ -65,16 +65,16 @@ TEST_F(MessageLog, IndexGrowsByFifty) {
 }
 
 TEST_F(MessageLog, ReopenIndexesTheExistingLines) {
-    mechtest::WriteText(spy(), "first\nsecond\nthird\n");
+    WriteFile(spy(), "first\nsecond\nthird\n");
     OpenLog(1);
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(LineCount, 3);
     EXPECT_EQ(Line(2), "third");
     AppendLine("fourth");
-    EXPECT_EQ(mechtest::ReadText(spy()), "first\nsecond\nthird\nfourth\n");
+    EXPECT_EQ(ReadFile(spy()), "first\nsecond\nthird\nfourth\n");
     EXPECT_EQ(Line(3), "fourth");
     // A last line without its end is counted, and the next line follows it.
-    mechtest::WriteText(spy(), "a\nbc");
+    WriteFile(spy(), "a\nbc");
     OpenLog(1);
     EXPECT_EQ(LineCount, 2);
     EXPECT_EQ(Line(1), "bc");

@@ -36,7 +36,7 @@ TEST_F(SetupFile, MissingFileIsCreatedWithTheDefaults) {
     ReadSetup();
     EXPECT_EQ(ErrorCode, 0);
     const std::string expected("HELV14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x80\x02\xE0\x01\x10\0\0\0", 30);
-    EXPECT_EQ(mechtest::ReadText(cfg()), expected);
+    EXPECT_EQ(ReadFile(cfg()), expected);
     EXPECT_STREQ(::Setup.systemFont, "HELV14");
     EXPECT_EQ(::Setup.screenWidth, 640);
     EXPECT_EQ(::Setup.screenHeight, 480);
@@ -49,10 +49,10 @@ TEST_F(SetupFile, MissingFileIsCreatedWithTheDefaults) {
 
 TEST_F(SetupFile, ShortOrEmptyFileIsRewritten) {
     for (const std::string &bytes : {std::string("HELV1"), std::string(), Record("COUR14", 800, 600, 256).substr(0, 29)}) {
-        mechtest::WriteText(cfg(), bytes);
+        WriteFile(cfg(), bytes);
         ReadSetup();
         EXPECT_EQ(ErrorCode, 0);
-        EXPECT_EQ(mechtest::ReadText(cfg()), Record("HELV14", 640, 480, 16));
+        EXPECT_EQ(ReadFile(cfg()), Record("HELV14", 640, 480, 16));
         EXPECT_STREQ(::Setup.systemFont, "HELV14");
         EXPECT_EQ(::Setup.colourCount, 16);
     }
@@ -73,7 +73,7 @@ TEST_F(SetupFile, StoredModesAreHonouredWhenSane) {
     };
     for (const Case &k : cases) {
         const std::string stored = Record("COUR14", k.w, k.h, k.colours);
-        mechtest::WriteText(cfg(), stored);
+        WriteFile(cfg(), stored);
         TraceOpen(1);
         ReadSetup();
         EXPECT_EQ(ErrorCode, 0);
@@ -82,15 +82,15 @@ TEST_F(SetupFile, StoredModesAreHonouredWhenSane) {
         EXPECT_EQ(::Setup.screenHeight, k.sane ? k.h : 480);
         EXPECT_EQ(::Setup.colourCount, k.sane ? k.colours : 16);
         EXPECT_EQ(Trace().find("not supported") != std::string::npos, !k.sane) << Trace();
-        EXPECT_EQ(mechtest::ReadText(cfg()), stored);  // a readable file is left as it is
+        EXPECT_EQ(ReadFile(cfg()), stored);  // a readable file is left as it is
     }
 }
 
 TEST_F(SetupFile, FontNamesAreAlwaysTerminated) {
-    mechtest::WriteText(cfg(), Record(std::string(22, 'A'), 640, 480, 16));
+    WriteFile(cfg(), Record(std::string(22, 'A'), 640, 480, 16));
     ReadSetup();
     EXPECT_EQ(std::string(::Setup.systemFont), std::string(21, 'A'));
-    mechtest::WriteText(cfg(), Record(std::string(21, 'B'), 640, 480, 16));
+    WriteFile(cfg(), Record(std::string(21, 'B'), 640, 480, 16));
     ReadSetup();
     EXPECT_EQ(std::string(::Setup.systemFont), std::string(21, 'B'));
 }
@@ -98,7 +98,7 @@ TEST_F(SetupFile, FontNamesAreAlwaysTerminated) {
 TEST_F(SetupFile, GarbageGoesOnWithTheDefaults) {
     std::string garbage;
     for (int i = 0; i < 30; i++) garbage.push_back(char(0xF0 ^ (i * 37)));
-    mechtest::WriteText(cfg(), garbage);
+    WriteFile(cfg(), garbage);
     ReadSetup();
     EXPECT_EQ(ErrorCode, 0);
     EXPECT_EQ(::Setup.screenWidth, 640);
@@ -122,7 +122,7 @@ TEST_F(SetupFile, WriteThenReadRoundTrip) {
     ::Setup.screenHeight = 1024;
     ::Setup.colourCount = 16777216;
     WriteSetup();
-    EXPECT_EQ(mechtest::ReadText(cfg()), Record("HELV15", 1280, 1024, 16777216));
+    EXPECT_EQ(ReadFile(cfg()), Record("HELV15", 1280, 1024, 16777216));
     SetupDefaults(::Setup);
     ReadSetup();
     EXPECT_EQ(::Setup.screenWidth, 1280);

@@ -16,8 +16,11 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/shell.h"
+#include "support/library.h"
 
 namespace {
+
+using ShellState = LibraryTest;
 
 void EmptyInput() {
     MouseUnInit();
@@ -80,7 +83,7 @@ struct BuildCase {
     std::function<TAtom*()> build;
 };
 
-TEST(ShellState, ShellsBuiltOrLoadedDuringARunLeaveItsStateAlone) {
+TEST_F(ShellState, ShellsBuiltOrLoadedDuringARunLeaveItsStateAlone) {
     const BuildCase cases[] = {
         {"the register's prototype built again", [] { return RegisteredPrototype(TShell::ClassId)->Build(); }},
         {"a shell made by hand", [] { return static_cast<TAtom*>(new TShell()); }},
@@ -129,7 +132,7 @@ TEST(ShellState, ShellsBuiltOrLoadedDuringARunLeaveItsStateAlone) {
     }
 }
 
-TEST(ShellState, TheShellThatRunsTakesTheStateOnceAndGivesItUpWhenDestroyed) {
+TEST_F(ShellState, TheShellThatRunsTakesTheStateOnceAndGivesItUpWhenDestroyed) {
     // Two ways of running: the modal loop, and a turn-by-turn loop that only fetches events.
     for (int byExec : {1, 0}) {
         SCOPED_TRACE(byExec ? "Exec" : "GetEvent");
@@ -169,7 +172,7 @@ TEST(ShellState, TheShellThatRunsTakesTheStateOnceAndGivesItUpWhenDestroyed) {
     }
 }
 
-TEST(ShellState, TheInsertKeyTogglesTheInsertBitOfTheKeyboardFlags) {
+TEST_F(ShellState, TheInsertKeyTogglesTheInsertBitOfTheKeyboardFlags) {
     EmptyInput();
     TShell shell;
     shell.SetScreenSaverDelay(30000);

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "support/library_env.h"
+#include "shell/shell.h"
+#include "support/library.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class ShellTest : public ::testing::Test {
 protected:
     TShell* shell = nullptr;
     void SetUp() override {
+        StartLibrary();
         ResetInput();
         shell = new TShell();
         shell->SetScreenSaverDelay(30000);
@@ -59,17 +61,6 @@ protected:
         TEvent e;
         shell->GetEvent(e);
         return e;
-    }
-    // One turn of the modal loop, as Exec makes it.
-    TEvent Turn(TObject* modal) {
-        TEvent e;
-        shell->GetEvent(e);
-        TEvent seen = e;
-        if ((e.type & 0xFFFF) & evBroadcast)
-            shell->Dispatch(e);
-        else
-            modal->Dispatch(e);
-        return seen;
     }
     void PostCommand(int32_t command) {
         TEvent e;
@@ -420,12 +411,14 @@ public:
     }
 };
 
+using ScreenSaver = LibraryTest;
+
 class SaverShell : public TShell {
 public:
     TScreenSaver* CreateScreenSaver() override { return new WatchingSaver(this); }
 };
 
-TEST(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds) {
+TEST_F(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds) {
     // Any key or mouse action ends it; the input that does is not delivered.
     for (uint32_t endWith : {evKeyDown, evMouseMove, evLeftDown}) {
         SCOPED_TRACE(endWith);
@@ -496,7 +489,7 @@ public:
     TScreenSaver* CreateScreenSaver() override { return new WarpingSaver(this); }
 };
 
-TEST(ScreenSaver, AfterItTheZoneUnderTheMovedPointerHasTheMouse) {
+TEST_F(ScreenSaver, AfterItTheZoneUnderTheMovedPointerHasTheMouse) {
     // The pointer rests on a, the saver leaves it on b: a press now must find b, not a.
     for (int suspended : {0, 1}) {
         SCOPED_TRACE(suspended);
@@ -532,7 +525,7 @@ TEST(ScreenSaver, AfterItTheZoneUnderTheMovedPointerHasTheMouse) {
     }
 }
 
-TEST(ScreenSaver, ReplacingTheSaverAndDestroyingTheShellLeaveNoneBehind) {
+TEST_F(ScreenSaver, ReplacingTheSaverAndDestroyingTheShellLeaveNoneBehind) {
     {
         SaverShell shell;
         shell.TakeShellState();  // the shell that runs installs its saver
@@ -544,7 +537,9 @@ TEST(ScreenSaver, ReplacingTheSaverAndDestroyingTheShellLeaveNoneBehind) {
     EXPECT_EQ(CurrentScreenSaver, nullptr);
 }
 
-TEST(ShellState, RunningShellResetsTheShellWideState) {
+using ShellState = LibraryTest;
+
+TEST_F(ShellState, RunningShellResetsTheShellWideState) {
     DoubleClickLimit = 5;
     LastLeftPress = 1234;
     DelayedCommand = 9;

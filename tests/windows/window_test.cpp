@@ -8,18 +8,13 @@
 #include "core/stream.h"
 #include "graphics/colors.h"
 #include "mechanism/screenzone.h"
-#include "support/library_env.h"
-#include "support/window_screen.h"
+#include "support/files.h"
+#include "support/library.h"
+#include "support/loop.h"
 #include "windows/desktop.h"
 #include "windows/window.h"
 
 namespace {
-
-uint32_t Rgb(int16_t libraryColour) {
-    int r, g, b;
-    GrQueryColor(LibraryColors[libraryColour], &r, &g, &b);
-    return uint32_t(r << 16 | g << 8 | b);
-}
 
 bool InRegion(TScreenZone* region, int x, int y) {
     for (TScreenZone* n = First(region); n != nullptr; n = Next(n))
@@ -43,17 +38,6 @@ public:
         return TWindow::HandleEvent(event);
     }
     int16_t CanClose() override { return closable; }
-};
-
-// A gadget face in one library colour.
-class Face : public TZone {
-public:
-    int16_t paint;
-    Face(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour) : TZone(x, y, w, h), paint(colour) {}
-    void Draw(const TRect& clip) override {
-        SetColour(paint);
-        FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
-    }
 };
 
 // A gadget that notes the press and what its window looked like when it came.
@@ -91,6 +75,7 @@ protected:
     TShell* shell = nullptr;
     TDesktop* desktop = nullptr;
     void SetUp() override {
+        StartLibrary();
         ResetInput();
         shell = new TShell();
         shell->SetScreenSaverDelay(30000);
@@ -112,19 +97,7 @@ protected:
         shell->Dispatch(e);
     }
     // Turns of the modal loop until the queue and the input are used up and one idle turn has passed.
-    void Settle() {
-        for (int i = 0; i < 100; ++i) {
-            TEvent e;
-            shell->GetEvent(e);
-            uint32_t type = e.type;
-            if ((e.type & 0xFFFF) & evBroadcast)
-                shell->Dispatch(e);
-            else
-                shell->modalZone->Dispatch(e);
-            if (type == evNothing) return;
-        }
-        FAIL() << "the loop never went idle";
-    }
+    void Settle() { Pump(shell); }
 };
 
 TEST_F(DesktopTest, ClickRaisesAnUnselectedWindowAndReachesItsGadgetFirst) {
@@ -138,7 +111,7 @@ TEST_F(DesktopTest, ClickRaisesAnUnselectedWindowAndReachesItsGadgetFirst) {
     Settle();
     ASSERT_TRUE(upper->GetState(sfSelected));
     ASSERT_FALSE(lower->GetState(sfSelected));
-    EXPECT_EQ(HeadlessPixelRGB(200, 150), Rgb(4));  // the overlap shows the upper window
+    EXPECT_EQ(HeadlessPixelRGB(200, 150), LibraryRGB(4));  // the overlap shows the upper window
 
     HeadlessPushMove(65, 65);  // on the gadget, in the lower window only
     HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
@@ -149,7 +122,7 @@ TEST_F(DesktopTest, ClickRaisesAnUnselectedWindowAndReachesItsGadgetFirst) {
     EXPECT_TRUE(lower->GetState(sfSelected));
     EXPECT_FALSE(upper->GetState(sfSelected));
     EXPECT_EQ(lower->presses, 0) << "a raising press does not reach the window's own handling";
-    EXPECT_EQ(HeadlessPixelRGB(200, 150), Rgb(3));  // repainted on top
+    EXPECT_EQ(HeadlessPixelRGB(200, 150), LibraryRGB(3));  // repainted on top
 }
 
 TEST_F(DesktopTest, PressInTheSelectedWindowKeepsTheOrderAndStopsThere) {
@@ -213,14 +186,14 @@ TEST_F(DesktopTest, DestroyingTheTopWindowSelectsAndRepaintsTheOneBelow) {
     Painted* upper = new Painted(60, 40, 100, 80, 4);
     desktop->Add(upper);
     Settle();
-    EXPECT_EQ(HeadlessPixelRGB(80, 60), Rgb(4));
+    EXPECT_EQ(HeadlessPixelRGB(80, 60), LibraryRGB(4));
     delete upper;
     EXPECT_TRUE(lower->GetState(sfSelected));
     EXPECT_EQ(desktop->firstChild, lower);
     EXPECT_EQ(RegionCount(lower->ownRegion), 1);
     Idle();
-    EXPECT_EQ(HeadlessPixelRGB(80, 60), Rgb(3));    // the lower window shows where they overlapped
-    EXPECT_EQ(HeadlessPixelRGB(150, 110), Rgb(0));  // the desktop where only the upper one was
+    EXPECT_EQ(HeadlessPixelRGB(80, 60), LibraryRGB(3));    // the lower window shows where they overlapped
+    EXPECT_EQ(HeadlessPixelRGB(150, 110), LibraryRGB(0));  // the desktop where only the upper one was
 }
 
 TEST_F(DesktopTest, CloseWindowAsksTheWindowAndIsAlwaysConsumed) {
@@ -290,9 +263,9 @@ TEST_F(DesktopTest, AddedWindowIsPaintedOnTheNextIdleTurnAndRefreshesTheMouse) {
     desktop->Add(window);
     EXPECT_EQ(shell->pendingCount, 1);
     EXPECT_EQ(shell->pending[0].command, cmMouseRefresh);
-    EXPECT_EQ(HeadlessPixelRGB(120, 120), Rgb(0));
+    EXPECT_EQ(HeadlessPixelRGB(120, 120), LibraryRGB(0));
     Settle();
-    EXPECT_EQ(HeadlessPixelRGB(120, 120), Rgb(4));
+    EXPECT_EQ(HeadlessPixelRGB(120, 120), LibraryRGB(4));
     EXPECT_EQ(MouseOverZone, window);
     EXPECT_TRUE(window->GetState(sfSelected));
 }
@@ -451,7 +424,9 @@ TEST_F(DesktopTest, ClosingTheWindowUnderAStillPointerFindsWhatIsBelow) {
 
 namespace {
 
-TEST(Window, DefaultsAndStoredForm) {
+using Window = LibraryTest;
+
+TEST_F(Window, DefaultsAndStoredForm) {
     TWindow window(5, 6, 70, 80);
     EXPECT_STREQ(window.className, "TWindow");
     EXPECT_EQ(window.minSize, TPoint(50, 70));
@@ -465,7 +440,8 @@ TEST(Window, DefaultsAndStoredForm) {
     EXPECT_EQ(inner, TRect(7, 8, 72, 83));
 
     window.windowFlags = 0xA5;
-    const std::string name = std::string("/tmp/kavro-window-") + std::to_string(getpid()) + ".bin";
+    ScratchFolder folder("window");
+    const std::string name = folder.File("window.bin");
     {
         TStream out(name.c_str(), smWrite);
         window.Store(out);
@@ -478,7 +454,6 @@ TEST(Window, DefaultsAndStoredForm) {
     EXPECT_EQ(copy->windowFlags, 0xA5);
     EXPECT_EQ(copy->bounds, window.bounds);
     delete loaded;
-    std::remove(name.c_str());
 }
 
 }  // namespace

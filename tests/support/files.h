@@ -1,0 +1,96 @@
+// Files for tests of every layer: whole-file reads and writes, and scratch folders that go away with
+// everything in them. Nothing of the library is used here, so the lowest layer's tests may include it.
+#pragma once
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Creates or truncates the file with exactly these bytes; false when it cannot be written.
+inline bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    return !out.fail();
+}
+inline bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    return WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A new empty folder of its own under $TMPDIR (or /tmp), named kavro-TAG-XXXXXX, removed with all it
+// holds when the object goes. Test cases run as processes side by side, so no two share one. Only the
+// process that made it removes it: a death test's child that exits must not take it from its parent.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& tag = "test") {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kavro-" + tag + "-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (!mkdtemp(name.data())) {
+            std::fprintf(stderr, "cannot make a scratch folder %s\n", pattern.c_str());
+            std::abort();  // nothing a test does without its folder would mean anything
+        }
+        path_ = name.data();
+        owner_ = getpid();
+    }
+    // A folder made by another process, used but never removed here.
+    struct Adopt {};
+    ScratchFolder(Adopt, const std::string& path) : path_(path), owner_(0), removed_(true) {}
+    ~ScratchFolder() { Remove(); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // The path of name inside the folder (a file or a folder below it; nothing is created).
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+    // Removes the folder now, with everything in it; false when some of it could not be removed.
+    bool Remove() {
+        if (removed_ || getpid() != owner_) return true;
+        removed_ = true;
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+        return !error;
+    }
+
+private:
+    std::string path_;
+    pid_t owner_;
+    bool removed_ = false;
+};
+
+// One scratch folder for the whole test program, made when first asked for and removed at its exit. A
+// death test's child that runs the program again (the "threadsafe" style) finds its parent's folder
+// through KAVRO_TEST_SCRATCH, so that what it writes there is what the parent reads.
+inline ScratchFolder& ProgramScratch() {
+    static const std::unique_ptr<ScratchFolder> folder = [] {
+        const char* inherited = std::getenv("KAVRO_TEST_SCRATCH");
+        std::error_code error;
+        std::unique_ptr<ScratchFolder> made(inherited && std::filesystem::is_directory(inherited, error)
+                                                ? new ScratchFolder(ScratchFolder::Adopt{}, inherited)
+                                                : new ScratchFolder("program"));
+        setenv("KAVRO_TEST_SCRATCH", made->Path().c_str(), 1);
+        return made;
+    }();
+    return *folder;
+}
