@@ -42,12 +42,10 @@ public:
         bold->Select();
         Add(style);
 
-        TGroupBox* size = new TGroupBox(185, 60, 160, 112, "Size");
-        TRadioBox* small = new TRadioBox(14, 24, 136, bsAnyCase, 0, "&Small");
-        size->Add(small);
+        size = new TGroupBox(185, 60, 160, 112, "Size");
+        size->Add(new TRadioBox(14, 24, 136, bsAnyCase, 0, "&Small"));
         size->Add(new TRadioBox(14, 52, 136, bsAnyCase, 1, "&Medium"));
         size->Add(new TRadioBox(14, 80, 136, bsAnyCase, 2, "&Large"));
-        small->Select();
         Add(size);
 
         Add(new TOkButton(95, 190));
@@ -55,6 +53,18 @@ public:
         // The focus starts on the first group (Add selected each new gadget in turn).
         style->Select();
     }
+
+    // The record's values, then the chosen size is also the size box that Tab comes to.
+    void SetData(const void* record) override {
+        TDialog::SetData(record);
+        for (TAtom* a = size->firstChild; a; a = a->next) {
+            TRadioBox* box = dynamic_cast<TRadioBox*>(a);
+            if (box && box->choiceValue == size->value) box->Select();
+        }
+    }
+
+private:
+    TGroupBox* size = nullptr;  // a child of the dialog
 };
 
 // Names the style bits in buffer, such as "Bold + Italic", or "Plain" for none.
