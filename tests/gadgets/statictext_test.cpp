@@ -183,6 +183,7 @@ TEST_F(StaticTextTest, StoredLabelLoadsBackWithTheSameTextAtTheSamePlace) {
     auto* back = dynamic_cast<TStaticText*>(loaded->firstChild);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->classId, TStaticText::ClassId);
+    EXPECT_EQ(TStaticText::ClassId, 0x12);
     EXPECT_STREQ(back->text, label->text);
     EXPECT_EQ(back->textY, 4);
     EXPECT_EQ(back->bounds, label->bounds);
