@@ -4,13 +4,21 @@
 #include "core/errors.h"
 #include "core/trace.h"
 #include "graphics/graphics.h"
+#include "gadgets/boxes.h"
 #include "gadgets/gadgets.h"
+#include "gadgets/statictext.h"
+#include "frames/dialog.h"
 #include "frames/menu.h"
 #include "mechanism/mechanism.h"
 #include "tools/tools.h"
 #include "windows/desktop.h"
 
 KAVRO_CLASS(TApp);
+
+// Toolkit classes that nothing below the application names. A program may meet them only in a stored tree,
+// so they must be registered all the same; naming them here keeps the linker from leaving their files out.
+extern const uint16_t* const LinkedToolkitClasses[];
+const uint16_t* const LinkedToolkitClasses[] = {&TDialog::ClassId, &TStaticText::ClassId};
 
 TApp* Application = nullptr;
 
@@ -93,8 +101,8 @@ void TApp::Init(const char* programName) {
 
     // Graphics: graphics mode from the set-up, colours, cursors, mouse, bitmaps, fonts.
     InitGraphics();
-    // Boxes module.
-    // Gadgets module.
+    // Boxes module, then the gadgets module, which registers the classes of both.
+    BoxesStart();
     GadgetsStart();
     InitTools();
     // Screen saver (this object's final class is in force now), desktop, phase windows, screen-saver delay,
@@ -137,7 +145,7 @@ void TApp::Close() {
     CloseTools();
     // Gadgets module.
     GadgetsClose();
-    // Boxes module.
+    BoxesClose();
     // Graphics: back to text mode.
     CloseGraphics();
     // Mechanism module.

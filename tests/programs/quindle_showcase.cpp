@@ -9,6 +9,7 @@
 #include "core/basic.h"
 #include "core/trace.h"
 #include "gadgets/button.h"
+#include "frames/dialog.h"
 #include "frames/menu.h"
 #include "windows/desktop.h"
 #include "frames/stdwindow.h"
@@ -43,19 +44,11 @@ public:
 };
 
 // A question run modally by ExecView: Yes or No ends it with that command.
-class TAskWindow : public TStdWindow {
+class TAskDialog : public TDialog {
 public:
-    TAskWindow() : TStdWindow(230, 160, 220, 100, "Question", 0) {
+    TAskDialog() : TDialog(230, 160, 220, 100, "Question") {
         Add(new TNoButton(120, 62));
         Add(new TYesButton(20, 62));
-    }
-    int16_t HandleEvent(TEvent& event) override {
-        if (TStdWindow::HandleEvent(event)) return 1;
-        if (event.type == evCommand && (event.command == cmYes || event.command == cmNo)) {
-            endState = event.command;
-            return 1;
-        }
-        return 0;
     }
 };
 
@@ -85,7 +78,7 @@ public:
     int16_t HandleEvent(TEvent& event) override {
         if (TApp::HandleEvent(event)) return 1;
         if (event.type == evCommand && event.command == cmAsk) {
-            const long answer = long(ExecView(new TAskWindow(), nullptr));
+            const long answer = long(ExecView(new TAskDialog(), nullptr));
             char line[64];
             std::snprintf(line, sizeof line, "question answered %ld\n", answer);
             Trace(line);

@@ -1,0 +1,169 @@
+// The gallery: every gadget of the toolkit as a user meets it. The menu bar's "Gadgets" pull-down opens
+// them; "Dialog..." (F2) runs a modal dialog with a static text, a group of check boxes, a group of radio
+// boxes, OK and Cancel, and after OK a window on the desktop shows the values that came back. Each run's
+// result and the values go to the trace, so that a script can tell what the dialog answered.
+#include <cstdio>
+#include <cstring>
+
+#include "app/app.h"
+#include "core/basic.h"
+#include "core/trace.h"
+#include "frames/dialog.h"
+#include "frames/menu.h"
+#include "frames/stdwindow.h"
+#include "gadgets/boxes.h"
+#include "gadgets/button.h"
+#include "gadgets/statictext.h"
+#include "windows/desktop.h"
+
+namespace {
+
+const int16_t cmGalleryDialog = 5001;
+
+// What the dialog shows and gives back: its data record, the groups' values in child order.
+struct TChoices {
+    uint16_t style;  // bits of the check boxes
+    uint16_t size;   // number of the chosen radio box
+};
+
+const uint16_t StyleBold = 0x01, StyleItalic = 0x02, StyleUnderlined = 0x04;
+const char* const SizeNames[] = {"Small", "Medium", "Large"};
+
+class TChoicesDialog : public TDialog {
+public:
+    TChoicesDialog() : TDialog(140, 100, 360, 236, "Dialog") {
+        Add(new TStaticText(15, 32, 330, 20, "Choose a style and a size, then OK."));
+
+        TGroupBox* style = new TGroupBox(15, 60, 160, 112, "Style");
+        TCheckBox* bold = new TCheckBox(14, 24, 136, bsAnyCase, StyleBold, "&Bold");
+        style->Add(bold);
+        style->Add(new TCheckBox(14, 52, 136, bsAnyCase, StyleItalic, "&Italic"));
+        style->Add(new TCheckBox(14, 80, 136, bsAnyCase, StyleUnderlined, "&Underlined"));
+        bold->Select();
+        Add(style);
+
+        size = new TGroupBox(185, 60, 160, 112, "Size");
+        size->Add(new TRadioBox(14, 24, 136, bsAnyCase, 0, "&Small"));
+        size->Add(new TRadioBox(14, 52, 136, bsAnyCase, 1, "&Medium"));
+        size->Add(new TRadioBox(14, 80, 136, bsAnyCase, 2, "&Large"));
+        Add(size);
+
+        Add(new TOkButton(95, 190));
+        Add(new TCancelButton(185, 190));
+        // The focus starts on the first group (Add selected each new gadget in turn).
+        style->Select();
+    }
+
+    // The record's values, then the chosen size is also the size box that Tab comes to.
+    void SetData(const void* record) override {
+        TDialog::SetData(record);
+        for (TAtom* a = size->firstChild; a; a = a->next) {
+            TRadioBox* box = dynamic_cast<TRadioBox*>(a);
+            if (box && box->choiceValue == size->value) box->Select();
+        }
+    }
+
+private:
+    TGroupBox* size = nullptr;  // a child of the dialog
+};
+
+// Names the style bits in buffer, such as "Bold + Italic", or "Plain" for none.
+void StyleText(uint16_t style, char* buffer, size_t size) {
+    buffer[0] = '\0';
+    const struct {
+        uint16_t bit;
+        const char* name;
+    } names[] = {{StyleBold, "Bold"}, {StyleItalic, "Italic"}, {StyleUnderlined, "Underlined"}};
+    for (const auto& n : names) {
+        if (!(style & n.bit)) continue;
+        if (buffer[0]) std::strncat(buffer, " + ", size - std::strlen(buffer) - 1);
+        std::strncat(buffer, n.name, size - std::strlen(buffer) - 1);
+    }
+    if (!buffer[0]) std::snprintf(buffer, size, "Plain");
+}
+
+// Shows the values the last dialog gave back after OK.
+class TValuesWindow : public TStdWindow {
+public:
+    TValuesWindow() : TStdWindow(140, 352, 360, 96, "Values after OK", wfCloseBox) {}
+
+    void Show(const TChoices& choices) {
+        // The old lines go, each taking its picture with it; the window is painted again with the new ones.
+        for (TAtom* a = firstChild; a;) {
+            TAtom* following = a->next;
+            if (dynamic_cast<TStaticText*>(a)) delete a;
+            a = following;
+        }
+        char style[64], line[96];
+        StyleText(choices.style, style, sizeof style);
+        std::snprintf(line, sizeof line, "Style: %s", style);
+        Add(new TStaticText(15, 34, 330, 20, line));
+        std::snprintf(line, sizeof line, "Size: %s", choices.size < 3 ? SizeNames[choices.size] : "?");
+        Add(new TStaticText(15, 58, 330, 20, line));
+        InvalidateAll();
+    }
+};
+
+class TGalleryApp : public TApp {
+public:
+    explicit TGalleryApp(const char* programName) : TApp() { Init(programName); }
+    ~TGalleryApp() override {}
+
+    void CreateMenu(TMenu* menu) override {
+        if (!menu) return;
+        TMenu* gadgets = new TMenu("Gadgets", 0);
+        gadgets->Add(new TMenuChoice("&Dialog...", kbF2, cmGalleryDialog, 0, 0));
+        menu->Add(new TMenuChoice("&Gadgets", gadgets, 0));
+        menu->Add(new TMenuChoice("&Quit", kbAltQ, int16_t(cmQuit), 0, 0));
+    }
+
+    int16_t HandleEvent(TEvent& event) override {
+        if (TApp::HandleEvent(event)) return 1;
+        if (event.type == evCommand && event.command == cmGalleryDialog) {
+            RunDialog();
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    TChoices choices{StyleBold, 1};
+
+    void RunDialog() {
+        TChoicesDialog* dialog = new TChoicesDialog();
+        // ExecView reads and writes DataSize bytes: the record must be exactly that big.
+        if (dialog->DataSize() != int32_t(sizeof choices)) {
+            Trace("gallery: the dialog's record is %ld bytes, not %ld\n", long(dialog->DataSize()),
+                  long(sizeof choices));
+            delete dialog;
+            return;
+        }
+        const int32_t result = ExecView(dialog, &choices);
+        Trace("gallery dialog ended %ld\n", long(result));
+        if (result != cmOK) return;
+        Trace("gallery values style %u size %u\n", unsigned(choices.style), unsigned(choices.size));
+        if (TValuesWindow* window = ValuesWindow()) window->Show(choices);
+    }
+
+    // The values window on the desktop, made when there is none (it may have been closed).
+    TValuesWindow* ValuesWindow() {
+        if (!Desktop) return nullptr;
+        for (TAtom* a = Desktop->firstChild; a; a = a->next)
+            if (TValuesWindow* w = dynamic_cast<TValuesWindow*>(a)) return w;
+        TValuesWindow* window = new TValuesWindow();
+        Desktop->Add(window);
+        return window;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    (void)argc;
+    ShortVersion = "Gallery";
+    LongVersion = "Gallery, every gadget of the KAVRO windowing toolkit as a user meets it";
+    TApp* app = new TGalleryApp(argv[0]);
+    app->Run();
+    delete app;
+    return 0;
+}

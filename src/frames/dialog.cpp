@@ -1,0 +1,43 @@
+#include "frames/dialog.h"
+
+#include "core/atom.h"
+
+KAVRO_CLASS(TDialog);
+
+namespace {
+
+bool IsDialogCommand(int32_t command) {
+    return command == cmOK || command == cmCancel || command == cmYes || command == cmNo;
+}
+
+}  // namespace
+
+TDialog::TDialog() : TStdWindow() {
+    TAtom::classId = ClassId;
+    TAtom::className = ClassName;
+}
+
+TDialog::TDialog(int16_t x, int16_t y, int16_t width, int16_t height, const char* title)
+    : TStdWindow(x, y, width, height, title, 0) {
+    TAtom::classId = ClassId;
+    TAtom::className = ClassName;
+}
+
+TDialog::TDialog(const TRect& rect, const char* title) : TStdWindow(rect, title, 0) {
+    TAtom::classId = ClassId;
+    TAtom::className = ClassName;
+}
+
+TDialog::~TDialog() {}
+
+TAtom* TDialog::Build() { return new TDialog(); }
+
+int16_t TDialog::HandleEvent(TEvent& event) {
+    if (TStdWindow::HandleEvent(event)) return 1;
+    // Whichever child posted it: a dialog that is not run modally only records the command.
+    if (event.type == evCommand && IsDialogCommand(event.command)) {
+        endState = event.command;
+        return 1;
+    }
+    return 0;
+}

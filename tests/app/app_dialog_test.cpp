@@ -1,0 +1,137 @@
+// A dialog of check and radio boxes run by ExecView on a fully started library, worked with the headless
+// display's input as a user would: its record comes back filled after OK only.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "core/basic.h"
+#include "core/trace.h"
+#include "frames/dialog.h"
+#include "frames/menu.h"
+#include "gadgets/boxes.h"
+#include "gadgets/button.h"
+#include "gadgets/statictext.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "windows/desktop.h"
+
+namespace {
+
+struct Record {
+    uint16_t style;  // check boxes: Bold 1, Italic 2
+    uint16_t size;   // radio boxes: Small 0, Large 1
+};
+
+// The dialog at (100, 80): a static text, the two groups, and the four preset buttons in a row at y 180.
+// A run that nothing ends is cut off with -1 after a few hundred idle turns instead of hanging the test.
+class ChoicesDialog : public TDialog {
+public:
+    int idle = 0;
+    ChoicesDialog() : TDialog(100, 80, 380, 220, "Choices") {
+        Add(new TStaticText(15, 32, 350, 20, "Pick a style and a size"));
+        TGroupBox* style = new TGroupBox(15, 56, 170, 100, "Style");
+        style->Add(new TCheckBox(10, 20, 150, 0, 1, "&Bold"));
+        style->Add(new TCheckBox(10, 44, 150, 0, 2, "&Italic"));
+        Add(style);
+        TGroupBox* size = new TGroupBox(195, 56, 170, 100, "Size");
+        size->Add(new TRadioBox(10, 20, 150, 0, 0, "&Small"));
+        size->Add(new TRadioBox(10, 44, 150, 0, 1, "&Large"));
+        Add(size);
+        Add(new TOkButton(10, 180));
+        Add(new TCancelButton(100, 180));
+        Add(new TYesButton(190, 180));
+        Add(new TNoButton(280, 180));
+    }
+    int16_t HandleEvent(TEvent& event) override {
+        if (event.type == evNothing && ++idle > 500) endState = -1;
+        return TDialog::HandleEvent(event);
+    }
+};
+
+class DialogApp : public TApp {
+public:
+    DialogApp() : TApp() { Init("/opt/apps/dialogtest"); }
+};
+
+class AppDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kavro-appdialog-XXXXXX";
+        dir = mkdtemp(pattern);
+        setenv("KAVRO_TRACE", (dir + "/trace.txt").c_str(), 1);
+        setenv("KAVROPATH", dir.c_str(), 1);
+        setenv("KAVRO_VIDEO", "headless", 1);
+        ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+        testing::internal::CaptureStdout();
+        app = new DialogApp();
+    }
+    void TearDown() override {
+        delete app;
+        testing::internal::GetCapturedStdout();
+        unsetenv("KAVRO_TRACE");
+        TraceMode = 0;
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    std::string dir;
+    DialogApp* app = nullptr;
+};
+
+TEST_F(AppDialogTest, OkFillsTheRecordAndEveryOtherEndLeavesItAsItWas) {
+    enum End { clickOk, enterKey, clickCancel, escKey, yesKey, clickNo };
+    struct Case {
+        const char* name;
+        End end;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"OK clicked", clickOk, cmOK},         {"Enter", enterKey, cmOK},     {"Cancel clicked", clickCancel, cmCancel},
+        {"Esc", escKey, cmCancel},             {"Y", yesKey, cmYes},          {"No clicked", clickNo, cmNo},
+    };
+    // The buttons' middles on the screen: the row at y 180 + 80 + 11, from x 100 + 10 + 40.
+    const int buttonY = 271;
+    for (const Case& c : cases) {
+        Record record{2, 1};  // Italic, Large
+        // Bold toggled on, Italic off, Small chosen, by their hot letters; then the run's end.
+        for (int key : {'B', 'I', 'S'}) HeadlessPushKey(key);
+        switch (c.end) {
+            case clickOk: HeadlessPushClick(150, buttonY); break;
+            case enterKey: HeadlessPushKey(kbEnter); break;
+            case clickCancel: HeadlessPushClick(240, buttonY); break;
+            case escKey: HeadlessPushKey(kbEsc); break;
+            case yesKey: HeadlessPushKey('Y'); break;
+            case clickNo: HeadlessPushClick(420, buttonY); break;
+        }
+        EXPECT_EQ(app->ExecView(new ChoicesDialog(), &record), c.result) << c.name;
+        const bool filled = c.result == cmOK;
+        EXPECT_EQ(record.style, filled ? 1 : 2) << c.name;
+        EXPECT_EQ(record.size, filled ? 0 : 1) << c.name;
+        // The dialog is gone; only the menu bar is left on the desktop.
+        ASSERT_NE(Desktop->firstChild, nullptr);
+        EXPECT_EQ(Desktop->firstChild, MenuBar) << c.name;
+        EXPECT_EQ(Desktop->firstChild->next, nullptr) << c.name;
+        // No double click across the cases.
+        HeadlessAdvanceClock(DoubleClickLimit + 10);
+    }
+}
+
+TEST_F(AppDialogTest, TheRecordSetsTheBoxesBeforeTheRun) {
+    // A record of Bold and Italic with Large: OK at once gives it back as it came.
+    Record record{3, 1};
+    HeadlessPushKey(kbEnter);
+    EXPECT_EQ(app->ExecView(new ChoicesDialog(), &record), cmOK);
+    EXPECT_EQ(record.style, 3);
+    EXPECT_EQ(record.size, 1);
+    // And a box worked from there toggles the bit that came in.
+    HeadlessPushKey('I');
+    HeadlessPushKey('L');
+    HeadlessPushKey(kbEnter);
+    EXPECT_EQ(app->ExecView(new ChoicesDialog(), &record), cmOK);
+    EXPECT_EQ(record.style, 1);
+    EXPECT_EQ(record.size, 1);
+}
+
+}  // namespace
