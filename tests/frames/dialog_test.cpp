@@ -12,7 +12,8 @@
 #include "frames/titlebar.h"
 #include "gadgets/boxes.h"
 #include "gadgets/button.h"
-#include "gadgets/button_fixture.h"
+#include "graphics/fonts.h"
+#include "support/gadgets.h"
 #include "gadgets/statictext.h"
 
 namespace {
@@ -44,12 +45,6 @@ void AddChoices(TDialog* dialog) {
     size->Add(new TRadioBox(10, 20, 100, 0, 0, "&Small"));
     size->Add(new TRadioBox(10, 44, 100, 0, 1, "&Large"));
     dialog->Add(size);
-}
-
-TPoint ScreenOf(TZone* zone) {
-    TPoint p = zone->bounds.a;
-    zone->MakeGlobal(zone->bounds.a, p);
-    return p;
 }
 
 using DialogTest = GadgetTest;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "button_fixture.h"
+#include "graphics/fonts.h"
+#include "support/gadgets.h"
 #include "core/stream.h"
 #include "gadgets/boxes.h"
 #include "gadgets/button.h"
@@ -109,12 +110,6 @@ Square Overlay(Square s, const char* map, int w, int h, int at) {
 
 // The kit's code of a library key code.
 int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
-
-TPoint ScreenOf(TZone* zone) {
-    TPoint p = zone->bounds.a;
-    zone->MakeGlobal(zone->bounds.a, p);
-    return p;
-}
 
 // A unique file for the running test.
 std::string StreamPath() {
@@ -575,7 +570,7 @@ TEST_F(BoxesTest, TabLeavesTheGroupAsAWholeAndComesBack) {
     const TPoint pb = ScreenOf(b);
     EXPECT_EQ(Pixel(pb.x + 18, pb.y + 8), LibraryRGB(2));
     HeadlessPushKey(0x10F, kbLeftShift);  // Shift-Tab
-    Settle(3);
+    Settle();
     EXPECT_TRUE(group->GetState(sfSelected));
     EXPECT_TRUE(b->IsFocused());
     EXPECT_EQ(Pixel(pb.x + 18, pb.y + 8), LibraryRGB(1));
@@ -867,7 +862,7 @@ TEST_F(BoxesTest, StoredGroupOfBoxesLoadsBackWithTheObjectsAfterIt) {
 }
 
 TEST(BoxesModule, StartAndCloseLeaveTheRegisterAsItIs) {
-    StartGadgetTestSystem();
+    StartGadgets();
     const int16_t before = RegisterCount;
     BoxesStart();
     BoxesClose();

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "button_fixture.h"
+#include "graphics/fonts.h"
+#include "support/gadgets.h"
 #include "core/stream.h"
 #include "gadgets/button.h"
 #include "gadgets/statictext.h"
