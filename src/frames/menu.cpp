@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "graphics/colors.h"
 #include "graphics/fonts.h"
 #include "kit/kit.h"
 #include "windows/desktop.h"
@@ -198,23 +199,23 @@ void TMenuChoice::Choose() {
 void TMenuChoice::Draw(const TRect&) {
     const int16_t w = int16_t(RectWidth(bounds)), h = int16_t(RectHeight(bounds));
     if (HasOption(ofSeparator)) {
-        SetColour(1);
+        SetColour(lcDarkGrey);
         HLine(0, 2, int16_t(w - 1));
-        SetColour(3);
+        SetColour(lcLightGrey);
         HLine(0, 3, int16_t(w - 1));
-        SetColour(2);
+        SetColour(lcMidGrey);
         FilledBox(0, 0, int16_t(w - 1), 1);
         FilledBox(0, 4, int16_t(w - 1), 5);
         return;
     }
     const bool lit = GetState(sfHighlighted) != 0;
-    SetColour(lit ? 1 : 2);
+    SetColour(lit ? lcDarkGrey : lcMidGrey);
     FilledBox(0, 0, int16_t(w - 1), int16_t(h - 2));
-    SetColour(2);
+    SetColour(lcMidGrey);
     HLine(0, int16_t(h - 1), int16_t(w - 1));
     if (!SystemFont) return;
     if (GetState(sfDisabled)) SystemFont->SetEngraved(1);
-    SetColour(lit ? 4 : 0);
+    SetColour(lit ? lcWhite : lcBlack);
     if (text) DrawMnemonicText(2, 1, text, SystemFont);
     const char* right = subMenu ? ">>" : keyLabel;
     if (right) {

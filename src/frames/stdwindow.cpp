@@ -227,10 +227,10 @@ int16_t TStdWindow::HandleEvent(TEvent& event) {
 
 void TStdWindow::Draw(const TRect&) {
     const int16_t w = int16_t(RectWidth(bounds)), h = int16_t(RectHeight(bounds));
-    SetColour(GetState(sfSelected) ? 1 : 0);
+    SetColour(GetState(sfSelected) ? lcDarkGrey : lcBlack);
     Box(2, 2, int16_t(w - 3), int16_t(h - 3));
     Box(3, 3, int16_t(w - 4), int16_t(h - 4));
-    SetColour(2);
+    SetColour(lcMidGrey);
     FilledBox(4, 4, int16_t(w - 5), int16_t(h - 5));
 }
 
@@ -266,7 +266,7 @@ void TStdWindow::DragFrame(int16_t corner, const TPoint& pressPoint) {
         ly1 = Clamp(ly1, 0, maxY), ly2 = Clamp(ly2, 0, maxY);
         MouseSetLimits(lx1, ly1, lx2, ly2);
         MouseWarp(Clamp(wx, lx1, lx2), Clamp(wy, ly1, ly2));
-        MouseSetCursorMode(MouseCursorRubber, ax, ay, LibraryColors[4]);
+        MouseSetCursorMode(MouseCursorRubber, ax, ay, LibraryColors[lcWhite]);
     }
 
     TEvent release;

@@ -164,13 +164,13 @@ void TTitleBar::Draw(const TRect&) {
     const int16_t w = int16_t(RectWidth(bounds)), h = int16_t(RectHeight(bounds));
     TObject* window = Parent();
     const bool active = window && window->GetState(sfSelected);
-    SetColour(active ? 1 : 0);
+    SetColour(active ? lcDarkGrey : lcBlack);
     FilledBox(0, 0, int16_t(w - 1), int16_t(h - 2));
-    SetColour(2);
+    SetColour(lcMidGrey);
     HLine(0, int16_t(h - 1), int16_t(w - 1));
     if (!title || !*title || !SystemFont) return;
 
-    SetColour(active ? 4 : 3);
+    SetColour(active ? lcWhite : lcLightGrey);
     SystemFont->SetStyle(1);
     const int size = int(std::strlen(title)) + 1;
     char* shown = static_cast<char*>(std::malloc(size_t(size)));
@@ -195,7 +195,7 @@ int16_t TTitleBar::DragWindow(TEvent& event) {
     const int ox = o.x - p.x, oy = o.y - p.y;
     SetCursorShape(1);
     MouseSetCursorMode(MouseCursorBox, ox, oy, ox + RectWidth(window->bounds) - 1,
-                       oy + RectHeight(window->bounds) - 1, LibraryColors[4]);
+                       oy + RectHeight(window->bounds) - 1, LibraryColors[lcWhite]);
 
     TEvent release;
     const int16_t released = WaitLeftRelease(this, release);

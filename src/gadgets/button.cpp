@@ -9,6 +9,7 @@
 #include "core/stream.h"
 #include "core/utils.h"
 #include "graphics/bitmaps.h"
+#include "graphics/colors.h"
 #include "graphics/fonts.h"
 #include "shell/shell.h"
 
@@ -182,17 +183,17 @@ void TButton::DrawFace(int16_t) {}
 void TButton::Draw(const TRect&) {
     int16_t right = int16_t(RectWidth(bounds) - 1);
     int16_t bottom = int16_t(RectHeight(bounds) - 1);
-    SetColour(2);
+    SetColour(lcMidGrey);
     FilledBox(0, 0, right, bottom);
     int16_t offset = DrawFrame();
     // The caption is black whether the button is up or down; the bevel leaves another colour current.
-    SetColour(0);
+    SetColour(lcBlack);
     bool engraved = GetState(sfDisabled) && SystemFont;
     if (engraved) SystemFont->SetEngraved(1);
     DrawFace(offset);
     if (engraved) SystemFont->SetEngraved(0);
     if (IsFocused()) {
-        SetColour(1);
+        SetColour(lcDarkGrey);
         Box(int16_t(4 + offset), int16_t(4 + offset), int16_t(right - 4 + offset), int16_t(bottom - 4 + offset));
     }
 }

@@ -223,7 +223,7 @@ void TSysIcone::Load(TStream& stream) {
     RenderLibraryColors();
 }
 
-void TSysIcone::RenderLibraryColors() { Render(LibraryColors, 5); }
+void TSysIcone::RenderLibraryColors() { Render(LibraryColors, LibraryColorCount); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // TMappingObject

@@ -228,11 +228,9 @@ void InitGraphics() {
 
     InitColors();
 
-    const GrColor colours[5] = {LibraryColors[0], LibraryColors[1], LibraryColors[2], LibraryColors[3],
-                                LibraryColors[4]};
     for (int16_t i = 0; i < GraphicsCursorCount; ++i) {
         const TCursorPicture& p = CursorPicture(i);
-        Cursors[i] = GrBuildCursor(p.pixels, p.width, p.height, p.hotX, p.hotY, colours, 5);
+        Cursors[i] = GrBuildCursor(p.pixels, p.width, p.height, p.hotX, p.hotY, LibraryColors, LibraryColorCount);
     }
 
     if (!MouseDetect()) {

@@ -295,8 +295,8 @@ void TZone::DrawMnemonicText(int16_t x, int16_t y, const char* text, TFont* font
 
 int16_t TZone::Bevel(int16_t sunken, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     // Colours of the four steps: outer top-left, inner top-left, inner bottom-right, outer bottom-right.
-    static const int16_t raised[4] = {3, 2, 1, 0};
-    static const int16_t lowered[4] = {1, 0, 2, 3};
+    static const int16_t raised[4] = {lcLightGrey, lcMidGrey, lcDarkGrey, lcBlack};
+    static const int16_t lowered[4] = {lcDarkGrey, lcBlack, lcMidGrey, lcLightGrey};
     const int16_t* c = sunken ? lowered : raised;
     SetColour(c[0]);
     HLine(x1, y1, int16_t(x2 - 1));
@@ -318,7 +318,7 @@ int16_t TZone::BevelAll(int16_t sunken) {
 }
 
 void TZone::SetColour(int16_t index) {
-    if (index >= 0 && index <= 4) colour = LibraryColors[index];
+    if (index >= 0 && index < LibraryColorCount) colour = LibraryColors[index];
 }
 
 void TZone::SetColourValue(GrColor value) { colour = value; }

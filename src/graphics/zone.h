@@ -103,7 +103,7 @@ public:
     // Two-pixel 3-D frame; returns 1 when sunken, 0 when raised.
     int16_t Bevel(int16_t sunken, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     int16_t BevelAll(int16_t sunken);
-    // One of the five library colours 0..4; other indexes leave the colour unchanged.
+    // One of the five library colours (lcBlack to lcWhite); other indexes leave the colour unchanged.
     void SetColour(int16_t index);
     void SetColourValue(GrColor value);
     // 0 write, 1 XOR, 2 OR, 3 AND; other modes change nothing.

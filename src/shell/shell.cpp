@@ -49,7 +49,7 @@ TScreenSaver::~TScreenSaver() {}
 
 void TScreenSaver::Start() {
     GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
-    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[0]);
+    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[lcBlack]);
     TZone::SetCursorShape(5);
     lastMove = NowSeconds();
 }

@@ -1,5 +1,6 @@
 #include "windows/desktop.h"
 
+#include "graphics/colors.h"
 #include "graphics/graphics.h"
 #include "shell/shell.h"
 #include "windows/window.h"
@@ -79,7 +80,7 @@ int16_t TDesktop::HandleEvent(TEvent& event) {
 }
 
 void TDesktop::Draw(const TRect& clip) {
-    SetColour(0);
+    SetColour(lcBlack);
     FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
 }
 
