@@ -95,7 +95,7 @@ TWindowFrameCorner::TWindowFrameCorner(int16_t x, int16_t y, const int8_t* pictu
     Locate(x, y, FrameCornerSize, FrameCornerSize);
     options = uint16_t(options | options_);
     corner = corner_;
-    if (cursorShape_ != 0) cursorShape = cursorShape_;
+    if (cursorShape_ != csArrow) cursorShape = cursorShape_;
     if (pictureData) picture = new TSysIcone(FrameCornerSize, FrameCornerSize, pictureData);
 }
 
@@ -117,7 +117,7 @@ void TWindowFrameCorner::Load(TStream& stream) {
         default: break;  // not one of ours: it stays a corner that drags nothing
     }
     corner = number;
-    if (number) cursorShape = (number == fcTopLeft || number == fcBottomRight) ? 2 : 3;
+    if (number) cursorShape = (number == fcTopLeft || number == fcBottomRight) ? csSizeNWSE : csSizeNESW;
     delete picture;
     picture = nullptr;
     if (const int8_t* map = FrameCornerPicture(number))
@@ -180,10 +180,10 @@ void TStdWindow::InitStdWindow(int16_t x, int16_t y, int16_t width, int16_t heig
             uint16_t grow;
         };
         const Place places[4] = {
-            {0, 0, 2, 0},
-            {int16_t(w - FrameCornerSize), 0, 3, uint16_t(gfGrowLeft | gfGrowRight)},
-            {int16_t(w - FrameCornerSize), int16_t(h - FrameCornerSize), 2, gfGrowAll},
-            {0, int16_t(h - FrameCornerSize), 3, uint16_t(gfGrowTop | gfGrowBottom)},
+            {0, 0, csSizeNWSE, 0},
+            {int16_t(w - FrameCornerSize), 0, csSizeNESW, uint16_t(gfGrowLeft | gfGrowRight)},
+            {int16_t(w - FrameCornerSize), int16_t(h - FrameCornerSize), csSizeNWSE, gfGrowAll},
+            {0, int16_t(h - FrameCornerSize), csSizeNESW, uint16_t(gfGrowTop | gfGrowBottom)},
         };
         for (int16_t c = fcTopLeft; c <= fcBottomLeft; ++c) {
             const Place& p = places[c - 1];

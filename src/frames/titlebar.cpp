@@ -193,7 +193,7 @@ int16_t TTitleBar::DragWindow(TEvent& event) {
     TPoint o;
     window->MakeGlobal(window->bounds.a, o);
     const int ox = o.x - p.x, oy = o.y - p.y;
-    SetCursorShape(1);
+    SetCursorShape(csHand);
     MouseSetCursorMode(MouseCursorBox, ox, oy, ox + RectWidth(window->bounds) - 1,
                        oy + RectHeight(window->bounds) - 1, LibraryColors[lcWhite]);
 

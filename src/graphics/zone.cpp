@@ -13,8 +13,8 @@ uint16_t TZone::ClassId = 0;
 const char* const TZone::ClassName = "TZone";
 static const TPrototypeOf<TZone> ZonePrototype;
 
-uint8_t CurrentCursorShape = 0;
-uint8_t PreviousCursorShape = 0;
+uint8_t CurrentCursorShape = csArrow;
+uint8_t PreviousCursorShape = csArrow;
 TZone* MouseOverZone = nullptr;
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -28,7 +28,7 @@ void TZone::DefaultInit() {
     colour = 0;
     writeMode = GrWRITE;
     drawDepth = 0;
-    cursorShape = 0;
+    cursorShape = csArrow;
     client = TRect(0, 0, 100, 100);
     ownRegion = nullptr;
     childRegion = nullptr;

@@ -8,17 +8,14 @@
 #include "core/object.h"
 #include "kit/kit.h"
 #include "core/event.h"
+#include "graphics/graphics.h"  // the cursor shapes
 
 class TScreenZone;
 class TStream;
 class TFont;
 class TZone;
 
-// Cursor shapes, built at graphics start: 0 arrow, 1 grabbing hand, 2 and 3 the diagonal resize arrows,
-// 4 circle, 5 sleep bubble (screen saver), 6 text I-beam.
-constexpr int16_t CursorShapeCount = 7;
-
-// Shape now shown and the one before it; both 0 at start.
+// Shape now shown and the one before it; both csArrow at start.
 extern uint8_t CurrentCursorShape;
 extern uint8_t PreviousCursorShape;
 
@@ -36,7 +33,7 @@ public:
     GrColor colour;          // current drawing colour: a kit colour value (colour bits only)
     GrColor writeMode;       // the kit's write operation joined to colour in every primitive (GrWRITE, GrXOR...)
     int16_t drawDepth;       // nesting of BeginDraw / EndDraw
-    int16_t cursorShape;     // 0..6, wanted while the mouse is over the zone
+    int16_t cursorShape;     // cs... shape wanted while the mouse is over the zone
     TRect client;            // own rectangle in local coordinates, (0, 0)-(w-1, h-1)
     TScreenZone* ownRegion;  // where the zone paints its own face: its rectangle less its visible children
     TScreenZone* childRegion;  // where its children are painted: its whole rectangle
@@ -109,7 +106,7 @@ public:
     // 0 write, 1 XOR, 2 OR, 3 AND; other modes change nothing.
     void SetWriteMode(int16_t mode);
 
-    // Cursor shapes 0..6; other values do nothing.
+    // A cursor shape (csArrow to csBeam); other values do nothing.
     static void SetCursorShape(int16_t n);
     static void RestoreCursorShape();
 

@@ -50,7 +50,7 @@ TScreenSaver::~TScreenSaver() {}
 void TScreenSaver::Start() {
     GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
     GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[lcBlack]);
-    TZone::SetCursorShape(5);
+    TZone::SetCursorShape(csSleep);
     lastMove = NowSeconds();
 }
 
@@ -212,7 +212,7 @@ static void MouseOverPass(TShell* shell, TEvent& event) {
         if (MouseOverZone != nullptr)
             MouseOverZone->MouseEnter();
         else
-            TZone::SetCursorShape(0);
+            TZone::SetCursorShape(csArrow);
     }
 }
 

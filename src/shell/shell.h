@@ -25,7 +25,7 @@ public:
     int32_t lastMove; // second at which the cursor last moved
 
     explicit TScreenSaver(TShell* shell);
-    // Clips to the whole screen, fills it black, shows the sleep cursor (shape 5).
+    // Clips to the whole screen, fills it black, shows the sleep cursor (csSleep).
     virtual void Start();
     // At most once a second: moves the cursor to a random place 20 pixels or more inside the screen.
     virtual void Step();
