@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "graphics/colors.h"
+#include "graphics/drawstate.h"
 #include "graphics/fonts.h"
 #include "kit/kit.h"
 #include "windows/desktop.h"
@@ -214,6 +215,8 @@ void TMenuChoice::Draw(const TRect&) {
     SetColour(lcMidGrey);
     HLine(0, int16_t(h - 1), int16_t(w - 1));
     if (!SystemFont) return;
+    // Engraving and the right alignment are for this entry's texts only.
+    TDrawScope texts(this);
     if (GetState(sfDisabled)) SystemFont->SetEngraved(1);
     SetColour(lit ? lcWhite : lcBlack);
     if (text) DrawMnemonicText(2, 1, text, SystemFont);
@@ -222,8 +225,6 @@ void TMenuChoice::Draw(const TRect&) {
         SystemFont->textOption.xAlign = GrALIGN_RIGHT;
         DrawText(int16_t(w - 3), 1, right, SystemFont);
     }
-    SystemFont->textOption.xAlign = GrALIGN_LEFT;
-    SystemFont->SetEngraved(0);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "graphics/bitmaps.h"
 #include "graphics/colors.h"
+#include "graphics/drawstate.h"
 #include "graphics/fonts.h"
 #include "kit/kit.h"
 #include "shell/shell.h"
@@ -171,6 +172,7 @@ void TTitleBar::Draw(const TRect&) {
     if (!title || !*title || !SystemFont) return;
 
     SetColour(active ? lcWhite : lcLightGrey);
+    TDrawScope bold(this);  // the title is the only bold text
     SystemFont->SetStyle(1);
     const int size = int(std::strlen(title)) + 1;
     char* shown = static_cast<char*>(std::malloc(size_t(size)));
@@ -181,7 +183,6 @@ void TTitleBar::Draw(const TRect&) {
         DrawMnemonicText(int16_t((w - tw) / 2), int16_t((h - 1 - th) / 2), shown, SystemFont);
         std::free(shown);
     }
-    SystemFont->SetStyle(0);
 }
 
 int16_t TTitleBar::DragWindow(TEvent& event) {

@@ -10,6 +10,7 @@
 #include "core/utils.h"
 #include "graphics/bitmaps.h"
 #include "graphics/colors.h"
+#include "graphics/drawstate.h"
 #include "graphics/fonts.h"
 #include "shell/shell.h"
 
@@ -188,10 +189,11 @@ void TButton::Draw(const TRect&) {
     int16_t offset = DrawFrame();
     // The caption is black whether the button is up or down; the bevel leaves another colour current.
     SetColour(lcBlack);
-    bool engraved = GetState(sfDisabled) && SystemFont;
-    if (engraved) SystemFont->SetEngraved(1);
-    DrawFace(offset);
-    if (engraved) SystemFont->SetEngraved(0);
+    {
+        TDrawScope face(this);  // a disabled button's face alone is engraved
+        if (GetState(sfDisabled) && SystemFont) SystemFont->SetEngraved(1);
+        DrawFace(offset);
+    }
     if (IsFocused()) {
         SetColour(lcDarkGrey);
         Box(int16_t(4 + offset), int16_t(4 + offset), int16_t(right - 4 + offset), int16_t(bottom - 4 + offset));

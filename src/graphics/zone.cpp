@@ -5,6 +5,7 @@
 #include "core/atom.h"
 #include "core/stream.h"
 #include "graphics/colors.h"
+#include "graphics/drawstate.h"
 #include "graphics/fonts.h"
 #include "graphics/graphics.h"
 #include "mechanism/screenzone.h"
@@ -185,16 +186,18 @@ void TZone::Update() {
 void TZone::Paint(const TRect& rect) {
     if (!GetState(sfVisible)) return;
     if (!ownRegion || !childRegion) UpdateRegions();
-    // The clip box is narrowed for each piece; whoever called gets theirs back.
-    int cx1, cy1, cx2, cy2;
-    GrGetClipBox(&cx1, &cy1, &cx2, &cy2);
+    // Each Draw starts from the caller's drawing state on a clip box narrowed to its piece, and whatever it
+    // changes (colour, write mode, font style or alignment, clip box, target) is put back after it: the next
+    // piece, the children and the caller never see it. The state is taken once origin is current.
     BeginDraw();
+    const TDrawState outer = SaveDrawState(this);
     for (TScreenZone* node = ::First(ownRegion); node; node = ::Next(node)) {
         TRect piece = Intersection(rect, node->rect);
         if (IsEmpty(piece)) continue;
         TRect screen = piece + origin;
         GrSetClipBox(screen.a.x, screen.a.y, screen.b.x, screen.b.y);
         Draw(piece);
+        RestoreDrawState(this, outer);
     }
     for (TScreenZone* node = ::First(childRegion); node; node = ::Next(node)) {
         TRect piece = Intersection(rect, node->rect);
@@ -203,7 +206,7 @@ void TZone::Paint(const TRect& rect) {
             if (TZone* child = AsZone(c)) child->Paint(piece - child->bounds.a);
     }
     EndDraw();
-    if (cx1 <= cx2 && cy1 <= cy2) GrSetClipBox(cx1, cy1, cx2, cy2);
+    RestoreDrawState(this, outer);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -52,14 +52,15 @@ public:
     int16_t HandleEvent(TEvent& event) override;
 
     // Slots 19 to 34.
-    // Paints the face inside the local clip rectangle; the kit's clip box is already set to it.
+    // Paints the face inside the local clip rectangle; the kit's clip box is already set to it. Whatever it
+    // changes of the drawing state (graphics/drawstate.h) is put back after it.
     virtual void Draw(const TRect& clip);
     // Declares a local rectangle damaged; it travels up the parents into the desktop's damage list.
     virtual void Invalidate(const TRect& rect);
     virtual void InvalidateRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     virtual void InvalidateAll();
-    // Repaints the part of the local rectangle that this zone and its children show. A zone that has no
-    // regions yet builds them first.
+    // Repaints the part of the local rectangle that this zone and its children show, each Draw in the caller's
+    // drawing state, which is the caller's again afterwards. A zone that has no regions yet builds them first.
     virtual void Paint(const TRect& rect);
     virtual void MouseEnter();
     virtual void MouseLeave();
