@@ -1,5 +1,6 @@
 #include "core/utils.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/hooks.h"
@@ -21,6 +22,14 @@ void KeyToLower(uint16_t& key) { Lower(key); }
 void KeyToLower(int16_t& key) { Lower(key); }
 
 uint16_t ShiftState() { return kavro::PlatformShiftState() & 0xFF; }
+
+char* CopyText(const char* text) {
+    if (!text) return nullptr;
+    const size_t n = std::strlen(text);
+    char* copy = static_cast<char*>(std::malloc(n + 1));
+    if (copy) std::memcpy(copy, text, n + 1);
+    return copy;
+}
 
 TClipText::TClipText(const char* text_) {
     kind = 1;

@@ -1,10 +1,10 @@
 #include "frames/menu.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/utils.h"
 #include "graphics/colors.h"
 #include "graphics/drawstate.h"
 #include "graphics/fonts.h"
@@ -41,14 +41,6 @@ const KeyRange KeyRanges[] = {
     {0x5E00, 0x6700, "Ctrl+F%d", nullptr},
     {0x6800, 0x7100, "Alt+F%d", nullptr},
 };
-
-char* CopyText(const char* text) {
-    if (!text) return nullptr;
-    const size_t n = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(n + 1));
-    if (copy) std::memcpy(copy, text, n + 1);
-    return copy;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/utils.h"
 #include "graphics/bitmaps.h"
 #include "graphics/colors.h"
 #include "graphics/drawstate.h"
@@ -56,14 +57,6 @@ const int8_t EnlargeBoxPicture[TitleBoxIconSize * TitleBoxIconSize] = {
 };
 
 namespace {
-
-char* CopyText(const char* text) {
-    if (!text) return nullptr;
-    const size_t n = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(n + 1));
-    if (copy) std::memcpy(copy, text, n + 1);
-    return copy;
-}
 
 TShell* ShellAbove(TAtom* atom) {
     for (TAtom* a = atom; a; a = a->parent) {

@@ -207,15 +207,6 @@ uint16_t TStdButton::ClassId = 0;
 const char* const TStdButton::ClassName = "TStdButton";
 static const TPrototypeOf<TStdButton> StdButtonPrototype;
 
-// Captions live in malloc blocks, the form the stream reader hands back.
-static char* CopyText(const char* text) {
-    if (!text) return nullptr;
-    size_t n = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(n + 1));
-    if (copy) std::memcpy(copy, text, n + 1);
-    return copy;
-}
-
 TStdButton::TStdButton() : TButton() {
     classId = ClassId;
     className = ClassName;
