@@ -9,8 +9,8 @@ void KeyToUpper(int16_t& key);
 void KeyToLower(uint16_t& key);
 void KeyToLower(int16_t& key);
 
-// The live keyboard flags (0 to 255) from the display device; 0 when none is open. Bits: 0x01 right
-// Shift, 0x02 left Shift, 0x04 Ctrl, 0x08 Alt, 0x10 Scroll Lock, 0x20 Num Lock, 0x40 Caps Lock, 0x80 Insert.
+// The live keyboard flags (0 to 255) from the display device; 0 when none is open. The bits are the BIOS
+// flags kbRightShift ... kbInsState of core/event.h.
 uint16_t ShiftState();
 
 // A copy of text in a new malloc block, the form the stream reader hands texts back in (free it with

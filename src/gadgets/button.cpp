@@ -17,9 +17,6 @@
 // ---------------------------------------------------------------------------------------------------------
 // TButton
 
-// The right and left Shift bits of the keyboard flags.
-static const uint16_t ShiftKeys = 0x03;
-
 uint16_t TButton::ClassId = 0;
 const char* const TButton::ClassName = "TButton";
 static const TPrototypeOf<TButton> ButtonPrototype;
@@ -157,7 +154,7 @@ int16_t TButton::HandleKey(uint16_t key, uint16_t shift) {
     // A zero hot key means the button has none; it must not answer a key code of 0.
     if (hotKey == 0 || k != hotKey) return 0;
     // The Shift keys are read live: the flags that came with the event may be stale.
-    if ((style & bsShiftHotKey) && !(ShiftState() & ShiftKeys)) return 0;
+    if ((style & bsShiftHotKey) && !(ShiftState() & kbShift)) return 0;
     Flash();
     return 1;
 }
