@@ -289,9 +289,6 @@ void TStdWindow::DragFrame(int16_t corner, const TPoint& pressPoint) {
     InvalidateAll();
     bounds += TPoint(ax, ay);
     Grow(int16_t(bx - ax), int16_t(by - ay));
-    if (Desktop)
-        Desktop->UpdateRegions();
-    else if (TZone* p = ParentZone())
-        p->UpdateRegions();
+    RebuildRegionsAround(this);
     InvalidateAll();
 }

@@ -72,13 +72,6 @@ TWindow* WindowAbove(TAtom* atom) {
     return nullptr;
 }
 
-void RebuildRegionsAround(TZone* zone) {
-    if (Desktop)
-        Desktop->UpdateRegions();
-    else if (TZone* p = zone->ParentZone())
-        p->UpdateRegions();
-}
-
 }  // namespace
 
 int16_t WaitLeftRelease(TObject* from, TEvent& release) {

@@ -106,22 +106,21 @@ int16_t TZone::HandleEvent(TEvent& event) {
 void TZone::Locate(int16_t x, int16_t y, int16_t width, int16_t height) {
     bounds = TRect(x, y, int16_t(x + width - 1), int16_t(y + height - 1));
     client = TRect(0, 0, int16_t(width - 1), int16_t(height - 1));
+    ResetRegions();
+}
+
+void TZone::ResetRegions() {
     delete childRegion;
     delete ownRegion;
     childRegion = new TScreenZone();
-    AddRect(childRegion, client);
     ownRegion = new TScreenZone();
-    AddRect(ownRegion, client);
+    const TRect whole = bounds - bounds.a;
+    AddRect(childRegion, whole);
+    AddRect(ownRegion, whole);
 }
 
 void TZone::UpdateRegions() {
-    delete childRegion;
-    delete ownRegion;
-    childRegion = new TScreenZone();
-    ownRegion = new TScreenZone();
-    TRect whole = bounds - bounds.a;
-    AddRect(childRegion, whole);
-    AddRect(ownRegion, whole);
+    ResetRegions();
     for (TAtom* c = firstChild; c; c = c->next) {
         TZone* child = AsZone(c);
         if (!child || !child->GetState(sfVisible)) continue;

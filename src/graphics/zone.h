@@ -116,6 +116,8 @@ public:
 
 private:
     void DefaultInit();
+    // New regions, each one rectangle: the whole zone.
+    void ResetRegions();
     // The colour with the write mode joined; in plain writing a colour value keeps its own operation.
     GrColor Ink() const { return writeMode == GrWRITE ? colour : ((colour & ~GrWRITEMODE) | writeMode); }
 };

@@ -109,6 +109,13 @@ void TDesktop::MakeGlobal(const TPoint& point, TPoint& out) { out = point; }
 
 void TDesktop::MakeLocal(const TPoint& point, TPoint& out) { out = point; }
 
+void RebuildRegionsAround(TZone* zone) {
+    if (Desktop != nullptr)
+        Desktop->UpdateRegions();
+    else if (TZone* parent = zone != nullptr ? zone->ParentZone() : nullptr)
+        parent->UpdateRegions();
+}
+
 void TDesktop::UpdateRegions() {
     TZone::UpdateRegions();
     for (TAtom* child = firstChild; child != nullptr; child = child->next) {
