@@ -95,15 +95,13 @@ void TApp::Init(const char* programName) {
 
     // Graphics: graphics mode from the set-up, colours, cursors, mouse, bitmaps, fonts.
     InitGraphics();
-    // Boxes module.
-    // Gadgets module.
+    // The classes of the gadgets, the framed windows and the tools.
     GadgetsStart();
     InitTools();
-    // Screen saver (this object's final class is in force now), desktop, phase windows, screen-saver delay,
-    // Application, menu bar.
+    // Screen saver (this object's final class is in force now), desktop, screen-saver delay, Application,
+    // menu bar.
     InstallScreenSaver();
     Add(CreateDesktop());
-    // Phase windows.
     SetScreenSaverDelay(60);
     Application = this;
     // Menu bar: titled with the short name, filled by the application, sized, and shown.
@@ -136,12 +134,10 @@ void TApp::Close() {
     TAtom::Remove();
     while (firstChild != nullptr) delete firstChild;
     CloseTools();
-    // Gadgets module.
     GadgetsClose();
-    // Boxes module.
     // Graphics: back to text mode.
     CloseGraphics();
-    // Mechanism module.
+    // The register, the set-up file and the clipboard.
     CloseMechanism();
 
     CloseBasic();

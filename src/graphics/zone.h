@@ -42,7 +42,7 @@ public:
     TZone(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TZone(const TRect& rect);
 
-    // Slots 0 to 18 (TObject's), the ones the zone overrides.
+    // The object's operations the zone changes: the tree ones keep the regions up to date.
     ~TZone() override;
     TAtom* Build() override;
     void Remove() override;
@@ -51,7 +51,6 @@ public:
     void Load(TStream& stream) override;
     int16_t HandleEvent(TEvent& event) override;
 
-    // Slots 19 to 34.
     // Paints the face inside the local clip rectangle; the kit's clip box is already set to it. Whatever it
     // changes of the drawing state (graphics/drawstate.h) is put back after it.
     virtual void Draw(const TRect& clip);

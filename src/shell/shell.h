@@ -58,10 +58,10 @@ public:
     void PutEvent(TEvent& event) override;
     // The shell is the root of every focus chain.
     int16_t IsFocused() override;
-    // Slot 19: a new screen saver bound to this shell.
+    // A new screen saver bound to this shell; an application overrides it to bring its own.
     virtual TScreenSaver* CreateScreenSaver();
 
-    // Calls CreateScreenSaver through the table and makes the result the current screen saver.
+    // Makes a saver from CreateScreenSaver (the most derived class's) the current screen saver.
     void InstallScreenSaver();
     // The modal loop: hands every event to zone (clock and idle events to the whole tree) until zone's end
     // state is nonzero, and returns it. Nests.
