@@ -8,16 +8,9 @@
 
 // 0: the mode has exactly 16 colours; 1: exactly 256; 2: any other count (true colour).
 extern int16_t ColorMode;
-// The five library colours: indexes into LibraryColors, and what SetColour and the system icons' pixel maps
-// take. Mid grey is the face colour of windows and gadgets.
-enum : int16_t {
-    lcBlack = 0,
-    lcDarkGrey = 1,
-    lcMidGrey = 2,
-    lcLightGrey = 3,
-    lcWhite = 4,
-};
-constexpr int16_t LibraryColorCount = 5;
+// The five library colours, 0 to 4: indexes into LibraryColors, and what SetColour and the system icons'
+// pixel maps take. Mid grey is the face colour of windows and gadgets.
+enum : int16_t { lcBlack, lcDarkGrey, lcMidGrey, lcLightGrey, lcWhite, LibraryColorCount };
 // The library colours as kit colour values, by index.
 extern GrColor LibraryColors[LibraryColorCount];
 // The three greys behind library colours 1 to 3, changed by SetSystemGrey.
