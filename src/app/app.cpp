@@ -101,16 +101,16 @@ void TApp::Init(const char* programName) {
 
     // Graphics: graphics mode from the set-up, colours, cursors, mouse, bitmaps, fonts.
     InitGraphics();
-    // Boxes module, then the gadgets module, which registers the classes of both.
+    // The boxes module, then the gadgets module, which registers the classes of both and of the framed
+    // windows, then the tools module.
     BoxesStart();
     GadgetsStart();
     InitTools();
-    // Screen saver (this object's final class is in force now), desktop, phase windows, screen-saver delay,
-    // Application, menu bar. The application is the shell that runs: it takes the shell-wide state now,
+    // Screen saver (this object's final class is in force now), desktop, screen-saver delay, Application,
+    // menu bar. The application is the shell that runs: it takes the shell-wide state now,
     // with its own saver, so that what it sets before Run stays.
     TakeShellState();
     Add(CreateDesktop());
-    // Phase windows.
     SetScreenSaverDelay(60);
     Application = this;
     // Menu bar: titled with the short name, filled by the application, sized, and shown.
@@ -143,12 +143,11 @@ void TApp::Close() {
     TAtom::Remove();
     while (firstChild != nullptr) delete firstChild;
     CloseTools();
-    // Gadgets module.
     GadgetsClose();
     BoxesClose();
     // Graphics: back to text mode.
     CloseGraphics();
-    // Mechanism module.
+    // The register, the set-up file and the clipboard.
     CloseMechanism();
 
     CloseBasic();

@@ -17,8 +17,8 @@ public:
     // Nothing is started; this is the form the class register builds.
     TApp();
     // The default initialisation, then Init with the program file's name (argv[0]). Init calls the
-    // factory slots (CreateScreenSaver, CreateDesktop, CreateMenu); from this constructor they are TApp's
-    // own, so an application that overrides them builds with TApp() and calls Init in its own constructor.
+    // factories (CreateScreenSaver, CreateDesktop, CreateMenu); from this constructor they are TApp's own,
+    // so an application that overrides them builds with TApp() and calls Init in its own constructor.
     explicit TApp(const char* programName);
     // Runs Close, unless it already ran.
     ~TApp() override;
@@ -28,11 +28,11 @@ public:
     int16_t HandleEvent(TEvent& event) override;
     // Tab and Shift+Tab, then the hot keys of the menu bar's entries: the first match posts its command.
     int16_t HandleKey(uint16_t key, uint16_t shift) override;
-    // Slot 20: the desktop the application shows (a plain TDesktop).
+    // The desktop the application shows (a plain TDesktop).
     virtual TDesktop* CreateDesktop();
-    // Slot 21: fills the menu bar; the default is one entry "&Quit" with Alt+Q posting cmQuit.
+    // Fills the menu bar; the default is one entry "&Quit" with Alt+Q posting cmQuit.
     virtual void CreateMenu(TMenu* menu);
-    // Slot 22: nonzero when the application may end now (always, by default).
+    // Nonzero when the application may end now (always, by default).
     virtual int16_t CanQuit();
 
     // Runs zone (a new zone, usually a dialog, which the call takes over and destroys) as a modal dialog on

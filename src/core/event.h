@@ -72,7 +72,7 @@ inline uint16_t KeyFromKitKey(uint16_t value) {
     return value < 0x100 ? uint16_t(value & 0xFF) : uint16_t((value & 0xFF) << 8);
 }
 
-// BIOS shift flags, as TEvent::shift and ShiftState give them.
+// BIOS shift flags, as TEvent::shift, ShiftState and the kit's MouseEvent::shift give them.
 const uint16_t kbRightShift = 0x0001;
 const uint16_t kbLeftShift = 0x0002;
 const uint16_t kbShift = kbRightShift | kbLeftShift;

@@ -1,5 +1,6 @@
 #include "core/utils.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "core/basic.h"
@@ -26,6 +27,14 @@ void KeyToLower(int16_t& key) { Lower(key); }
 uint16_t ShiftState() {
     const uint16_t live = kavro::PlatformShiftState() & 0x7F;
     return uint16_t(live | (InsertMode ? 0x80 : 0));
+}
+
+char* CopyText(const char* text) {
+    if (!text) return nullptr;
+    const size_t n = std::strlen(text);
+    char* copy = static_cast<char*>(std::malloc(n + 1));
+    if (copy) std::memcpy(copy, text, n + 1);
+    return copy;
 }
 
 TClipText::TClipText(const char* text_) {

@@ -1,4 +1,5 @@
-// Small utilities: letter case of key codes, the keyboard shift flags and the library's clipboard.
+// Small utilities: letter case of key codes, the keyboard shift flags, copies of texts and the library's
+// clipboard.
 #pragma once
 #include <cstdint>
 
@@ -8,10 +9,13 @@ void KeyToUpper(int16_t& key);
 void KeyToLower(uint16_t& key);
 void KeyToLower(int16_t& key);
 
-// The live keyboard flags (0 to 255) from the display device (none held when none is open). Bits: 0x01
-// right Shift, 0x02 left Shift, 0x04 Ctrl, 0x08 Alt, 0x10 Scroll Lock, 0x20 Num Lock, 0x40 Caps Lock,
-// 0x80 Insert on (InsertMode).
+// The live keyboard flags (0 to 255) from the display device; 0 when none is open. The bits are the BIOS
+// flags kbRightShift ... kbInsState of core/event.h; kbInsState (0x80) is InsertMode.
 uint16_t ShiftState();
+
+// A copy of text in a new malloc block, the form the stream reader hands texts back in (free it with
+// FreeAndNull); null for a null text or when memory is short.
+char* CopyText(const char* text);
 
 // Clipboard items: plain records told apart by their kind.
 struct TClipItem {

@@ -1,10 +1,12 @@
 #include "frames/menu.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/utils.h"
+#include "graphics/colors.h"
+#include "graphics/drawstate.h"
 #include "graphics/fonts.h"
 #include "kit/kit.h"
 #include "windows/desktop.h"
@@ -35,14 +37,6 @@ const KeyRange KeyRanges[] = {
     {0x5E00, 0x6700, "Ctrl+F%d", nullptr},
     {0x6800, 0x7100, "Alt+F%d", nullptr},
 };
-
-char* CopyText(const char* text) {
-    if (!text) return nullptr;
-    const size_t n = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(n + 1));
-    if (copy) std::memcpy(copy, text, n + 1);
-    return copy;
-}
 
 }  // namespace
 
@@ -194,31 +188,31 @@ void TMenuChoice::Choose() {
 void TMenuChoice::Draw(const TRect&) {
     const int16_t w = int16_t(RectWidth(bounds)), h = int16_t(RectHeight(bounds));
     if (HasOption(ofSeparator)) {
-        SetColour(1);
+        SetColour(lcDarkGrey);
         HLine(0, 2, int16_t(w - 1));
-        SetColour(3);
+        SetColour(lcLightGrey);
         HLine(0, 3, int16_t(w - 1));
-        SetColour(2);
+        SetColour(lcMidGrey);
         FilledBox(0, 0, int16_t(w - 1), 1);
         FilledBox(0, 4, int16_t(w - 1), 5);
         return;
     }
     const bool lit = GetState(sfHighlighted) != 0;
-    SetColour(lit ? 1 : 2);
+    SetColour(lit ? lcDarkGrey : lcMidGrey);
     FilledBox(0, 0, int16_t(w - 1), int16_t(h - 2));
-    SetColour(2);
+    SetColour(lcMidGrey);
     HLine(0, int16_t(h - 1), int16_t(w - 1));
     if (!SystemFont) return;
+    // Engraving and the right alignment are for this entry's texts only.
+    TDrawScope texts(this);
     if (GetState(sfDisabled)) SystemFont->SetEngraved(1);
-    SetColour(lit ? 4 : 0);
+    SetColour(lit ? lcWhite : lcBlack);
     if (text) DrawMnemonicText(2, 1, text, SystemFont);
     const char* right = subMenu ? ">>" : keyLabel;
     if (right) {
         SystemFont->textOption.xAlign = GrALIGN_RIGHT;
         DrawText(int16_t(w - 3), 1, right, SystemFont);
     }
-    SystemFont->textOption.xAlign = GrALIGN_LEFT;
-    SystemFont->SetEngraved(0);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -91,7 +91,7 @@ TWindowFrameCorner::TWindowFrameCorner(int16_t x, int16_t y, const int8_t* pictu
     Locate(x, y, FrameCornerSize, FrameCornerSize);
     options = uint16_t(options | options_);
     corner = corner_;
-    if (cursorShape_ != 0) cursorShape = cursorShape_;
+    if (cursorShape_ != csArrow) cursorShape = cursorShape_;
     if (pictureData) picture = new TSysIcone(FrameCornerSize, FrameCornerSize, pictureData);
 }
 
@@ -116,7 +116,7 @@ void TWindowFrameCorner::Load(TStream& stream) {
         default: break;  // not one of ours: it stays a corner that drags nothing
     }
     corner = number;
-    if (number) cursorShape = (number == fcTopLeft || number == fcBottomRight) ? 2 : 3;
+    if (number) cursorShape = (number == fcTopLeft || number == fcBottomRight) ? csSizeNWSE : csSizeNESW;
     delete picture;
     picture = nullptr;
     if (const int8_t* map = FrameCornerPicture(number))
@@ -179,10 +179,10 @@ void TStdWindow::InitStdWindow(int16_t x, int16_t y, int16_t width, int16_t heig
             uint16_t grow;
         };
         const Place places[4] = {
-            {0, 0, 2, 0},
-            {int16_t(w - FrameCornerSize), 0, 3, uint16_t(gfGrowLeft | gfGrowRight)},
-            {int16_t(w - FrameCornerSize), int16_t(h - FrameCornerSize), 2, gfGrowAll},
-            {0, int16_t(h - FrameCornerSize), 3, uint16_t(gfGrowTop | gfGrowBottom)},
+            {0, 0, csSizeNWSE, 0},
+            {int16_t(w - FrameCornerSize), 0, csSizeNESW, uint16_t(gfGrowLeft | gfGrowRight)},
+            {int16_t(w - FrameCornerSize), int16_t(h - FrameCornerSize), csSizeNWSE, gfGrowAll},
+            {0, int16_t(h - FrameCornerSize), csSizeNESW, uint16_t(gfGrowTop | gfGrowBottom)},
         };
         for (int16_t c = fcTopLeft; c <= fcBottomLeft; ++c) {
             const Place& p = places[c - 1];
@@ -226,10 +226,10 @@ int16_t TStdWindow::HandleEvent(TEvent& event) {
 
 void TStdWindow::Draw(const TRect&) {
     const int16_t w = int16_t(RectWidth(bounds)), h = int16_t(RectHeight(bounds));
-    SetColour(GetState(sfSelected) ? 1 : 0);
+    SetColour(GetState(sfSelected) ? lcDarkGrey : lcBlack);
     Box(2, 2, int16_t(w - 3), int16_t(h - 3));
     Box(3, 3, int16_t(w - 4), int16_t(h - 4));
-    SetColour(2);
+    SetColour(lcMidGrey);
     FilledBox(4, 4, int16_t(w - 5), int16_t(h - 5));
 }
 
@@ -265,7 +265,7 @@ void TStdWindow::DragFrame(int16_t corner, const TPoint& pressPoint) {
         ly1 = Clamp(ly1, 0, maxY), ly2 = Clamp(ly2, 0, maxY);
         MouseSetLimits(lx1, ly1, lx2, ly2);
         MouseWarp(Clamp(wx, lx1, lx2), Clamp(wy, ly1, ly2));
-        MouseSetCursorMode(MouseCursorRubber, ax, ay, LibraryColors[4]);
+        MouseSetCursorMode(MouseCursorRubber, ax, ay, LibraryColors[lcWhite]);
     }
 
     TEvent release;
@@ -288,9 +288,6 @@ void TStdWindow::DragFrame(int16_t corner, const TPoint& pressPoint) {
     InvalidateAll();
     bounds += TPoint(ax, ay);
     Grow(int16_t(bx - ax), int16_t(by - ay));
-    if (Desktop)
-        Desktop->UpdateRegions();
-    else if (TZone* p = ParentZone())
-        p->UpdateRegions();
+    RebuildRegionsAround(this);
     InvalidateAll();
 }

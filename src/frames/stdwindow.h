@@ -44,7 +44,7 @@ public:
     int16_t corner;      // 1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left
 
     TWindowFrameCorner();
-    // Placed at (x, y), 10 by 10; the options are or-ed in; a nonzero cursor shape becomes the zone's;
+    // Placed at (x, y), 10 by 10; the options are or-ed in; a cursor shape other than csArrow becomes the zone's;
     // the picture, when given, is built as a 10 by 10 system icon from the data.
     TWindowFrameCorner(int16_t x, int16_t y, const int8_t* pictureData, int16_t cursorShape, int16_t corner,
                        uint16_t options);

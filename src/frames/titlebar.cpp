@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/utils.h"
 #include "graphics/bitmaps.h"
 #include "graphics/colors.h"
+#include "graphics/drawstate.h"
 #include "graphics/fonts.h"
 #include "kit/kit.h"
 #include "shell/shell.h"
@@ -52,14 +54,6 @@ const int8_t EnlargeBoxPicture[TitleBoxIconSize * TitleBoxIconSize] = {
 
 namespace {
 
-char* CopyText(const char* text) {
-    if (!text) return nullptr;
-    const size_t n = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(n + 1));
-    if (copy) std::memcpy(copy, text, n + 1);
-    return copy;
-}
-
 TShell* ShellAbove(TAtom* atom) {
     for (TAtom* a = atom; a; a = a->parent) {
         if (TShell* shell = dynamic_cast<TShell*>(a)) return shell;
@@ -72,13 +66,6 @@ TWindow* WindowAbove(TAtom* atom) {
         if (TWindow* window = dynamic_cast<TWindow*>(a)) return window;
     }
     return nullptr;
-}
-
-void RebuildRegionsAround(TZone* zone) {
-    if (Desktop)
-        Desktop->UpdateRegions();
-    else if (TZone* p = zone->ParentZone())
-        p->UpdateRegions();
 }
 
 }  // namespace
@@ -160,13 +147,14 @@ void TTitleBar::Draw(const TRect&) {
     const int16_t w = int16_t(RectWidth(bounds)), h = int16_t(RectHeight(bounds));
     TObject* window = Parent();
     const bool active = window && window->GetState(sfSelected);
-    SetColour(active ? 1 : 0);
+    SetColour(active ? lcDarkGrey : lcBlack);
     FilledBox(0, 0, int16_t(w - 1), int16_t(h - 2));
-    SetColour(2);
+    SetColour(lcMidGrey);
     HLine(0, int16_t(h - 1), int16_t(w - 1));
     if (!title || !*title || !SystemFont) return;
 
-    SetColour(active ? 4 : 3);
+    SetColour(active ? lcWhite : lcLightGrey);
+    TDrawScope bold(this);  // the title is the only bold text
     SystemFont->SetStyle(1);
     const int size = int(std::strlen(title)) + 1;
     char* shown = static_cast<char*>(std::malloc(size_t(size)));
@@ -178,7 +166,6 @@ void TTitleBar::Draw(const TRect&) {
         DrawMnemonicText(int16_t((w - tw) / 2), int16_t((h - 1 - th) / 2), shown, SystemFont);
         std::free(shown);
     }
-    SystemFont->SetStyle(0);
 }
 
 int16_t TTitleBar::DragWindow(TEvent& event) {
@@ -190,9 +177,9 @@ int16_t TTitleBar::DragWindow(TEvent& event) {
     TPoint o;
     window->MakeGlobal(window->bounds.a, o);
     const int ox = o.x - p.x, oy = o.y - p.y;
-    SetCursorShape(1);
+    SetCursorShape(csHand);
     MouseSetCursorMode(MouseCursorBox, ox, oy, ox + RectWidth(window->bounds) - 1,
-                       oy + RectHeight(window->bounds) - 1, LibraryColors[4]);
+                       oy + RectHeight(window->bounds) - 1, LibraryColors[lcWhite]);
 
     TEvent release;
     const int16_t released = WaitLeftRelease(this, release);

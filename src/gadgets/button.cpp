@@ -9,14 +9,13 @@
 #include "core/stream.h"
 #include "core/utils.h"
 #include "graphics/bitmaps.h"
+#include "graphics/colors.h"
+#include "graphics/drawstate.h"
 #include "graphics/fonts.h"
 #include "shell/shell.h"
 
 // ---------------------------------------------------------------------------------------------------------
 // TButton
-
-// The right and left Shift bits of the keyboard flags.
-static const uint16_t ShiftKeys = 0x03;
 
 KAVRO_CLASS(TButton);
 
@@ -160,7 +159,7 @@ int16_t TButton::HandleKey(uint16_t key, uint16_t shift) {
     // A zero hot key means the button has none; it must not answer a key code of 0.
     if (hot == 0 || k != hot) return 0;
     // The Shift keys are read live: the flags that came with the event may be stale.
-    if ((style & bsShiftHotKey) && !(ShiftState() & ShiftKeys)) return 0;
+    if ((style & bsShiftHotKey) && !(ShiftState() & kbShift)) return 0;
     Flash();
     return 1;
 }
@@ -187,17 +186,18 @@ void TButton::DrawFace(int16_t) {}
 void TButton::Draw(const TRect&) {
     int16_t right = int16_t(RectWidth(bounds) - 1);
     int16_t bottom = int16_t(RectHeight(bounds) - 1);
-    SetColour(2);
+    SetColour(lcMidGrey);
     FilledBox(0, 0, right, bottom);
     int16_t offset = DrawFrame();
     // The caption is black whether the button is up or down; the bevel leaves another colour current.
-    SetColour(0);
-    bool engraved = GetState(sfDisabled) && SystemFont;
-    if (engraved) SystemFont->SetEngraved(1);
-    DrawFace(offset);
-    if (engraved) SystemFont->SetEngraved(0);
+    SetColour(lcBlack);
+    {
+        TDrawScope face(this);  // a disabled button's face alone is engraved
+        if (GetState(sfDisabled) && SystemFont) SystemFont->SetEngraved(1);
+        DrawFace(offset);
+    }
     if (IsFocused()) {
-        SetColour(1);
+        SetColour(lcDarkGrey);
         Box(int16_t(4 + offset), int16_t(4 + offset), int16_t(right - 4 + offset), int16_t(bottom - 4 + offset));
     }
 }
@@ -206,15 +206,6 @@ void TButton::Draw(const TRect&) {
 // TStdButton
 
 KAVRO_CLASS(TStdButton);
-
-// Captions live in malloc blocks, the form the stream reader hands back.
-static char* CopyText(const char* text) {
-    if (!text) return nullptr;
-    size_t n = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(n + 1));
-    if (copy) std::memcpy(copy, text, n + 1);
-    return copy;
-}
 
 TStdButton::TStdButton() : TButton() {
     classId = ClassId;

@@ -215,7 +215,7 @@ void TSysIcone::Load(TStream& stream) {
     RenderLibraryColors();
 }
 
-void TSysIcone::RenderLibraryColors() { Render(LibraryColors, 5); }
+void TSysIcone::RenderLibraryColors() { Render(LibraryColors, LibraryColorCount); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // TMappingObject

@@ -29,9 +29,9 @@ public:
     // The atom part, width and height, then Resize. A negative size is refused (errBadObjectStream) and
     // leaves the bitmap empty.
     void Load(TStream& stream) override;
-    // Slot 7: destroys the context (and, in a mapping, the pixel map).
+    // Destroys the context (and, in a mapping, the pixel map).
     virtual void ReleaseContext();
-    // Slot 8: a new context of width x height, or none when the size is empty.
+    // A new context of width x height, or none when the size is empty.
     virtual void CreateContext();
 
     // Stores the size and creates the context.
@@ -68,7 +68,7 @@ public:
     void ReleaseContext() override;
     // The bitmap's context, then a pixel map of width x height bytes; ErrorCode 100 when it cannot be had.
     void CreateContext() override;
-    // Slot 9: nothing; kept for derived classes.
+    // Does nothing here; a derived mapping may give it work.
     virtual void ExtraHook();
 
     // Sets the size, then copies width x height bytes from data (zeros when data is null).

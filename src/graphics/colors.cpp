@@ -10,7 +10,7 @@
 #include "core/trace.h"
 
 int16_t ColorMode = 0;
-GrColor LibraryColors[5] = {0, 0, 0, 0, 0};
+GrColor LibraryColors[LibraryColorCount] = {0, 0, 0, 0, 0};
 int16_t SystemGreys[3][3] = {{70, 70, 70}, {140, 140, 140}, {200, 200, 200}};
 TColorMapper* ColorMapper = nullptr;
 
@@ -89,9 +89,9 @@ void ApplyGreys() {
         if (ColorMode == 0 || ColorMode == 1) {
             const int16_t entry = static_cast<int16_t>((ColorMode == 0 ? FirstGreyEntry16 : FirstGreyEntry256) + g);
             SetPaletteEntry(entry, c[0], c[1], c[2]);
-            LibraryColors[1 + g] = static_cast<GrColor>(entry);
+            LibraryColors[lcDarkGrey + g] = static_cast<GrColor>(entry);
         } else {
-            LibraryColors[1 + g] = GrAllocColor(c[0], c[1], c[2]);
+            LibraryColors[lcDarkGrey + g] = GrAllocColor(c[0], c[1], c[2]);
         }
     }
 }
@@ -123,17 +123,17 @@ void InitColors() {
     Trace("  COLORS...    ColorMode      = %d -> ", ColorMode);
     if (ColorMode == 0) {
         for (int i = 0; i < 14; ++i) GrAllocCell();
-        LibraryColors[0] = 0;
-        LibraryColors[4] = 12;
+        LibraryColors[lcBlack] = 0;
+        LibraryColors[lcWhite] = 12;
         Trace(" 16 colors\n");
     } else if (ColorMode == 1) {
         for (int i = 0; i < 254; ++i) GrAllocCell();
-        LibraryColors[0] = 0;
-        LibraryColors[4] = 251;
+        LibraryColors[lcBlack] = 0;
+        LibraryColors[lcWhite] = 251;
         Trace(" 256 colors\n");
     } else {
-        LibraryColors[0] = GrAllocColor(0, 0, 0);
-        LibraryColors[4] = GrAllocColor(255, 255, 255);
+        LibraryColors[lcBlack] = GrAllocColor(0, 0, 0);
+        LibraryColors[lcWhite] = GrAllocColor(255, 255, 255);
         Trace(" True color\n");
     }
     ApplyGreys();

@@ -8,8 +8,11 @@
 
 // 0: the mode has exactly 16 colours; 1: exactly 256; 2: any other count (true colour).
 extern int16_t ColorMode;
-// The library colours by index: 0 black, 1 dark grey, 2 mid grey, 3 light grey, 4 white (kit colour values).
-extern GrColor LibraryColors[5];
+// The five library colours, 0 to 4: indexes into LibraryColors, and what SetColour and the system icons'
+// pixel maps take. Mid grey is the face colour of windows and gadgets.
+enum : int16_t { lcBlack, lcDarkGrey, lcMidGrey, lcLightGrey, lcWhite, LibraryColorCount };
+// The library colours as kit colour values, by index.
+extern GrColor LibraryColors[LibraryColorCount];
 // The three greys behind library colours 1 to 3, changed by SetSystemGrey.
 extern int16_t SystemGreys[3][3];
 

@@ -67,7 +67,7 @@ void TFont::SetUnderline(int16_t flag) { underline = flag ? GrUNDERLINE : 0; }
 void TFont::SetBackground(GrColor colour) { textOption.bgColor = colour; }
 
 void TFont::SetBackgroundIndex(int16_t i) {
-    if (i >= 0 && i < 5) SetBackground(LibraryColors[i]);
+    if (i >= 0 && i < LibraryColorCount) SetBackground(LibraryColors[i]);
 }
 
 void TFont::SetEngraved(int16_t flag) { engraved = flag; }
@@ -130,8 +130,8 @@ void TFont::DrawOnce(int16_t x, int16_t y, const char* text, int len, GrColor co
 void TFont::Draw(int16_t x, int16_t y, const char* text, int len, GrColor colour) {
     if (!text || len <= 0) return;
     if (engraved) {
-        DrawOnce(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), text, len, LibraryColors[3]);
-        DrawOnce(x, y, text, len, LibraryColors[1]);
+        DrawOnce(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), text, len, LibraryColors[lcLightGrey]);
+        DrawOnce(x, y, text, len, LibraryColors[lcDarkGrey]);
     } else {
         DrawOnce(x, y, text, len, colour);
     }

@@ -20,7 +20,7 @@ public:
     GrFont* bold = nullptr;        // the bold variant, or regular when it is missing
     GrFont* italic = nullptr;      // or regular
     GrFont* boldItalic = nullptr;  // or regular
-    GrTextOption textOption;       // callers change xAlign and yAlign directly and set them back
+    GrTextOption textOption;       // callers change xAlign and yAlign directly, in a saved drawing state
     GrColor underline = 0;         // 0 or GrUNDERLINE, added to the colour of the text drawn
     int16_t engraved = 0;          // nonzero: every text is drawn engraved, whatever its colour
 

@@ -174,13 +174,13 @@ struct CursorTable {
     TCursorPicture pictures[GraphicsCursorCount];
 
     CursorTable() {
-        maps[0] = FromRows(ArrowRows, 12, 16, false);
-        maps[1] = FromRows(HandRows, 16, 17, false);
-        maps[2] = FromRows(DiagonalRows, 12, 20, false);
-        maps[3] = FromRows(DiagonalRows, 12, 20, true);
-        maps[4] = FromRows(CircleRows, 15, 15, false);
-        maps[5] = SleepBubble();
-        maps[6] = FromRows(BeamRows, 7, 16, false);
+        maps[csArrow] = FromRows(ArrowRows, 12, 16, false);
+        maps[csHand] = FromRows(HandRows, 16, 17, false);
+        maps[csSizeNWSE] = FromRows(DiagonalRows, 12, 20, false);
+        maps[csSizeNESW] = FromRows(DiagonalRows, 12, 20, true);
+        maps[csCircle] = FromRows(CircleRows, 15, 15, false);
+        maps[csSleep] = SleepBubble();
+        maps[csBeam] = FromRows(BeamRows, 7, 16, false);
         const int16_t sizes[GraphicsCursorCount][4] = {
             {12, 16, 1, 1}, {16, 17, 8, 8}, {12, 20, 6, 10}, {12, 20, 6, 10},
             {15, 15, 7, 7}, {26, 26, 13, 13}, {7, 16, 3, 8},
@@ -198,7 +198,7 @@ const CursorTable& Table() {
 }  // namespace
 
 const TCursorPicture& CursorPicture(int16_t n) {
-    if (n < 0 || n >= GraphicsCursorCount) n = 0;
+    if (n < 0 || n >= GraphicsCursorCount) n = csArrow;
     return Table().pictures[n];
 }
 
@@ -228,11 +228,9 @@ void InitGraphics() {
 
     InitColors();
 
-    const GrColor colours[5] = {LibraryColors[0], LibraryColors[1], LibraryColors[2], LibraryColors[3],
-                                LibraryColors[4]};
     for (int16_t i = 0; i < GraphicsCursorCount; ++i) {
         const TCursorPicture& p = CursorPicture(i);
-        Cursors[i] = GrBuildCursor(p.pixels, p.width, p.height, p.hotX, p.hotY, colours, 5);
+        Cursors[i] = GrBuildCursor(p.pixels, p.width, p.height, p.hotX, p.hotY, LibraryColors, LibraryColorCount);
     }
 
     if (!MouseDetect()) {
@@ -243,7 +241,7 @@ void InitGraphics() {
     MouseEventMode(1);
     MouseEventEnable(1, 1);
     MouseInit();
-    MouseSetCursor(Cursors[0]);
+    MouseSetCursor(Cursors[csArrow]);
     MouseDisplayCursor();
 
     InitBitmaps();

@@ -7,11 +7,23 @@
 #include "core/geometry.h"
 #include "kit/kit.h"
 
-constexpr int16_t GraphicsCursorCount = 7;
+// The mouse cursor shapes: a zone's cursorShape, what SetCursorShape takes, and the index into Cursors.
+enum : int16_t {
+    csArrow = 0,     // the default
+    csHand = 1,      // grabbing hand: a window being moved
+    csSizeNWSE = 2,  // diagonal double arrow, top left to bottom right: those two frame corners
+    csSizeNESW = 3,  // the other diagonal: the top-right and bottom-left corners
+    csCircle = 4,
+    csSleep = 5,     // sleep bubble: the screen saver
+    csBeam = 6,      // text I-beam: edit lines
+};
+constexpr int16_t CursorShapeCount = 7;
+// One cursor is built for each shape.
+constexpr int16_t GraphicsCursorCount = CursorShapeCount;
 
 // (0, 0)-(largest x, largest y) of the graphics mode.
 extern TRect ScreenRect;
-// Cursor shapes 0 to 6: arrow, hand, the two diagonal double arrows, circle, sleep bubble, I-beam.
+// The cursors of the shapes, built at graphics start.
 extern GrCursor* Cursors[GraphicsCursorCount];
 
 // One cursor picture: one byte a pixel, row by row; 0 transparent, 1 to 5 the library colours black, dark
@@ -21,7 +33,7 @@ struct TCursorPicture {
     int16_t hotX, hotY;
     const uint8_t* pixels;  // width x height bytes
 };
-// The picture of shape n (0..6); shape 0 for any other n.
+// The picture of shape n; csArrow's for any value that is not a shape.
 const TCursorPicture& CursorPicture(int16_t n);
 
 void InitGraphics();

@@ -5,14 +5,15 @@
 #include "core/atom.h"
 #include "core/stream.h"
 #include "graphics/colors.h"
+#include "graphics/drawstate.h"
 #include "graphics/fonts.h"
 #include "graphics/graphics.h"
 #include "mechanism/screenzone.h"
 
 KAVRO_CLASS(TZone);
 
-uint8_t CurrentCursorShape = 0;
-uint8_t PreviousCursorShape = 0;
+uint8_t CurrentCursorShape = csArrow;
+uint8_t PreviousCursorShape = csArrow;
 TZone* MouseOverZone = nullptr;
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -26,7 +27,7 @@ void TZone::DefaultInit() {
     colour = 0;
     writeMode = GrWRITE;
     drawDepth = 0;
-    cursorShape = 0;
+    cursorShape = csArrow;
     client = TRect(0, 0, 100, 100);
     ownRegion = nullptr;
     childRegion = nullptr;
@@ -103,22 +104,21 @@ int16_t TZone::HandleEvent(TEvent& event) {
 void TZone::Locate(int16_t x, int16_t y, int16_t width, int16_t height) {
     bounds = TRect(x, y, int16_t(x + width - 1), int16_t(y + height - 1));
     client = TRect(0, 0, int16_t(width - 1), int16_t(height - 1));
+    ResetRegions();
+}
+
+void TZone::ResetRegions() {
     delete childRegion;
     delete ownRegion;
     childRegion = new TScreenZone();
-    AddRect(childRegion, client);
     ownRegion = new TScreenZone();
-    AddRect(ownRegion, client);
+    const TRect whole = bounds - bounds.a;
+    AddRect(childRegion, whole);
+    AddRect(ownRegion, whole);
 }
 
 void TZone::UpdateRegions() {
-    delete childRegion;
-    delete ownRegion;
-    childRegion = new TScreenZone();
-    ownRegion = new TScreenZone();
-    TRect whole = bounds - bounds.a;
-    AddRect(childRegion, whole);
-    AddRect(ownRegion, whole);
+    ResetRegions();
     for (TAtom* c = firstChild; c; c = c->next) {
         TZone* child = AsZone(c);
         if (!child || !child->GetState(sfVisible)) continue;
@@ -183,16 +183,18 @@ void TZone::Update() {
 void TZone::Paint(const TRect& rect) {
     if (!GetState(sfVisible)) return;
     if (!ownRegion || !childRegion) UpdateRegions();
-    // The clip box is narrowed for each piece; whoever called gets theirs back.
-    int cx1, cy1, cx2, cy2;
-    GrGetClipBox(&cx1, &cy1, &cx2, &cy2);
+    // Each Draw starts from the caller's drawing state on a clip box narrowed to its piece, and whatever it
+    // changes (colour, write mode, font style or alignment, clip box, target) is put back after it: the next
+    // piece, the children and the caller never see it. The state is taken once origin is current.
     BeginDraw();
+    const TDrawState outer = SaveDrawState(this);
     for (TScreenZone* node = ::First(ownRegion); node; node = ::Next(node)) {
         TRect piece = Intersection(rect, node->rect);
         if (IsEmpty(piece)) continue;
         TRect screen = piece + origin;
         GrSetClipBox(screen.a.x, screen.a.y, screen.b.x, screen.b.y);
         Draw(piece);
+        RestoreDrawState(this, outer);
     }
     for (TScreenZone* node = ::First(childRegion); node; node = ::Next(node)) {
         TRect piece = Intersection(rect, node->rect);
@@ -201,7 +203,7 @@ void TZone::Paint(const TRect& rect) {
             if (TZone* child = AsZone(c)) child->Paint(piece - child->bounds.a);
     }
     EndDraw();
-    if (cx1 <= cx2 && cy1 <= cy2) GrSetClipBox(cx1, cy1, cx2, cy2);
+    RestoreDrawState(this, outer);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -293,8 +295,8 @@ void TZone::DrawMnemonicText(int16_t x, int16_t y, const char* text, TFont* font
 
 int16_t TZone::Bevel(int16_t sunken, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     // Colours of the four steps: outer top-left, inner top-left, inner bottom-right, outer bottom-right.
-    static const int16_t raised[4] = {3, 2, 1, 0};
-    static const int16_t lowered[4] = {1, 0, 2, 3};
+    static const int16_t raised[4] = {lcLightGrey, lcMidGrey, lcDarkGrey, lcBlack};
+    static const int16_t lowered[4] = {lcDarkGrey, lcBlack, lcMidGrey, lcLightGrey};
     const int16_t* c = sunken ? lowered : raised;
     SetColour(c[0]);
     HLine(x1, y1, int16_t(x2 - 1));
@@ -316,7 +318,7 @@ int16_t TZone::BevelAll(int16_t sunken) {
 }
 
 void TZone::SetColour(int16_t index) {
-    if (index >= 0 && index <= 4) colour = LibraryColors[index];
+    if (index >= 0 && index < LibraryColorCount) colour = LibraryColors[index];
 }
 
 void TZone::SetColourValue(GrColor value) { colour = value; }

@@ -8,17 +8,14 @@
 #include "core/object.h"
 #include "kit/kit.h"
 #include "core/event.h"
+#include "graphics/graphics.h"  // the cursor shapes
 
 class TScreenZone;
 class TStream;
 class TFont;
 class TZone;
 
-// Cursor shapes, built at graphics start: 0 arrow, 1 grabbing hand, 2 and 3 the diagonal resize arrows,
-// 4 circle, 5 sleep bubble (screen saver), 6 text I-beam.
-constexpr int16_t CursorShapeCount = 7;
-
-// Shape now shown and the one before it; both 0 at start.
+// Shape now shown and the one before it; both csArrow at start.
 extern uint8_t CurrentCursorShape;
 extern uint8_t PreviousCursorShape;
 
@@ -36,7 +33,7 @@ public:
     GrColor colour;          // current drawing colour: a kit colour value (colour bits only)
     GrColor writeMode;       // the kit's write operation joined to colour in every primitive (GrWRITE, GrXOR...)
     int16_t drawDepth;       // nesting of BeginDraw / EndDraw
-    int16_t cursorShape;     // 0..6, wanted while the mouse is over the zone
+    int16_t cursorShape;     // cs... shape wanted while the mouse is over the zone
     TRect client;            // own rectangle in local coordinates, (0, 0)-(w-1, h-1)
     TScreenZone* ownRegion;  // where the zone paints its own face: its rectangle less its visible children
     TScreenZone* childRegion;  // where its children are painted: its whole rectangle
@@ -45,7 +42,7 @@ public:
     TZone(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TZone(const TRect& rect);
 
-    // Slots 0 to 18 (TObject's), the ones the zone overrides.
+    // The object's operations the zone changes: the tree ones keep the regions up to date.
     ~TZone() override;
     TAtom* Build() override;
     void Remove() override;
@@ -54,15 +51,15 @@ public:
     void Load(TStream& stream) override;
     int16_t HandleEvent(TEvent& event) override;
 
-    // Slots 19 to 34.
-    // Paints the face inside the local clip rectangle; the kit's clip box is already set to it.
+    // Paints the face inside the local clip rectangle; the kit's clip box is already set to it. Whatever it
+    // changes of the drawing state (graphics/drawstate.h) is put back after it.
     virtual void Draw(const TRect& clip);
     // Declares a local rectangle damaged; it travels up the parents into the desktop's damage list.
     virtual void Invalidate(const TRect& rect);
     virtual void InvalidateRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     virtual void InvalidateAll();
-    // Repaints the part of the local rectangle that this zone and its children show. A zone that has no
-    // regions yet builds them first.
+    // Repaints the part of the local rectangle that this zone and its children show, each Draw in the caller's
+    // drawing state, which is the caller's again afterwards. A zone that has no regions yet builds them first.
     virtual void Paint(const TRect& rect);
     virtual void MouseEnter();
     virtual void MouseLeave();
@@ -103,13 +100,13 @@ public:
     // Two-pixel 3-D frame; returns 1 when sunken, 0 when raised.
     int16_t Bevel(int16_t sunken, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     int16_t BevelAll(int16_t sunken);
-    // One of the five library colours 0..4; other indexes leave the colour unchanged.
+    // One of the five library colours (lcBlack to lcWhite); other indexes leave the colour unchanged.
     void SetColour(int16_t index);
     void SetColourValue(GrColor value);
     // 0 write, 1 XOR, 2 OR, 3 AND; other modes change nothing.
     void SetWriteMode(int16_t mode);
 
-    // Cursor shapes 0..6; other values do nothing.
+    // A cursor shape (csArrow to csBeam); other values do nothing.
     static void SetCursorShape(int16_t n);
     static void RestoreCursorShape();
 
@@ -118,6 +115,8 @@ public:
 
 private:
     void DefaultInit();
+    // New regions, each one rectangle: the whole zone.
+    void ResetRegions();
     // The colour with the write mode joined; in plain writing a colour value keeps its own operation.
     GrColor Ink() const { return writeMode == GrWRITE ? colour : ((colour & ~GrWRITEMODE) | writeMode); }
 };

@@ -66,7 +66,7 @@ void KitCloseRequested() {
         k.closeHook();
         return;
     }
-    KitQueueKey(KEY_SCAN + 0x10, MouseShiftState() | KB_ALT);  // Alt+Q
+    KitQueueKey(KEY_SCAN + 0x10, MouseShiftState() | kbAltShift);  // Alt+Q
 }
 
 void KitResetInput() {

@@ -188,14 +188,14 @@ int KitMapKey(SDL_Scancode sc, SDL_Keycode kc, uint16_t mod) {
 
 uint16_t KitBiosShift(uint16_t mod) {
     uint16_t f = 0;
-    if (mod & KMOD_RSHIFT) f |= KB_RIGHT_SHIFT;
-    if (mod & KMOD_LSHIFT) f |= KB_LEFT_SHIFT;
-    if (mod & KMOD_CTRL) f |= KB_CTRL;
-    if (mod & KMOD_ALT) f |= KB_ALT;
-    if (mod & KMOD_NUM) f |= KB_NUM_LOCK;
-    if (mod & KMOD_CAPS) f |= KB_CAPS_LOCK;
+    if (mod & KMOD_RSHIFT) f |= kbRightShift;
+    if (mod & KMOD_LSHIFT) f |= kbLeftShift;
+    if (mod & KMOD_CTRL) f |= kbCtrlShift;
+    if (mod & KMOD_ALT) f |= kbAltShift;
+    if (mod & KMOD_NUM) f |= kbNumState;
+    if (mod & KMOD_CAPS) f |= kbCapsState;
 #if SDL_VERSION_ATLEAST(2, 0, 18)
-    if (mod & KMOD_SCROLL) f |= KB_SCROLL_LOCK;
+    if (mod & KMOD_SCROLL) f |= kbScrollState;
 #endif
     return f;
 }

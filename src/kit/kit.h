@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/event.h"  // the keyboard flags
+
 // ---------------------------------------------------------------------------------------------------------------
 // Colour values
 //
@@ -198,15 +200,8 @@ constexpr int MOUSE_LEFT_BUTTON = 1;
 constexpr int MOUSE_RIGHT_BUTTON = 2;
 constexpr int MOUSE_MIDDLE_BUTTON = 4;
 
-// BIOS keyboard flags (MouseEvent::shift, ShiftState).
-constexpr uint16_t KB_RIGHT_SHIFT = 0x01;
-constexpr uint16_t KB_LEFT_SHIFT = 0x02;
-constexpr uint16_t KB_CTRL = 0x04;
-constexpr uint16_t KB_ALT = 0x08;
-constexpr uint16_t KB_SCROLL_LOCK = 0x10;
-constexpr uint16_t KB_NUM_LOCK = 0x20;
-constexpr uint16_t KB_CAPS_LOCK = 0x40;
-constexpr uint16_t KB_INSERT = 0x80;
+// MouseEvent::shift and MouseShiftState hold the BIOS keyboard flags: kbRightShift ... kbInsState of
+// core/event.h, the one set the whole library uses.
 
 // A key is its character code (below 0x100) or 0x100 plus the PC scan code for keys without one.
 constexpr int KEY_SCAN = 0x100;

@@ -50,8 +50,8 @@ TScreenSaver::~TScreenSaver() {}
 
 void TScreenSaver::Start() {
     GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
-    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[0]);
-    TZone::SetCursorShape(5);
+    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[lcBlack]);
+    TZone::SetCursorShape(csSleep);
     lastMove = NowSeconds();
 }
 
@@ -220,7 +220,7 @@ static void MouseOverPass(TShell* shell, TEvent& event) {
         if (MouseOverZone != nullptr)
             MouseOverZone->MouseEnter();
         else
-            TZone::SetCursorShape(0);
+            TZone::SetCursorShape(csArrow);
     }
 }
 

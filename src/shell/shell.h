@@ -25,7 +25,7 @@ public:
     int32_t lastMove; // second at which the cursor last moved
 
     explicit TScreenSaver(TShell* shell);
-    // Clips to the whole screen, fills it black, shows the sleep cursor (shape 5).
+    // Clips to the whole screen, fills it black, shows the sleep cursor (csSleep).
     virtual void Start();
     // At most once a second: moves the cursor to a random place 20 pixels or more inside the screen.
     virtual void Step();
@@ -58,10 +58,10 @@ public:
     void PutEvent(TEvent& event) override;
     // The shell is the root of every focus chain.
     int16_t IsFocused() override;
-    // Slot 19: a new screen saver bound to this shell.
+    // A new screen saver bound to this shell; an application overrides it to bring its own.
     virtual TScreenSaver* CreateScreenSaver();
 
-    // Calls CreateScreenSaver through the table and makes the result the current screen saver.
+    // Makes a saver from CreateScreenSaver (the most derived class's) the current screen saver.
     void InstallScreenSaver();
     // Makes this the shell that owns the shell-wide state: resets the marked items below and installs this
     // shell's screen saver unless it has one already. A shell takes it when it starts to run (its first

@@ -1,5 +1,6 @@
 #include "windows/desktop.h"
 
+#include "graphics/colors.h"
 #include "graphics/graphics.h"
 #include "shell/shell.h"
 #include "windows/window.h"
@@ -77,7 +78,7 @@ int16_t TDesktop::HandleEvent(TEvent& event) {
 }
 
 void TDesktop::Draw(const TRect& clip) {
-    SetColour(0);
+    SetColour(lcBlack);
     FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
 }
 
@@ -105,6 +106,13 @@ void TDesktop::Update() {
 void TDesktop::MakeGlobal(const TPoint& point, TPoint& out) { out = point; }
 
 void TDesktop::MakeLocal(const TPoint& point, TPoint& out) { out = point; }
+
+void RebuildRegionsAround(TZone* zone) {
+    if (Desktop != nullptr)
+        Desktop->UpdateRegions();
+    else if (TZone* parent = zone != nullptr ? zone->ParentZone() : nullptr)
+        parent->UpdateRegions();
+}
 
 void TDesktop::UpdateRegions() {
     TZone::UpdateRegions();

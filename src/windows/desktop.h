@@ -45,3 +45,7 @@ public:
 
 // The running desktop (null when there is none).
 extern TDesktop* Desktop;
+
+// After zone moved or changed size: the regions of the whole desktop (every window cuts those below it), or
+// of its parent when there is no desktop.
+void RebuildRegionsAround(TZone* zone);

@@ -1,6 +1,7 @@
 #include "windows/window.h"
 
 #include "core/stream.h"
+#include "graphics/colors.h"
 #include "mechanism/screenzone.h"
 #include "windows/desktop.h"
 
@@ -70,7 +71,7 @@ void TWindow::Dispatch(TEvent& event) {
 }
 
 void TWindow::Draw(const TRect& clip) {
-    SetColour(2);
+    SetColour(lcMidGrey);
     FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
 }
 

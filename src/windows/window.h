@@ -45,10 +45,10 @@ public:
     // The bounds less the two-pixel outer ring.
     void GetBounds(TRect& out) override;
 
-    // Slot 35: on a left press with the mouse inside, brings the window to the front unless it is the
-    // selected one; returns 1 when the mouse is inside.
+    // On a left press with the mouse inside, brings the window to the front unless it is the selected one;
+    // returns 1 when the mouse is inside.
     virtual int16_t Activate(const TPoint& where, uint16_t buttons);
-    // Slot 36: nonzero when the window may be closed (a plain window always may).
+    // Nonzero when the window may be closed (a plain window always may).
     virtual int16_t CanClose();
 
     // Unlinks the window and adds it again to the desktop, on top, selected and repainted.

@@ -355,7 +355,7 @@ TEST_F(WindowScreen, EventsDuringAFrameDragAreDropped) {
     desktop->Add(window);
     Settle();
     window->onFirstFetch = [&] {
-        HeadlessPushKey(0x100 + 0x10, KB_ALT);  // Alt+Q
+        HeadlessPushKey(0x100 + 0x10, kbAltShift);  // Alt+Q
         shell->PostCommand(cmCloseWindow, static_cast<void*>(window));
         HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
     };

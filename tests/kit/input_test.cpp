@@ -21,7 +21,7 @@ MouseEvent Next(int mask = MOUSE_ALL) {
 }  // namespace
 
 TEST_F(KitInput, AClickComesAsMotionPressAndRelease) {
-    HeadlessSetShift(KB_LEFT_SHIFT);
+    HeadlessSetShift(kbLeftShift);
     HeadlessPushClick(12, 34);
     struct Want { int flags, buttons; } want[] = {
         {MOUSE_MOTION, 0}, {MOUSE_LEFT_DOWN, MOUSE_LEFT_BUTTON}, {MOUSE_LEFT_UP, 0}};
@@ -31,7 +31,7 @@ TEST_F(KitInput, AClickComesAsMotionPressAndRelease) {
         EXPECT_EQ(ev.buttons, w.buttons);
         EXPECT_EQ(ev.x, 12);
         EXPECT_EQ(ev.y, 34);
-        EXPECT_EQ(ev.shift, KB_LEFT_SHIFT);
+        EXPECT_EQ(ev.shift, kbLeftShift);
     }
     EXPECT_EQ(Next().flags, 0) << "empty queue, no script: nothing";
     EXPECT_EQ(MousePosX(), 12);
@@ -40,12 +40,12 @@ TEST_F(KitInput, AClickComesAsMotionPressAndRelease) {
 
 TEST_F(KitInput, KeysCarryTheirShiftAndKindsOutsideTheMaskAreDropped) {
     HeadlessPushMove(3, 4);
-    HeadlessPushKey(KEY_SCAN + 0x10, KB_ALT);
+    HeadlessPushKey(KEY_SCAN + 0x10, kbAltShift);
     HeadlessPushButton(MOUSE_RIGHT_BUTTON, 1);
     const MouseEvent key = Next(MOUSE_KEY | MOUSE_POLL);
     EXPECT_EQ(key.flags, MOUSE_KEY);
     EXPECT_EQ(key.key, 0x110);
-    EXPECT_EQ(key.shift, KB_ALT);
+    EXPECT_EQ(key.shift, kbAltShift);
     EXPECT_EQ(key.x, 3);
     EXPECT_EQ(Next(MOUSE_KEY | MOUSE_POLL).flags, 0) << "the right press was not a key";
     EXPECT_EQ(MousePendingEvent(), 0);
@@ -100,9 +100,9 @@ TEST_F(KitInput, TheVirtualClockMovesOnlyWhenTimeIsLetPass) {
     EXPECT_EQ(kavro::PlatformClockHundredths(), t0 + 30);
     HeadlessAdvanceClock(5);
     EXPECT_EQ(GrClock(), t0 + 35);
-    HeadlessSetShift(KB_CTRL | KB_CAPS_LOCK);
-    EXPECT_EQ(kavro::PlatformShiftState(), KB_CTRL | KB_CAPS_LOCK);
-    EXPECT_EQ(MouseShiftState(), KB_CTRL | KB_CAPS_LOCK);
+    HeadlessSetShift(kbCtrlShift | kbCapsState);
+    EXPECT_EQ(kavro::PlatformShiftState(), kbCtrlShift | kbCapsState);
+    EXPECT_EQ(MouseShiftState(), kbCtrlShift | kbCapsState);
     HeadlessSetShift(0);
 }
 

@@ -84,11 +84,11 @@ TEST(KitKeys, MappingTable) {
 TEST(KitKeys, BiosShiftFlags) {
     struct Case { uint16_t mod, flags; } cases[] = {
         {KMOD_NONE, 0},
-        {KMOD_LSHIFT, KB_LEFT_SHIFT},
-        {KMOD_RSHIFT, KB_RIGHT_SHIFT},
-        {KMOD_RCTRL, KB_CTRL},
-        {KMOD_LALT | KMOD_LCTRL, KB_ALT | KB_CTRL},
-        {KMOD_CAPS | KMOD_NUM, KB_CAPS_LOCK | KB_NUM_LOCK},
+        {KMOD_LSHIFT, kbLeftShift},
+        {KMOD_RSHIFT, kbRightShift},
+        {KMOD_RCTRL, kbCtrlShift},
+        {KMOD_LALT | KMOD_LCTRL, kbAltShift | kbCtrlShift},
+        {KMOD_CAPS | KMOD_NUM, kbCapsState | kbNumState},
     };
     for (const Case& c : cases) EXPECT_EQ(KitBiosShift(c.mod), c.flags) << std::hex << c.mod;
 }

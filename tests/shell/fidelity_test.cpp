@@ -176,16 +176,16 @@ TEST_F(ShellState, TheInsertKeyTogglesTheInsertBitOfTheKeyboardFlags) {
     EmptyInput();
     TShell shell;
     shell.SetScreenSaverDelay(30000);
-    HeadlessSetShift(KB_LEFT_SHIFT);
+    HeadlessSetShift(kbLeftShift);
     for (uint16_t start : {uint16_t(1), uint16_t(0)}) {
         SCOPED_TRACE(start);
         InsertMode = start;
-        EXPECT_EQ(ShiftState(), start ? KB_INSERT | KB_LEFT_SHIFT : KB_LEFT_SHIFT);
+        EXPECT_EQ(ShiftState(), start ? kbInsState | kbLeftShift : kbLeftShift);
         HeadlessPushKey(KEY_SCAN + 0x52);  // Insert
         TEvent e;
         shell.GetEvent(e);
         EXPECT_EQ(InsertMode, start ? 0 : 1);
-        EXPECT_EQ(ShiftState(), start ? KB_LEFT_SHIFT : KB_INSERT | KB_LEFT_SHIFT);
+        EXPECT_EQ(ShiftState(), start ? kbLeftShift : kbInsState | kbLeftShift);
     }
     HeadlessSetShift(0);
     InsertMode = 1;

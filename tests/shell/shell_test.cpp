@@ -109,16 +109,16 @@ TEST_F(ShellTest, InputFieldsComeFromTheMouseLayer) {
     TEvent move = Next();
     EXPECT_EQ(move.type, evMouseMove);
     EXPECT_EQ(move.where, TPoint(123, 45));
-    HeadlessPushKey(KEY_SCAN + 0x10, KB_ALT);  // Alt+Q
+    HeadlessPushKey(KEY_SCAN + 0x10, kbAltShift);  // Alt+Q
     TEvent key = Next();
     EXPECT_EQ(key.type, evKeyDown);
     EXPECT_EQ(key.key, kbAltQ);
-    EXPECT_EQ(key.shift, KB_ALT);
+    EXPECT_EQ(key.shift, kbAltShift);
     EXPECT_EQ(key.where, TPoint(123, 45));
     HeadlessPushKey(13);
     EXPECT_EQ(Next().key, kbEnter);
     // The key code does not depend on the shift state, which travels beside it.
-    for (uint16_t flags : {uint16_t(0), uint16_t(KB_ALT | KB_LEFT_SHIFT | KB_CAPS_LOCK), uint16_t(KB_ALT | KB_CTRL | KB_RIGHT_SHIFT)}) {
+    for (uint16_t flags : {uint16_t(0), uint16_t(kbAltShift | kbLeftShift | kbCapsState), uint16_t(kbAltShift | kbCtrlShift | kbRightShift)}) {
         HeadlessPushKey(KEY_SCAN + 0x10, flags);
         TEvent e = Next();
         EXPECT_EQ(e.key, kbAltQ) << flags;
