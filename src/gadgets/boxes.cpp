@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/stream.h"
 #include "graphics/bitmaps.h"
+#include "graphics/colors.h"
 #include "graphics/fonts.h"
 
 KAVRO_CLASS(TGroupBox);
@@ -193,23 +194,23 @@ void TGroupBox::GetData(void* record) {
 void TGroupBox::Draw(const TRect&) {
     const int16_t w = int16_t(RectWidth(bounds)), h = int16_t(RectHeight(bounds));
     if (w + h == 0) return;
-    SetColour(2);
+    SetColour(lcMidGrey);
     FilledBox(0, 0, int16_t(w - 1), 5);
     FilledBox(2, 8, int16_t(w - 3), int16_t(h - 3));
     // The groove: dark above and left of light, two pixels wide on every side.
-    SetColour(1);
+    SetColour(lcDarkGrey);
     HLine(0, 6, int16_t(w - 1));
     VLine(0, 7, int16_t(h - 1));
     HLine(2, int16_t(h - 2), int16_t(w - 2));
     VLine(int16_t(w - 2), 8, int16_t(h - 3));
-    SetColour(3);
+    SetColour(lcLightGrey);
     HLine(1, 7, int16_t(w - 1));
     VLine(1, 8, int16_t(h - 1));
     HLine(2, int16_t(h - 1), int16_t(w - 1));
     VLine(int16_t(w - 1), 8, int16_t(h - 2));
     if (title && SystemFont) {
         // The title's own background breaks the groove's top edge.
-        SetColour(0);
+        SetColour(lcBlack);
         SystemFont->SetBackgroundIndex(2);
         DrawText(10, 0, title, SystemFont);
         SystemFont->SetBackground(GrNOCOLOR);
@@ -283,7 +284,7 @@ int16_t TItemBox::HandleKey(uint16_t key, uint16_t shift) {
 
 void TItemBox::Draw(const TRect&) {
     const int16_t w = int16_t(RectWidth(bounds)), h = int16_t(RectHeight(bounds));
-    SetColour(2);
+    SetColour(lcMidGrey);
     FilledBox(0, 0, int16_t(w - 1), int16_t(h - 1));
     // The frame of the square alone: ownArea is the square.
     const int16_t offset = DrawFrame();
@@ -291,7 +292,7 @@ void TItemBox::Draw(const TRect&) {
     if (engraved)
         SystemFont->SetEngraved(1);
     else
-        SetColour(0);
+        SetColour(lcBlack);
     if (label && SystemFont) DrawMnemonicText(ItemBoxLabelX, 1, label, SystemFont);
     if (engraved) SystemFont->SetEngraved(0);
     DrawFace(offset);
@@ -299,7 +300,7 @@ void TItemBox::Draw(const TRect&) {
 }
 
 void TItemBox::DrawFocus(int16_t) {
-    SetColour(1);
+    SetColour(lcDarkGrey);
     Box(ItemBoxLabelX - 2, 0, int16_t(RectWidth(bounds) - 1), int16_t(RectHeight(bounds) - 1));
 }
 

@@ -6,6 +6,7 @@
 #include "core/atom.h"
 #include "core/errors.h"
 #include "core/stream.h"
+#include "graphics/colors.h"
 #include "graphics/fonts.h"
 
 KAVRO_CLASS(TStaticText);
@@ -63,8 +64,8 @@ void TStaticText::Load(TStream& stream) {
 }
 
 void TStaticText::Draw(const TRect&) {
-    SetColour(2);
+    SetColour(lcMidGrey);
     FilledBox(0, 0, int16_t(RectWidth(bounds) - 1), int16_t(RectHeight(bounds) - 1));
-    SetColour(0);
+    SetColour(lcBlack);
     if (text && SystemFont) DrawText(0, textY, text, SystemFont);
 }
