@@ -76,6 +76,9 @@ void ReadSetup() {
     SetupFileName(name, sizeof name);
     uint8_t bytes[SetupFileSize];
     std::memset(bytes, 0, sizeof bytes);
+    // An error still pending from another file is not this file's: with it the reads below would do
+    // nothing and a good kavro.cfg would be taken for unreadable and overwritten. The loader clears it.
+    ErrorCode = 0;
     TStream *stream = new TStream(name, smRead);
     stream->Read(bytes, 22);
     stream->Read(bytes + 22, 2);
