@@ -189,7 +189,7 @@ void RegisterOpen() {
         ErrorCode = errOutOfMemory;
     }
     char name[PathSize + 16];
-    std::snprintf(name, sizeof name, "%s/register.log", KavroPath ? KavroPath : ".");
+    BuildPath(name, PathSize, KavroPath ? KavroPath : ".", "register.log");
     // The register works without its log. A log that cannot be created is said once and dropped: its
     // error must not stay pending, or the set-up read that follows would take it for its own and
     // overwrite a good kavro.cfg with the defaults.

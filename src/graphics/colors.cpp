@@ -29,7 +29,9 @@ GrColor TColorMapper::Map(int16_t, int16_t, int16_t red, int16_t green, int16_t 
 }
 
 void PaletteFileName(char* buffer, int colors) {
-    std::snprintf(buffer, PathSize, "%s/datas/turbo%d.col", KavroPath ? KavroPath : ".", colors);
+    char file[32];
+    std::snprintf(file, sizeof file, "datas/turbo%d.col", colors);
+    BuildPath(buffer, PathSize, KavroPath ? KavroPath : ".", file);
 }
 
 TDitherTable::TDitherTable() {

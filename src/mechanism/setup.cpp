@@ -55,7 +55,7 @@ void EncodeSetup(const TSetup &setup, uint8_t *bytes) {
 }
 
 static void SetupFileName(char *name, size_t size) {
-    std::snprintf(name, size, "%s/kavro.cfg", KavroPath ? KavroPath : ".");
+    BuildPath(name, size < size_t(PathSize) ? size : size_t(PathSize), KavroPath ? KavroPath : ".", "kavro.cfg");
 }
 
 void WriteSetup() {
