@@ -201,7 +201,8 @@ void RegisterOpen() {
     if (ErrorCode != 0) {
         char message[ErrorMessageSize];
         GetErrorMessage(message);
-        Trace("  REGISTER...  Cannot create %s: %s (%d)\n", name, message, int(ErrorCode));
+        Trace("  REGISTER...  Cannot create %s: %s (%d)\n", name,
+              RegisterLog->notRegularFile ? RegisterLog->OpenProblem() : message, int(ErrorCode));
         delete RegisterLog;
         RegisterLog = nullptr;
     }

@@ -45,10 +45,12 @@ TDitherTable::TDitherTable() {
     const int16_t pending = ErrorCode;
     ErrorCode = 0;
     uint16_t got = 0;
+    bool notRegular = false;
     {
         TStream stream(name, smRead);
         stream.Read(table, DitherTableSize);
         got = stream.lastCount;
+        notRegular = stream.notRegularFile;
     }
     const int16_t failure = ErrorCode;
     ErrorCode = pending;
@@ -58,7 +60,7 @@ TDitherTable::TDitherTable() {
         return;
     }
     Trace("Palette file %s %s (error %d): using the computed table\n", name,
-          failure == errFileOpen ? "missing" : "short", failure);
+          notRegular ? "not a regular file" : failure == errFileOpen ? "missing" : "short", failure);
     int16_t palette[256][3];
     if (colors == 256) {
         Palette256(palette);

@@ -3,20 +3,18 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "kit/kit_internal.h"
 #include "kit/text_map.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -48,6 +46,19 @@ const std::vector<FontMapEntry>& BuiltInMap() {
     return map;
 }
 
+// The whole of a file that is a regular file (never blocking on a FIFO); false otherwise, *why telling why.
+bool ReadRegularFile(const std::string& path, std::string* bytes, kavro::FileOpenResult* why) {
+    FILE* f = kavro::PlatformOpenRegularFile(path.c_str(), false, why);
+    if (!f) return false;
+    bytes->clear();
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes->append(buf, n);
+    const bool good = !std::ferror(f);
+    std::fclose(f);
+    if (!good) *why = kavro::FileOpenResult::failed;
+    return good;
+}
+
 // The map in force: $KAVROPATH/fonts.map when it can be read, else the built-in table. Read again when
 // KAVROPATH changes.
 const std::vector<FontMapEntry>& CurrentMap() {
@@ -60,13 +71,14 @@ const std::vector<FontMapEntry>& CurrentMap() {
     map.clear();
     if (!key.empty()) {
         const std::string path = key + "/fonts.map";
-        std::ifstream in(path);
-        if (in) {
-            std::stringstream ss;
-            ss << in.rdbuf();
+        std::string text;
+        kavro::FileOpenResult why = kavro::FileOpenResult::failed;
+        if (ReadRegularFile(path, &text, &why)) {
             std::vector<std::string> problems;
-            map = KitParseFontMap(ss.str(), &problems);
+            map = KitParseFontMap(text, &problems);
             for (const std::string& p : problems) std::fprintf(stderr, "kavro: %s: %s\n", path.c_str(), p.c_str());
+        } else if (why == kavro::FileOpenResult::notRegular) {
+            std::fprintf(stderr, "kavro: %s is not a regular file; using the built-in font table\n", path.c_str());
         } else {
             std::fprintf(stderr, "kavro: %s not found; using the built-in font table\n", path.c_str());
         }
@@ -75,21 +87,18 @@ const std::vector<FontMapEntry>& CurrentMap() {
     return map;
 }
 
-bool Readable(const std::string& p) { return !p.empty() && access(p.c_str(), R_OK) == 0; }
-
-std::string FindFontFile(const std::string& file) {
-    if (file.empty()) return "";
-    if (file[0] == '/') return Readable(file) ? file : "";
+// Where a font file of the map may be, in the order they are tried.
+std::vector<std::string> FontFileCandidates(const std::string& file) {
+    if (file.empty()) return {};
+    if (file[0] == '/') return {file};
     std::vector<std::string> dirs;
     if (const char* kp = std::getenv("KAVROPATH"); kp && *kp) dirs.push_back(std::string(kp) + "/fonts");
     for (const char* d : {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation",
                           "/usr/share/fonts/truetype", "/usr/share/fonts"})
         dirs.emplace_back(d);
-    for (const std::string& d : dirs) {
-        const std::string p = d + "/" + file;
-        if (Readable(p)) return p;
-    }
-    return "";
+    std::vector<std::string> out;
+    for (const std::string& d : dirs) out.push_back(d + "/" + file);
+    return out;
 }
 
 bool SameName(const std::string& a, const char* b) {
@@ -155,11 +164,26 @@ GrFont* GrLoadFont(const char* name) {
             break;
         }
     if (!entry) return nullptr;
-    const std::string path = FindFontFile(entry->file);
     FT_Library lib = Library();
-    if (path.empty() || !lib) return nullptr;
+    if (!lib) return nullptr;
+    // The file is read here, as a regular file, and FreeType given the bytes: it would open a FIFO itself
+    // and wait on it. What is not a regular file is passed over like a missing one.
+    std::string bytes;
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
+    for (const std::string& path : FontFileCandidates(entry->file)) {
+        kavro::FileOpenResult why = kavro::FileOpenResult::failed;
+        if (!ReadRegularFile(path, &bytes, &why)) {
+            if (why == kavro::FileOpenResult::notRegular)
+                std::fprintf(stderr, "kavro: %s is not a regular file; passed over\n", path.c_str());
+            continue;
+        }
+        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+                               0, &face) == 0)
+            break;
+        face = nullptr;
+        break;  // found, but FreeType cannot read it
+    }
+    if (!face) return nullptr;
 
     // The largest size whose ascent and descent fit the line height of the name.
     const int n = entry->height;

@@ -85,11 +85,16 @@ void ReadSetup() {
     stream->Read(bytes + 24, 2);
     stream->Read(bytes + 26, 4);
     const int16_t readError = ErrorCode;
+    const bool notRegular = stream->notRegularFile;
     ErrorCode = 0;
     delete stream;
     ErrorCode = 0;
 
-    if (readError != 0) {
+    if (notRegular) {
+        // A FIFO or a directory is nothing stored to repair, and would refuse the rewrite as well.
+        SetupDefaults(Setup);
+        Trace("  SETUP...     %s is not a regular file: using the defaults\n", name);
+    } else if (readError != 0) {
         SetupDefaults(Setup);
         WriteSetup();
         if (ErrorCode != 0) {
