@@ -155,38 +155,13 @@ std::vector<FontMapEntry> KitParseFontMap(const std::string& text, std::vector<s
 
 // ------------------------------------------------------------------------------------------------ fonts
 
-GrFont* GrLoadFont(const char* name) {
-    if (!name || !*name) return nullptr;
-    const FontMapEntry* entry = nullptr;
-    for (const FontMapEntry& e : CurrentMap())
-        if (SameName(e.name, name)) {
-            entry = &e;
-            break;
-        }
-    if (!entry) return nullptr;
-    FT_Library lib = Library();
-    if (!lib) return nullptr;
-    // The file is read here, as a regular file, and FreeType given the bytes: it would open a FIFO itself
-    // and wait on it. What is not a regular file is passed over like a missing one.
-    std::string bytes;
-    FT_Face face = nullptr;
-    for (const std::string& path : FontFileCandidates(entry->file)) {
-        kavro::FileOpenResult why = kavro::FileOpenResult::failed;
-        if (!ReadRegularFile(path, &bytes, &why)) {
-            if (why == kavro::FileOpenResult::notRegular)
-                std::fprintf(stderr, "kavro: %s is not a regular file; passed over\n", path.c_str());
-            continue;
-        }
-        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
-                               0, &face) == 0)
-            break;
-        face = nullptr;
-        break;  // found, but FreeType cannot read it
-    }
-    if (!face) return nullptr;
+namespace {
 
-    // The largest size whose ascent and descent fit the line height of the name.
-    const int n = entry->height;
+std::string unusableFontFile;
+
+// The entry's font from the face: the largest size whose ascent and descent fit the line height of the name.
+GrFont* BuildFont(FT_Face face, const FontMapEntry& entry) {
+    const int n = entry.height;
     int asc = 0, desc = 0;
     for (int s = n; s >= 1; --s) {
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(s)) != 0) continue;
@@ -195,7 +170,7 @@ GrFont* GrLoadFont(const char* name) {
         if (asc + desc <= n) break;
     }
     auto* font = new GrFont;
-    font->name = entry->name;
+    font->name = entry.name;
     font->height = n;
     font->baseline = std::clamp(asc + (n - asc - desc) / 2, 0, n);
 
@@ -220,9 +195,57 @@ GrFont* GrLoadFont(const char* name) {
                 for (int x = 0; x < g.w; ++x) g.inked = g.inked || g.bits[static_cast<size_t>(y) * g.w + x];
         }
     }
-    FT_Done_Face(face);
     return font;
 }
+
+}  // namespace
+
+GrFont* GrLoadFont(const char* name) {
+    unusableFontFile.clear();
+    if (!name || !*name) return nullptr;
+    const FontMapEntry* entry = nullptr;
+    for (const FontMapEntry& e : CurrentMap())
+        if (SameName(e.name, name)) {
+            entry = &e;
+            break;
+        }
+    if (!entry) return nullptr;
+    FT_Library lib = Library();
+    if (!lib) return nullptr;
+    // The file is read here, as a regular file, and FreeType given the bytes: it would open a FIFO itself
+    // and wait on it. What is not a regular file, what FreeType cannot load and a font that draws no 'W'
+    // (truncated, or no font at all: every text would be blank) are passed over like a missing file.
+    std::string bytes;
+    for (const std::string& path : FontFileCandidates(entry->file)) {
+        kavro::FileOpenResult why = kavro::FileOpenResult::failed;
+        if (!ReadRegularFile(path, &bytes, &why)) {
+            if (why == kavro::FileOpenResult::notRegular)
+                std::fprintf(stderr, "kavro: %s is not a regular file; passed over\n", path.c_str());
+            continue;
+        }
+        FT_Face face = nullptr;
+        GrFont* font = nullptr;
+        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+                               0, &face) == 0) {
+            font = BuildFont(face, *entry);
+            FT_Done_Face(face);
+            if (!font->glyphs[static_cast<unsigned char>('W')].inked) {
+                delete font;
+                font = nullptr;
+            }
+        }
+        if (font) {
+            unusableFontFile.clear();
+            return font;
+        }
+        std::fprintf(stderr, "kavro: %s is not a font that can be drawn (font %s); passed over\n", path.c_str(),
+                     entry->name.c_str());
+        if (unusableFontFile.empty()) unusableFontFile = path;
+    }
+    return nullptr;
+}
+
+const char* GrUnusableFontFile() { return unusableFontFile.c_str(); }
 
 void GrUnloadFont(GrFont* font) { delete font; }
 
