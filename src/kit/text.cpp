@@ -76,7 +76,13 @@ const std::vector<FontMapEntry>& CurrentMap() {
         if (ReadRegularFile(path, &text, &why)) {
             std::vector<std::string> problems;
             map = KitParseFontMap(text, &problems);
-            for (const std::string& p : problems) std::fprintf(stderr, "kavro: %s: %s\n", path.c_str(), p.c_str());
+            // The first few tell what is wrong; a map of thousands of bad lines must not flood the terminal.
+            const size_t shown = 5;
+            for (size_t i = 0; i < problems.size() && i < shown; ++i)
+                std::fprintf(stderr, "kavro: %s: %s\n", path.c_str(), problems[i].c_str());
+            if (problems.size() > shown)
+                std::fprintf(stderr, "kavro: %s: %zu bad lines in all; only the first %zu are shown\n", path.c_str(),
+                             problems.size(), shown);
         } else if (why == kavro::FileOpenResult::notRegular) {
             std::fprintf(stderr, "kavro: %s is not a regular file; using the built-in font table\n", path.c_str());
         } else {
