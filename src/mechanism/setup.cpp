@@ -54,6 +54,22 @@ void EncodeSetup(const TSetup &setup, uint8_t *bytes) {
     bytes[29] = uint8_t(c >> 24);
 }
 
+// The font name as shown: a control byte (an escape sequence would set the terminal's title or clear it)
+// becomes \xHH. Room for every byte of the field escaped.
+constexpr size_t ShownFontSize = SetupFontSize * 4;
+static const char *ShownFontName(const char *name, char (&shown)[ShownFontSize]) {
+    size_t n = 0;
+    for (const char *p = name; *p && n + 5 <= sizeof shown; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7F)
+            n += size_t(std::snprintf(shown + n, sizeof shown - n, "\\x%02X", c));
+        else
+            shown[n++] = char(c);
+    }
+    shown[n] = '\0';
+    return shown;
+}
+
 static void SetupFileName(char *name, size_t size) {
     BuildPath(name, size < size_t(PathSize) ? size : size_t(PathSize), KavroPath ? KavroPath : ".", "kavro.cfg");
 }
@@ -121,11 +137,13 @@ void ReadSetup() {
         }
     }
 
-    Trace("  SETUP...     System Font    = %s\n               Screen Size    = (%d,%d) %ld colors\n",
-          Setup.systemFont, int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
+    char shown[ShownFontSize];
+    ShownFontName(Setup.systemFont, shown);
+    Trace("  SETUP...     System Font    = %s\n               Screen Size    = (%d,%d) %ld colors\n", shown,
+          int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
     ConsolePrint("Current SetUp         : System Font    = %s\n"
                  "                        Screen Size    = (%d,%d) %ld colors\n",
-                 Setup.systemFont, int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
+                 shown, int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
     ConsolePrint("\n");
 }
 

@@ -60,4 +60,33 @@ TEST_F(RobustFiles, ErrorPendingFromAnotherFileIsNotTheSetupsOwn) {
     }
 }
 
+TEST_F(RobustFiles, ControlBytesOfTheFontNameAreShownEscaped) {
+    std::string allEscapes;
+    for (int i = 0; i < 21; i++) allEscapes += "\\x1B";
+    const struct {
+        std::string stored;   // the name's bytes in kavro.cfg
+        std::string traced;   // in the trace
+        std::string console;  // on the console, where code page 437 is written as UTF-8
+    } cases[] = {
+        {"HELV14", "HELV14", "HELV14"},
+        {"\x1b]0;PWNED\x07", "\\x1B]0;PWNED\\x07", "\\x1B]0;PWNED\\x07"},
+        {"\x1b[2J\x7f\x01", "\\x1B[2J\\x7F\\x01", "\\x1B[2J\\x7F\\x01"},
+        {"caf\x82", "caf\x82", "caf\xC3\xA9"},  // not a control byte: the code page's letter
+        {std::string(21, '\x1b'), allEscapes, allEscapes},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = kStored;
+        bytes.replace(0, 22, std::string(22, '\0'));
+        bytes.replace(0, c.stored.size(), c.stored);
+        mechtest::WriteText(cfg(), bytes);
+        testing::internal::CaptureStdout();
+        ReadSetup();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("System Font    = " + c.console + "\n"), std::string::npos) << out;
+        EXPECT_NE(Trace().find("  SETUP...     System Font    = " + c.traced + "\n"), std::string::npos);
+        EXPECT_EQ(std::string(::Setup.systemFont), c.stored) << "the name in memory is the stored one";
+        EXPECT_EQ(mechtest::ReadText(cfg()), bytes);
+    }
+}
+
 }  // namespace
