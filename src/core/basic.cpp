@@ -45,9 +45,9 @@ TRandomGenerator randomGenerator = nullptr;
 const char kPlatformLabel[] = "Linux " KAVRO_WORD ", " KAVRO_COMPILER;
 const char kMakerNotice[] = "Written by the KAVRO developers, 1996";
 
-// The names the library forms under its two directories, longest first: the directories leave room for them.
-const char kLongestSystemFile[] = "/datas/turbo256.col";
-const char kLongestProgramFile[] = "/SPY.LOG";
+// Room the two directories leave for the longest name the library forms under each.
+constexpr size_t kSystemFileRoom = sizeof("/datas/turbo256.col") - 1;
+constexpr size_t kProgramFileRoom = sizeof("/SPY.LOG") - 1;
 
 char pathMessage[ErrorMessageSize] = "";
 
@@ -236,14 +236,14 @@ void InitBasic(const char* programName) {
     }
     // A directory that does not fit, or leaves no room for the files formed under it, ends the start here:
     // an empty or cut path would put the library's files somewhere else (into "/").
-    FormDirectory(KavroPath, kavroEnv, false, sizeof kLongestSystemFile - 1, "KAVROPATH");
+    FormDirectory(KavroPath, kavroEnv, false, kSystemFileRoom, "KAVROPATH");
 
     // Without a separator argv[0] came from a PATH search: the system knows the real file.
     char exe[4096];
     const char* program = programName ? programName : "";
     if (!std::strchr(program, '/') && !std::strchr(program, '\\') && kavro::PlatformExecutablePath(exe, sizeof exe))
         program = exe;
-    FormDirectory(AppPath, program, true, sizeof kLongestProgramFile - 1, "the program");
+    FormDirectory(AppPath, program, true, kProgramFileRoom, "the program");
 
     ConsolePrint("\n");
     kavro::PlatformConsoleAttribute(0x1E);
