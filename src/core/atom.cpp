@@ -8,6 +8,7 @@
 #include "core/basic.h"
 #include "core/errors.h"
 #include "core/stream.h"
+#include "core/trace.h"
 
 KAVRO_CLASS(TAtom);
 
@@ -188,10 +189,24 @@ void RegisterOpen() {
         ErrorCode = errOutOfMemory;
     }
     char name[PathSize + 16];
-    std::snprintf(name, sizeof name, "%s/register.log", KavroPath ? KavroPath : ".");
+    BuildPath(name, PathSize, KavroPath ? KavroPath : ".", "register.log");
+    // The register works without its log. A log that cannot be created is said once and dropped: its
+    // error must not stay pending, or the set-up read that follows would take it for its own and
+    // overwrite a good kavro.cfg with the defaults.
+    const int16_t pending = ErrorCode;
+    ErrorCode = 0;
     RegisterLog = new TStream(name, smWrite);
     RegisterLog->WriteLine("KAVRO Object Register");
     RegisterLog->WriteLine("");
+    if (ErrorCode != 0) {
+        char message[ErrorMessageSize];
+        GetErrorMessage(message);
+        Trace("  REGISTER...  Cannot create %s: %s (%d)\n", name,
+              RegisterLog->notRegularFile ? RegisterLog->OpenProblem() : message, int(ErrorCode));
+        delete RegisterLog;
+        RegisterLog = nullptr;
+    }
+    ErrorCode = pending;
 }
 
 const TKnownClass KnownClasses[] = {

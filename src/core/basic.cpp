@@ -45,10 +45,55 @@ TRandomGenerator randomGenerator = nullptr;
 const char kPlatformLabel[] = "Linux " KAVRO_WORD ", " KAVRO_COMPILER;
 const char kMakerNotice[] = "Written by the KAVRO developers, 1996";
 
+// Room the two directories leave for the longest name the library forms under each.
+constexpr size_t kSystemFileRoom = sizeof("/datas/turbo256.col") - 1;
+constexpr size_t kProgramFileRoom = sizeof("/SPY.LOG") - 1;
+
+char pathMessage[ErrorMessageSize] = "";
+
 int16_t BasicErrorMessages(char* buffer) {
+    if (ErrorCode == errPathTooLong) {
+        std::snprintf(buffer, ErrorMessageSize, "%s", pathMessage);
+        return 1;
+    }
     if (ErrorCode != errNoKavroPath) return 0;
     std::snprintf(buffer, ErrorMessageSize, "%s", "Environement variable KAVROPATH missing");
     return 1;
+}
+
+void PathFailure(const char* what, const char* problem) {
+    std::snprintf(pathMessage, sizeof pathMessage, "Path of %s %s", what, problem);
+    ErrorCode = errPathTooLong;
+    FatalErrorHook();
+}
+
+// The absolute form of source into dest (PathSize bytes) without its trailing "/", or with asFile the
+// folder of the file it names. A result longer than PathSize - 1 - room is fatal, so that every name
+// formed under it fits too; so is one that cannot be formed. dest is empty after a failure.
+void FormDirectory(char* dest, const char* source, bool asFile, size_t room, const char* what) {
+    dest[0] = '\0';
+    // Room for the current folder and the source: the form itself never fails for want of space.
+    std::vector<char> full(std::strlen(source) + 4096 + 2);
+    MakeFullPath(full.data(), source, full.size());
+    if (full[0] == '\0') {
+        PathFailure(what, "cannot be formed: the current folder cannot be read");
+        return;
+    }
+    size_t len = std::strlen(full.data());
+    if (asFile) {
+        if (char* slash = std::strrchr(full.data(), '/')) *slash = '\0';
+        len = std::strlen(full.data());
+    } else if (len > 0 && full[len - 1] == '/') {
+        full[--len] = '\0';
+    }
+    const size_t limit = PathSize - 1 - room;
+    if (len > limit) {
+        char problem[64];
+        std::snprintf(problem, sizeof problem, "too long (%zu characters, at most %zu)", len, limit);
+        PathFailure(what, problem);
+        return;
+    }
+    std::memcpy(dest, full.data(), len + 1);
 }
 
 }  // namespace
@@ -125,6 +170,17 @@ char* MakeFullPath(char* dest, const char* source, size_t size) {
     return dest;
 }
 
+bool BuildPath(char* dest, size_t size, const char* directory, const char* file) {
+    if (!dest || size == 0) return false;
+    const int n = std::snprintf(dest, size, "%s/%s", directory ? directory : ".", file ? file : "");
+    if (n >= 0 && static_cast<size_t>(n) < size) return true;
+    dest[0] = '\0';
+    char problem[64];
+    std::snprintf(problem, sizeof problem, "too long (at most %zu characters)", size - 1);
+    PathFailure(file ? file : "a file", problem);
+    return false;
+}
+
 void SetRandomGenerator(TRandomGenerator generator) { randomGenerator = generator; }
 
 int16_t Random(int16_t n) {
@@ -178,18 +234,16 @@ void InitBasic(const char* programName) {
         FatalErrorHook();
         kavroEnv = "";  // only reached when a test hook returns
     }
-    MakeFullPath(KavroPath, kavroEnv, PathSize);
+    // A directory that does not fit, or leaves no room for the files formed under it, ends the start here:
+    // an empty or cut path would put the library's files somewhere else (into "/").
+    FormDirectory(KavroPath, kavroEnv, false, kSystemFileRoom, "KAVROPATH");
 
     // Without a separator argv[0] came from a PATH search: the system knows the real file.
-    char exe[PathSize];
+    char exe[4096];
     const char* program = programName ? programName : "";
     if (!std::strchr(program, '/') && !std::strchr(program, '\\') && kavro::PlatformExecutablePath(exe, sizeof exe))
         program = exe;
-    MakeFullPath(AppPath, program, PathSize);
-
-    size_t len = std::strlen(KavroPath);
-    if (len > 0 && KavroPath[len - 1] == '/') KavroPath[len - 1] = '\0';
-    if (char* slash = std::strrchr(AppPath, '/')) *slash = '\0';
+    FormDirectory(AppPath, program, true, kProgramFileRoom, "the program");
 
     ConsolePrint("\n");
     kavro::PlatformConsoleAttribute(0x1E);

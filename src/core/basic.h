@@ -22,6 +22,10 @@ void CloseBasic();
 // separators collapse; letter case is kept (Linux names are case-sensitive). The source is not changed.
 // A result that does not fit in size bytes leaves dest empty, so that it never names another file.
 char* MakeFullPath(char* dest, const char* source, size_t size);
+// Forms directory, "/" and file into dest (size bytes). A path that does not fit ends the process through
+// the fatal-error hook with errPathTooLong naming file: a cut path would name another file. When the hook
+// returns, dest is empty and the result false.
+bool BuildPath(char* dest, size_t size, const char* directory, const char* file);
 void ToBackSlashes(char* text);
 void ToForwardSlashes(char* text);
 

@@ -18,6 +18,7 @@ enum : int16_t {
     errNoKavroPath = 200,
     errSpyOpen = 201,
     errSpyCreate = 202,
+    errPathTooLong = 203,  // a path the library forms does not fit its buffer; the message names it
     errNoMouse = 2000,
 };
 

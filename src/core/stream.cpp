@@ -2,10 +2,17 @@
 
 #include "core/basic.h"
 #include "core/errors.h"
+#include "platform/files.h"
 
-TStream::TStream() : file(nullptr), lastCount(0) {}
+TStream::TStream() : file(nullptr), lastCount(0), notRegularFile(false) {}
 
-TStream::TStream(const char* name, uint16_t mode) : file(nullptr), lastCount(0) { Open(name, mode); }
+TStream::TStream(const char* name, uint16_t mode) : file(nullptr), lastCount(0), notRegularFile(false) {
+    Open(name, mode);
+}
+
+const char* TStream::OpenProblem() const {
+    return notRegularFile ? "not a regular file" : file ? nullptr : "Impossible to open a disk file";
+}
 
 TStream::~TStream() {
     Close();
@@ -33,6 +40,7 @@ void TStream::Open(const char* name, uint16_t mode) {
         file = nullptr;
     }
     lastCount = 0;
+    notRegularFile = false;
     char full[PathSize];
     MakeFullPath(full, name, sizeof full);
     const uint16_t direction = mode & 3;
@@ -40,9 +48,11 @@ void TStream::Open(const char* name, uint16_t mode) {
         ErrorCode = errFileOpen;
         return;
     }
-    // Text and binary files are the same on this system: line ends stay line feeds.
-    const char* modeText = direction == smWrite ? "wb" : "rb";
-    file = full[0] ? std::fopen(full, modeText) : nullptr;
+    // Text and binary files are the same on this system: line ends stay line feeds. A FIFO or a device
+    // where a file should be would block the open or take the bytes: only regular files are opened.
+    kavro::FileOpenResult why = kavro::FileOpenResult::failed;
+    file = full[0] ? kavro::PlatformOpenRegularFile(full, direction == smWrite, &why) : nullptr;
+    notRegularFile = why == kavro::FileOpenResult::notRegular;
     if (!file) ErrorCode = errFileOpen;
 }
 

@@ -14,6 +14,9 @@ class TStream {
 public:
     FILE* file;          // null while no file is open
     uint16_t lastCount;  // bytes obtained by the last Read
+    // The last Open found a FIFO, a directory or a device where the file should be, and refused it: those
+    // would block the open or swallow the bytes.
+    bool notRegularFile;
 
     TStream();
     TStream(const char* name, uint16_t mode);
@@ -21,8 +24,12 @@ public:
     virtual ~TStream();
     // Does nothing while an error is pending (returns 0); a failed close sets 114.
     virtual int16_t Close();
-    // Opens the full path of name; a mode without exactly one of smWrite and smRead, or a failed open, sets 110.
+    // Opens the full path of name, a regular file only; a mode without exactly one of smWrite and smRead, or a
+    // failed open, sets 110.
     virtual void Open(const char* name, uint16_t mode);
+    // After an Open, why it holds no file, for a message: "not a regular file" or the failed open's message;
+    // null when the file is open.
+    const char* OpenProblem() const;
     // Reads up to size bytes; nothing read sets 112, a short read 116.
     virtual void Read(void* buffer, uint16_t size);
     // A short write sets 113.

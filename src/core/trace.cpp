@@ -8,7 +8,7 @@
 uint8_t TraceMode = 0;
 
 namespace {
-char traceName[4096] = "";
+char traceName[TraceNameMax + 1] = "";
 char indentation[TraceBufferSize] = "";
 char message[TraceBufferSize];
 int level = 0;
@@ -25,7 +25,17 @@ const char* TraceFileName() { return traceName; }
 void TraceOpen(uint8_t mode) {
     TraceMode = mode;
     const char* env = std::getenv("KAVRO_TRACE");
-    std::snprintf(traceName, sizeof traceName, "%s", env && *env ? env : "Debug.txt");
+    const char* name = env && *env ? env : "Debug.txt";
+    if (std::strlen(name) >= sizeof traceName) {
+        // Cut to fit, the name would be another file's, and the trace would overwrite it.
+        std::fprintf(stderr, "kavro: KAVRO_TRACE is longer than %zu characters; refused, no trace is written\n",
+                     sizeof traceName - 1);
+        traceName[0] = '\0';
+        level = 0;
+        RebuildIndentation();
+        return;
+    }
+    std::snprintf(traceName, sizeof traceName, "%s", name);
     if (TraceMode & 1) {
         // A trace that cannot be created is simply not written: the trace never reports errors.
         if (FILE* f = std::fopen(traceName, "w")) {
@@ -40,7 +50,7 @@ void TraceOpen(uint8_t mode) {
 
 void Trace(const char* format, ...) {
     // Without bit 0 there is no file to write to.
-    if (!(TraceMode & 1)) return;
+    if (!(TraceMode & 1) || traceName[0] == '\0') return;
     va_list args;
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);

@@ -13,7 +13,9 @@ constexpr int TraceBufferSize = 500;
 constexpr int TraceMaxLevels = (TraceBufferSize - 1) / 3;
 
 // Stores the mode; with bit 0 set, creates (truncates) the trace file and writes its two header lines.
-// The file is $KAVRO_TRACE when that is set, else Debug.txt in the current directory.
+// The file is $KAVRO_TRACE when that is set, else Debug.txt in the current directory. A name longer than
+// TraceNameMax characters is refused with one line on stderr, and nothing is traced.
+constexpr int TraceNameMax = 4095;
 void TraceOpen(uint8_t mode);
 // Writes the indentation and the formatted message. Does nothing while bit 0 of TraceMode is clear.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -21,5 +23,5 @@ void TraceIndent();
 void TraceUnindent();
 void TraceClose();
 
-// The name of the trace file chosen by the last TraceOpen (empty before it).
+// The name of the trace file chosen by the last TraceOpen (empty before it, and when it was refused).
 const char* TraceFileName();

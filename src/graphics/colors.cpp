@@ -29,7 +29,9 @@ GrColor TColorMapper::Map(int16_t, int16_t, int16_t red, int16_t green, int16_t 
 }
 
 void PaletteFileName(char* buffer, int colors) {
-    std::snprintf(buffer, PathSize, "%s/datas/turbo%d.col", KavroPath ? KavroPath : ".", colors);
+    char file[32];
+    std::snprintf(file, sizeof file, "datas/turbo%d.col", colors);
+    BuildPath(buffer, PathSize, KavroPath ? KavroPath : ".", file);
 }
 
 TDitherTable::TDitherTable() {
@@ -43,10 +45,12 @@ TDitherTable::TDitherTable() {
     const int16_t pending = ErrorCode;
     ErrorCode = 0;
     uint16_t got = 0;
+    bool notRegular = false;
     {
         TStream stream(name, smRead);
         stream.Read(table, DitherTableSize);
         got = stream.lastCount;
+        notRegular = stream.notRegularFile;
     }
     const int16_t failure = ErrorCode;
     ErrorCode = pending;
@@ -56,7 +60,7 @@ TDitherTable::TDitherTable() {
         return;
     }
     Trace("Palette file %s %s (error %d): using the computed table\n", name,
-          failure == errFileOpen ? "missing" : "short", failure);
+          notRegular ? "not a regular file" : failure == errFileOpen ? "missing" : "short", failure);
     int16_t palette[256][3];
     if (colors == 256) {
         Palette256(palette);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/basic.h"
 #include "core/errors.h"
@@ -14,6 +15,13 @@ TFont* FixedFont = nullptr;
 namespace {
 
 char missingFontMessage[ErrorMessageSize] = "";
+// The file found for the regular font of the last TFont built that could not be used (empty: none found).
+std::string unusableRegularFile;
+
+const char* BaseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
 
 GrFont* LoadVariant(const char* name, const char* suffix) {
     char variant[FontNameMax + 3 + 1];
@@ -26,6 +34,7 @@ GrFont* LoadVariant(const char* name, const char* suffix) {
 TFont::TFont(const char* name) {
     if (!name) name = "";
     regular = LoadVariant(name, "");
+    unusableRegularFile = regular ? "" : GrUnusableFontFile();
     italic = LoadVariant(name, "I");
     bold = LoadVariant(name, "B");
     boldItalic = LoadVariant(name, "BI");
@@ -170,15 +179,25 @@ const char* MissingFontMessage() { return missingFontMessage; }
 void InitFontsNamed(const char* systemName, const char* fixedName) {
     SystemFont = new TFont(systemName);
     if (!SystemFont->regular) {
-        std::snprintf(missingFontMessage, sizeof missingFontMessage, "Font %s not found in %s/fonts nor /usr/share/fonts",
-                      systemName ? systemName : "", KavroPath ? KavroPath : ".");
+        if (unusableRegularFile.empty()) {
+            std::snprintf(missingFontMessage, sizeof missingFontMessage, "Font %s not found in %s/fonts nor /usr/share/fonts",
+                          systemName ? systemName : "", KavroPath ? KavroPath : ".");
+        } else {
+            // Named by its last part first, so that a long folder cut from the message leaves the name.
+            std::snprintf(missingFontMessage, sizeof missingFontMessage, "Font %s not found: %s is not a usable font (%s)",
+                          systemName ? systemName : "", BaseName(unusableRegularFile), unusableRegularFile.c_str());
+        }
         Trace("FONTS...      %s\n", missingFontMessage);
         ErrorCode = errNoSystemFont;
         FatalErrorHook();
         return;
     }
     FixedFont = new TFont(fixedName);
-    if (!FixedFont->regular) Trace("FONTS...      Font %s not found: fixed-pitch texts are not drawn\n", fixedName);
+    if (!FixedFont->regular && !unusableRegularFile.empty())
+        Trace("FONTS...      Font %s not found: %s is not a usable font; fixed-pitch texts are not drawn\n", fixedName,
+              unusableRegularFile.c_str());
+    else if (!FixedFont->regular)
+        Trace("FONTS...      Font %s not found: fixed-pitch texts are not drawn\n", fixedName);
 }
 
 void InitFonts() { InitFontsNamed(SystemFontName, FixedFontName); }

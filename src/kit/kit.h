@@ -110,7 +110,11 @@ struct GrFont;
 
 // Loads the font of that name through fonts.map ($KAVROPATH/fonts.map, else the built-in table): "HELV15",
 // "COUR14BI"... None when the name is unknown or its file cannot be read. Each call gives its own handle.
+// A file that is not a regular file, that FreeType cannot load or that draws no 'W' counts as missing.
 GrFont* GrLoadFont(const char* name);
+// After a GrLoadFont that gave none: the first font file found for the name that could not be used (truncated,
+// not a font), so that it can be named; empty when it loaded, or when the name or any file was not found.
+const char* GrUnusableFontFile();
 void GrUnloadFont(GrFont* font);
 int GrFontHeight(const GrFont* font);  // the pixel height the name gives (0 for none)
 

@@ -3,20 +3,18 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "kit/kit_internal.h"
 #include "kit/text_map.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -48,6 +46,19 @@ const std::vector<FontMapEntry>& BuiltInMap() {
     return map;
 }
 
+// The whole of a file that is a regular file (never blocking on a FIFO); false otherwise, *why telling why.
+bool ReadRegularFile(const std::string& path, std::string* bytes, kavro::FileOpenResult* why) {
+    FILE* f = kavro::PlatformOpenRegularFile(path.c_str(), false, why);
+    if (!f) return false;
+    bytes->clear();
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes->append(buf, n);
+    const bool good = !std::ferror(f);
+    std::fclose(f);
+    if (!good) *why = kavro::FileOpenResult::failed;
+    return good;
+}
+
 // The map in force: $KAVROPATH/fonts.map when it can be read, else the built-in table. Read again when
 // KAVROPATH changes.
 const std::vector<FontMapEntry>& CurrentMap() {
@@ -60,13 +71,20 @@ const std::vector<FontMapEntry>& CurrentMap() {
     map.clear();
     if (!key.empty()) {
         const std::string path = key + "/fonts.map";
-        std::ifstream in(path);
-        if (in) {
-            std::stringstream ss;
-            ss << in.rdbuf();
+        std::string text;
+        kavro::FileOpenResult why = kavro::FileOpenResult::failed;
+        if (ReadRegularFile(path, &text, &why)) {
             std::vector<std::string> problems;
-            map = KitParseFontMap(ss.str(), &problems);
-            for (const std::string& p : problems) std::fprintf(stderr, "kavro: %s: %s\n", path.c_str(), p.c_str());
+            map = KitParseFontMap(text, &problems);
+            // The first few tell what is wrong; a map of thousands of bad lines must not flood the terminal.
+            const size_t shown = 5;
+            for (size_t i = 0; i < problems.size() && i < shown; ++i)
+                std::fprintf(stderr, "kavro: %s: %s\n", path.c_str(), problems[i].c_str());
+            if (problems.size() > shown)
+                std::fprintf(stderr, "kavro: %s: %zu bad lines in all; only the first %zu are shown\n", path.c_str(),
+                             problems.size(), shown);
+        } else if (why == kavro::FileOpenResult::notRegular) {
+            std::fprintf(stderr, "kavro: %s is not a regular file; using the built-in font table\n", path.c_str());
         } else {
             std::fprintf(stderr, "kavro: %s not found; using the built-in font table\n", path.c_str());
         }
@@ -75,21 +93,18 @@ const std::vector<FontMapEntry>& CurrentMap() {
     return map;
 }
 
-bool Readable(const std::string& p) { return !p.empty() && access(p.c_str(), R_OK) == 0; }
-
-std::string FindFontFile(const std::string& file) {
-    if (file.empty()) return "";
-    if (file[0] == '/') return Readable(file) ? file : "";
+// Where a font file of the map may be, in the order they are tried.
+std::vector<std::string> FontFileCandidates(const std::string& file) {
+    if (file.empty()) return {};
+    if (file[0] == '/') return {file};
     std::vector<std::string> dirs;
     if (const char* kp = std::getenv("KAVROPATH"); kp && *kp) dirs.push_back(std::string(kp) + "/fonts");
     for (const char* d : {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation",
                           "/usr/share/fonts/truetype", "/usr/share/fonts"})
         dirs.emplace_back(d);
-    for (const std::string& d : dirs) {
-        const std::string p = d + "/" + file;
-        if (Readable(p)) return p;
-    }
-    return "";
+    std::vector<std::string> out;
+    for (const std::string& d : dirs) out.push_back(d + "/" + file);
+    return out;
 }
 
 bool SameName(const std::string& a, const char* b) {
@@ -146,23 +161,13 @@ std::vector<FontMapEntry> KitParseFontMap(const std::string& text, std::vector<s
 
 // ------------------------------------------------------------------------------------------------ fonts
 
-GrFont* GrLoadFont(const char* name) {
-    if (!name || !*name) return nullptr;
-    const FontMapEntry* entry = nullptr;
-    for (const FontMapEntry& e : CurrentMap())
-        if (SameName(e.name, name)) {
-            entry = &e;
-            break;
-        }
-    if (!entry) return nullptr;
-    const std::string path = FindFontFile(entry->file);
-    FT_Library lib = Library();
-    if (path.empty() || !lib) return nullptr;
-    FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) return nullptr;
+namespace {
 
-    // The largest size whose ascent and descent fit the line height of the name.
-    const int n = entry->height;
+std::string unusableFontFile;
+
+// The entry's font from the face: the largest size whose ascent and descent fit the line height of the name.
+GrFont* BuildFont(FT_Face face, const FontMapEntry& entry) {
+    const int n = entry.height;
     int asc = 0, desc = 0;
     for (int s = n; s >= 1; --s) {
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(s)) != 0) continue;
@@ -171,7 +176,7 @@ GrFont* GrLoadFont(const char* name) {
         if (asc + desc <= n) break;
     }
     auto* font = new GrFont;
-    font->name = entry->name;
+    font->name = entry.name;
     font->height = n;
     font->baseline = std::clamp(asc + (n - asc - desc) / 2, 0, n);
 
@@ -196,9 +201,57 @@ GrFont* GrLoadFont(const char* name) {
                 for (int x = 0; x < g.w; ++x) g.inked = g.inked || g.bits[static_cast<size_t>(y) * g.w + x];
         }
     }
-    FT_Done_Face(face);
     return font;
 }
+
+}  // namespace
+
+GrFont* GrLoadFont(const char* name) {
+    unusableFontFile.clear();
+    if (!name || !*name) return nullptr;
+    const FontMapEntry* entry = nullptr;
+    for (const FontMapEntry& e : CurrentMap())
+        if (SameName(e.name, name)) {
+            entry = &e;
+            break;
+        }
+    if (!entry) return nullptr;
+    FT_Library lib = Library();
+    if (!lib) return nullptr;
+    // The file is read here, as a regular file, and FreeType given the bytes: it would open a FIFO itself
+    // and wait on it. What is not a regular file, what FreeType cannot load and a font that draws no 'W'
+    // (truncated, or no font at all: every text would be blank) are passed over like a missing file.
+    std::string bytes;
+    for (const std::string& path : FontFileCandidates(entry->file)) {
+        kavro::FileOpenResult why = kavro::FileOpenResult::failed;
+        if (!ReadRegularFile(path, &bytes, &why)) {
+            if (why == kavro::FileOpenResult::notRegular)
+                std::fprintf(stderr, "kavro: %s is not a regular file; passed over\n", path.c_str());
+            continue;
+        }
+        FT_Face face = nullptr;
+        GrFont* font = nullptr;
+        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+                               0, &face) == 0) {
+            font = BuildFont(face, *entry);
+            FT_Done_Face(face);
+            if (!font->glyphs[static_cast<unsigned char>('W')].inked) {
+                delete font;
+                font = nullptr;
+            }
+        }
+        if (font) {
+            unusableFontFile.clear();
+            return font;
+        }
+        std::fprintf(stderr, "kavro: %s is not a font that can be drawn (font %s); passed over\n", path.c_str(),
+                     entry->name.c_str());
+        if (unusableFontFile.empty()) unusableFontFile = path;
+    }
+    return nullptr;
+}
+
+const char* GrUnusableFontFile() { return unusableFontFile.c_str(); }
 
 void GrUnloadFont(GrFont* font) { delete font; }
 

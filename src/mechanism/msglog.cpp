@@ -82,7 +82,7 @@ void OpenLog(int16_t flag) {
     if (ErrorCode != 0) FatalErrorHook();
 
     char name[PathSize + 16];
-    std::snprintf(name, sizeof name, "%s/SPY.LOG", AppPath ? AppPath : ".");
+    BuildPath(name, PathSize, AppPath ? AppPath : ".", "SPY.LOG");
     MakeFullPath(LogPath, name, PathSize);
 
     if (flag == 0) {

@@ -54,8 +54,24 @@ void EncodeSetup(const TSetup &setup, uint8_t *bytes) {
     bytes[29] = uint8_t(c >> 24);
 }
 
+// The font name as shown: a control byte (an escape sequence would set the terminal's title or clear it)
+// becomes \xHH. Room for every byte of the field escaped.
+constexpr size_t ShownFontSize = SetupFontSize * 4;
+static const char *ShownFontName(const char *name, char (&shown)[ShownFontSize]) {
+    size_t n = 0;
+    for (const char *p = name; *p && n + 5 <= sizeof shown; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7F)
+            n += size_t(std::snprintf(shown + n, sizeof shown - n, "\\x%02X", c));
+        else
+            shown[n++] = char(c);
+    }
+    shown[n] = '\0';
+    return shown;
+}
+
 static void SetupFileName(char *name, size_t size) {
-    std::snprintf(name, size, "%s/kavro.cfg", KavroPath ? KavroPath : ".");
+    BuildPath(name, size < size_t(PathSize) ? size : size_t(PathSize), KavroPath ? KavroPath : ".", "kavro.cfg");
 }
 
 void WriteSetup() {
@@ -76,17 +92,25 @@ void ReadSetup() {
     SetupFileName(name, sizeof name);
     uint8_t bytes[SetupFileSize];
     std::memset(bytes, 0, sizeof bytes);
+    // An error still pending from another file is not this file's: with it the reads below would do
+    // nothing and a good kavro.cfg would be taken for unreadable and overwritten. The loader clears it.
+    ErrorCode = 0;
     TStream *stream = new TStream(name, smRead);
     stream->Read(bytes, 22);
     stream->Read(bytes + 22, 2);
     stream->Read(bytes + 24, 2);
     stream->Read(bytes + 26, 4);
     const int16_t readError = ErrorCode;
+    const bool notRegular = stream->notRegularFile;
     ErrorCode = 0;
     delete stream;
     ErrorCode = 0;
 
-    if (readError != 0) {
+    if (notRegular) {
+        // A FIFO or a directory is nothing stored to repair, and would refuse the rewrite as well.
+        SetupDefaults(Setup);
+        Trace("  SETUP...     %s is not a regular file: using the defaults\n", name);
+    } else if (readError != 0) {
         SetupDefaults(Setup);
         WriteSetup();
         if (ErrorCode != 0) {
@@ -113,11 +137,13 @@ void ReadSetup() {
         }
     }
 
-    Trace("  SETUP...     System Font    = %s\n               Screen Size    = (%d,%d) %ld colors\n",
-          Setup.systemFont, int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
+    char shown[ShownFontSize];
+    ShownFontName(Setup.systemFont, shown);
+    Trace("  SETUP...     System Font    = %s\n               Screen Size    = (%d,%d) %ld colors\n", shown,
+          int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
     ConsolePrint("Current SetUp         : System Font    = %s\n"
                  "                        Screen Size    = (%d,%d) %ld colors\n",
-                 Setup.systemFont, int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
+                 shown, int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
     ConsolePrint("\n");
 }
 

@@ -1,0 +1,52 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kavro {
+
+FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult* result) {
+    FileOpenResult dummy;
+    FileOpenResult& why = result ? *result : dummy;
+    why = FileOpenResult::failed;
+    if (!path || !*path) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    // O_NONBLOCK: opening a FIFO must not wait for its other end; it is refused below in any case.
+    const int flags = (forWriting ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+    const int fd = open(path, flags, 0666);
+    if (fd < 0) {
+        // A FIFO without a reader (ENXIO) or a directory (EISDIR) is as much not a regular file.
+        const int saved = errno;
+        struct stat st;
+        if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) why = FileOpenResult::notRegular;
+        errno = saved;
+        return nullptr;
+    }
+    struct stat st;
+    const bool known = fstat(fd, &st) == 0;
+    if (known && !S_ISREG(st.st_mode)) {
+        close(fd);
+        why = FileOpenResult::notRegular;
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fl = known ? fcntl(fd, F_GETFL) : -1;
+    FILE* f = nullptr;
+    if (fl >= 0 && fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0 && (!forWriting || ftruncate(fd, 0) == 0))
+        f = fdopen(fd, forWriting ? "wb" : "rb");
+    if (!f) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return nullptr;
+    }
+    why = FileOpenResult::ok;
+    return f;
+}
+
+}  // namespace kavro

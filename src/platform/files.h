@@ -1,0 +1,19 @@
+// Opening the library's own files (set-up, register log, palettes, font map, fonts) so that nothing in
+// the system folder can block the start or be written through: a FIFO or a device where a file should
+// be is refused, never opened in the blocking way.
+#pragma once
+#include <cstdio>
+
+namespace kavro {
+
+enum class FileOpenResult {
+    ok,
+    failed,      // missing, or cannot be opened or created (errno tells)
+    notRegular,  // a FIFO, a directory, a device...: refused
+};
+
+// Opens path for reading ("rb"), or for writing ("wb": created when missing, emptied only once it is known
+// to be a regular file). Null on failure; *result (when given) says why.
+FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult* result);
+
+}  // namespace kavro

@@ -1,0 +1,104 @@
+// Opening the library's files: only regular files, never blocking on a FIFO, never emptying anything else.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using kavro::FileOpenResult;
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class RegularFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kavro-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        const std::string command = "rm -rf '" + dir + "'";
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+    }
+    std::string dir;
+};
+
+TEST_F(RegularFiles, OnlyRegularFilesOpen) {
+    {
+        std::ofstream(dir + "/file", std::ios::binary) << "stored";
+    }
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir((dir + "/dir").c_str(), 0755), 0);
+    const struct {
+        std::string path;
+        bool forWriting;
+        FileOpenResult result;
+    } cases[] = {
+        {dir + "/file", false, FileOpenResult::ok},
+        {dir + "/missing", false, FileOpenResult::failed},
+        {dir + "/fifo", false, FileOpenResult::notRegular},
+        {dir + "/fifo", true, FileOpenResult::notRegular},  // no reader: the open must not wait for one
+        {dir + "/dir", false, FileOpenResult::notRegular},
+        {dir + "/dir", true, FileOpenResult::notRegular},
+        {"/dev/null", false, FileOpenResult::notRegular},
+        {"/dev/null", true, FileOpenResult::notRegular},
+        {dir + "/file/under", false, FileOpenResult::failed},
+        {"", false, FileOpenResult::failed},
+    };
+    for (const auto& c : cases) {
+        FileOpenResult why = FileOpenResult::ok;
+        FILE* f = kavro::PlatformOpenRegularFile(c.path.c_str(), c.forWriting, &why);
+        EXPECT_EQ(why, c.result) << c.path << (c.forWriting ? " for writing" : "");
+        EXPECT_EQ(f != nullptr, c.result == FileOpenResult::ok) << c.path;
+        if (f) {
+            char buf[16] = "";
+            EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 6u);
+            EXPECT_EQ(std::string(buf, 6), "stored");
+            std::fclose(f);
+        }
+    }
+    EXPECT_EQ(Contents(dir + "/file"), "stored");
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(RegularFiles, WritingCreatesOrEmptiesARegularFileOnly) {
+    // A FIFO with a reader at its other end is refused all the same, and gets no byte.
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    FileOpenResult why = FileOpenResult::ok;
+    EXPECT_EQ(kavro::PlatformOpenRegularFile(fifo.c_str(), true, &why), nullptr);
+    EXPECT_EQ(why, FileOpenResult::notRegular);
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);
+    close(reader);
+
+    for (const std::string name : {"new", "old"}) {
+        const std::string path = dir + "/" + name;
+        if (name == "old") std::ofstream(path, std::ios::binary) << "a longer content than what follows";
+        FILE* f = kavro::PlatformOpenRegularFile(path.c_str(), true, &why);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(why, FileOpenResult::ok);
+        std::fputs("written", f);
+        std::fclose(f);
+        EXPECT_EQ(Contents(path), "written") << name;
+    }
+}
+
+}  // namespace
