@@ -8,7 +8,7 @@
 #include "core/basic.h"
 #include "core/errors.h"
 #include "core/trace.h"
-#include "foundation_support.h"
+#include "support/files.h"
 
 namespace {
 
@@ -17,7 +17,6 @@ int16_t ReturningHook() { return 0; }
 class RobustPaths : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = MakeTempDir();
         TraceMode = 0;
         ErrorInit();
     }
@@ -37,9 +36,10 @@ protected:
                 std::exit(KavroPath && AppPath && KavroPath[0] && AppPath[0] ? 0 : 8);
             },
             ::testing::ExitedWithCode(expectedStatus), "");
-        *printed = ReadWholeFile(out);
+        *printed = ReadFile(out);
     }
-    std::string dir;
+    ScratchFolder scratch{"robust-paths"};
+    std::string dir = scratch.Path();
 };
 
 TEST_F(RobustPaths, BuildPathRefusesWhatDoesNotFit) {

@@ -8,16 +8,17 @@
 
 #include "core/errors.h"
 #include "core/stream.h"
-#include "foundation_support.h"
+#include "support/files.h"
 
 namespace {
 
 TEST(RobustStream, NotARegularFileIsRefused) {
-    const std::string dir = MakeTempDir();
+    ScratchFolder scratch("robust");
+    const std::string dir = scratch.Path();
     ErrorInit();
     ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
     ASSERT_EQ(mkdir((dir + "/dir").c_str(), 0755), 0);
-    WriteWholeFile(dir + "/file", "stored");
+    WriteFile(dir + "/file", "stored");
     const struct {
         const char* name;
         uint16_t mode;
@@ -46,7 +47,7 @@ TEST(RobustStream, NotARegularFileIsRefused) {
     struct stat st;
     ASSERT_EQ(stat((dir + "/fifo").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(ReadWholeFile(dir + "/file"), "stored");
+    EXPECT_EQ(ReadFile(dir + "/file"), "stored");
     ErrorInit();
 }
 

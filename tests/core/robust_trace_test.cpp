@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/trace.h"
-#include "foundation_support.h"
+#include "support/files.h"
 
 namespace {
 
@@ -18,8 +18,9 @@ std::string NameOf(const std::string& dir, size_t length, const std::string& nam
 }
 
 TEST(RobustTrace, NameLongerThanTheLimitIsRefusedWhole) {
-    const std::string dir = MakeTempDir();
-    WriteWholeFile(dir + "/victim", "precious\n");
+    ScratchFolder scratch("robust");
+    const std::string dir = scratch.Path();
+    WriteFile(dir + "/victim", "precious\n");
     const struct {
         size_t length;  // of the name whose first TraceNameMax characters name dir/victim
         bool refused;
@@ -33,7 +34,7 @@ TEST(RobustTrace, NameLongerThanTheLimitIsRefusedWhole) {
         Trace("a line\n");
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_STREQ(TraceFileName(), "") << c.length;
-        EXPECT_EQ(ReadWholeFile(dir + "/victim"), "precious\n") << c.length;
+        EXPECT_EQ(ReadFile(dir + "/victim"), "precious\n") << c.length;
         EXPECT_EQ(err, "kavro: KAVRO_TRACE is longer than 4095 characters; refused, no trace is written\n");
     }
     // Exactly at the limit the name is used as it is.
@@ -42,7 +43,7 @@ TEST(RobustTrace, NameLongerThanTheLimitIsRefusedWhole) {
     TraceOpen(1);
     Trace("a line\n");
     EXPECT_EQ(std::string(TraceFileName()), exact);
-    EXPECT_EQ(ReadWholeFile(dir + "/trace.txt"),
+    EXPECT_EQ(ReadFile(dir + "/trace.txt"),
               "KAVRO 2.10. Debugging file\n--------------------------\n\na line\n");
     TraceOpen(0);
     unsetenv("KAVRO_TRACE");

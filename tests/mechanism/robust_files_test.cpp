@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(RobustFiles, RegisterLogThatCannotBeCreatedLeavesTheStoredSetup) {
-    mechtest::WriteText(cfg(), kStored);
+    WriteFile(cfg(), kStored);
     ASSERT_EQ(mkdir((folder + "/register.log").c_str(), 0755), 0);
     InitMechanism();
     EXPECT_EQ(ErrorCode, 0);
@@ -40,7 +40,7 @@ TEST_F(RobustFiles, RegisterLogThatCannotBeCreatedLeavesTheStoredSetup) {
     EXPECT_EQ(::Setup.screenWidth, 800);
     EXPECT_EQ(::Setup.screenHeight, 600);
     EXPECT_EQ(::Setup.colourCount, 256);
-    EXPECT_EQ(mechtest::ReadText(cfg()), kStored);
+    EXPECT_EQ(ReadFile(cfg()), kStored);
     CloseMechanism();
     const std::string trace = Trace();
     EXPECT_EQ(Count(trace, "register.log"), 1u) << trace;
@@ -48,7 +48,7 @@ TEST_F(RobustFiles, RegisterLogThatCannotBeCreatedLeavesTheStoredSetup) {
 }
 
 TEST_F(RobustFiles, ErrorPendingFromAnotherFileIsNotTheSetupsOwn) {
-    mechtest::WriteText(cfg(), kStored);
+    WriteFile(cfg(), kStored);
     for (int16_t code : {int16_t(errFileOpen), int16_t(errFileWrite), int16_t(errOutOfMemory)}) {
         SetupDefaults(::Setup);
         ErrorCode = code;
@@ -56,7 +56,7 @@ TEST_F(RobustFiles, ErrorPendingFromAnotherFileIsNotTheSetupsOwn) {
         EXPECT_EQ(ErrorCode, 0) << code;
         EXPECT_EQ(::Setup.screenWidth, 800) << code;
         EXPECT_EQ(::Setup.colourCount, 256) << code;
-        EXPECT_EQ(mechtest::ReadText(cfg()), kStored) << code;
+        EXPECT_EQ(ReadFile(cfg()), kStored) << code;
     }
 }
 
@@ -78,14 +78,14 @@ TEST_F(RobustFiles, ControlBytesOfTheFontNameAreShownEscaped) {
         std::string bytes = kStored;
         bytes.replace(0, 22, std::string(22, '\0'));
         bytes.replace(0, c.stored.size(), c.stored);
-        mechtest::WriteText(cfg(), bytes);
+        WriteFile(cfg(), bytes);
         testing::internal::CaptureStdout();
         ReadSetup();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("System Font    = " + c.console + "\n"), std::string::npos) << out;
         EXPECT_NE(Trace().find("  SETUP...     System Font    = " + c.traced + "\n"), std::string::npos);
         EXPECT_EQ(std::string(::Setup.systemFont), c.stored) << "the name in memory is the stored one";
-        EXPECT_EQ(mechtest::ReadText(cfg()), bytes);
+        EXPECT_EQ(ReadFile(cfg()), bytes);
     }
 }
 
