@@ -12,6 +12,7 @@
 #include "kit/keys.h"
 #include "kit/kit_internal.h"
 #include "kit/text_map.h"
+#include "kit/window_view.h"
 #include "platform/hooks.h"
 
 namespace {
@@ -70,8 +71,8 @@ public:
             return false;
         }
         if (std::getenv("KAVRO_DEBUG_SDL")) std::fprintf(stderr, "kavro: sdl video driver %s\n", driver);
-        scale_ = ChooseScale(w, h);
-        window_ = SDL_CreateWindow("KAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale_, h * scale_,
+        const int scale = ChooseScale(w, h);
+        window_ = SDL_CreateWindow("KAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,
                                    SDL_WINDOW_SHOWN);
         if (!window_) {
             *error = std::string("kavro: cannot open a window (") + SDL_GetError() +
@@ -88,15 +89,18 @@ public:
         }
         SDL_ShowCursor(SDL_DISABLE);
         SDL_StartTextInput();
+        Refit();
         open_ = true;
         return true;
     }
 
     bool Resize(int w, int h) override {
         if (!open_) return false;
-        scale_ = ChooseScale(w, h);
-        SDL_SetWindowSize(window_, w * scale_, h * scale_);
-        return MakeTexture(w, h);
+        const int scale = ChooseScale(w, h);
+        SDL_SetWindowSize(window_, w * scale, h * scale);
+        const bool made = MakeTexture(w, h);
+        Refit();
+        return made;
     }
 
     void Close() override {
@@ -116,8 +120,18 @@ public:
     void Present(const std::vector<uint32_t>& rgb, int w, int h) override {
         if (!texture_ || w != texW_ || h != texH_) return;
         SDL_UpdateTexture(texture_, nullptr, rgb.data(), w * static_cast<int>(sizeof(uint32_t)));
+        // The view is in window coordinates; the renderer may draw at a finer grain (a high-density screen).
+        int winW = 1, winH = 1, outW = 1, outH = 1;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || winW <= 0 || winH <= 0) {
+            outW = winW;
+            outH = winH;
+        }
+        const SDL_Rect to = {view_.x * outW / winW, view_.y * outH / winH, w * view_.scale * outW / winW,
+                             h * view_.scale * outH / winH};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &to);
         SDL_RenderPresent(renderer_);
     }
 
@@ -155,7 +169,9 @@ public:
         if (!window_) return;
         warpX_ = x;
         warpY_ = y;
-        SDL_WarpMouseInWindow(window_, x * scale_ + scale_ / 2, y * scale_ + scale_ / 2);
+        int wx = 0, wy = 0;
+        KitViewToWindow(view_, x, y, &wx, &wy);
+        SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
     uint16_t ShiftFlags() override { return KitBiosShift(static_cast<uint16_t>(SDL_GetModState())); }
@@ -166,6 +182,16 @@ public:
     }
 
 private:
+    // The picture placed anew in the window at its present size (which the window manager may have chosen).
+    void Refit() {
+        int winW = 0, winH = 0;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        view_ = KitFitView(winW, winH, texW_, texH_);
+        KitMarkChanged();
+    }
+
+    void PictureAt(int wx, int wy, int* x, int* y) const { KitViewToPicture(view_, wx, wy, x, y); }
+
     bool MakeTexture(int w, int h) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -180,9 +206,12 @@ private:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                     KitMarkChanged();
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    Refit();  // resized from outside: the picture and the pointer keep one mapping
                 break;
             case SDL_MOUSEMOTION: {
-                const int x = e.motion.x / scale_, y = e.motion.y / scale_;
+                int x = 0, y = 0;
+                PictureAt(e.motion.x, e.motion.y, &x, &y);
                 if (warpX_ >= 0 && x == warpX_ && y == warpY_) {  // the echo of MouseWarp
                     warpX_ = warpY_ = -1;
                     break;
@@ -198,7 +227,9 @@ private:
                 else if (e.button.button == SDL_BUTTON_RIGHT) b = MOUSE_RIGHT_BUTTON;
                 else if (e.button.button == SDL_BUTTON_MIDDLE) b = MOUSE_MIDDLE_BUTTON;
                 if (!b) break;
-                KitQueueMotion(e.button.x / scale_, e.button.y / scale_, true);
+                int x = 0, y = 0;
+                PictureAt(e.button.x, e.button.y, &x, &y);
+                KitQueueMotion(x, y, true);
                 KitQueueButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
@@ -229,7 +260,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
-    int scale_ = 1;
+    KitView view_;
     bool open_ = false;
     bool suppressText_ = false;
     int warpX_ = -1, warpY_ = -1;
