@@ -17,21 +17,6 @@
 
 namespace {
 
-constexpr int kMaxScale = 3;
-
-int ChooseScale(int w, int h) {
-    if (const char* s = std::getenv("KAVRO_SCALE"); s && *s) {
-        char* end = nullptr;
-        const long v = std::strtol(s, &end, 10);
-        if (*end == '\0' && v >= 1 && v <= 8) return static_cast<int>(v);
-        std::fprintf(stderr, "kavro: KAVRO_SCALE \"%s\" is not a whole number from 1 to 8; choosing the scale\n", s);
-    }
-    SDL_Rect r;
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
-    const int fit = std::min(r.w / std::max(w, 1), r.h / std::max(h, 1));
-    return std::clamp(fit, 1, kMaxScale);
-}
-
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 class SdlDevice : public KitDevice {
@@ -182,6 +167,16 @@ public:
     }
 
 private:
+    int ChooseScale(int w, int h) {
+        SDL_Rect r{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &r) != 0) r.w = r.h = 0;
+        std::string note;
+        const int scale = KitChooseScale(std::getenv("KAVRO_SCALE"), r.w, r.h, w, h, &note);
+        if (!note.empty() && note != lastNote_) std::fprintf(stderr, "%s\n", note.c_str());
+        lastNote_ = note;
+        return scale;
+    }
+
     // The picture placed anew in the window at its present size (which the window manager may have chosen).
     void Refit() {
         int winW = 0, winH = 0;
@@ -261,6 +256,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
     KitView view_;
+    std::string lastNote_;  // the last thing said about the scale, said once
     bool open_ = false;
     bool suppressText_ = false;
     int warpX_ = -1, warpY_ = -1;

@@ -1,6 +1,8 @@
 // What keeps the sdl device sound when the window and the input misbehave: the one mapping between the
-// window and the picture whatever size the window is given.
+// window and the picture whatever size the window is given, and the scale a window opens at on a given screen.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "kit/window_view.h"
 
@@ -56,5 +58,36 @@ TEST(KitWindowView, DrawingPointerAndWarpShareOneMapping) {
                 ASSERT_EQ(by, py);
             }
         }
+    }
+}
+
+TEST(KitWindowView, TheScaleFitsTheScreenAndSaysWhenTheSettingCannotBeTaken) {
+    struct Case {
+        const char* setting;
+        int screenW, screenH;
+        int scale;
+        const char* note;  // what the one line says, or "" for nothing said
+    } cases[] = {
+        {nullptr, 1920, 1080, 2, ""},
+        {nullptr, 3840, 2160, 3, ""},  // the default stops at 3
+        {nullptr, 600, 400, 1, ""},    // smaller than the picture: 1 all the same
+        {"", 1280, 1024, 2, ""},
+        {"2", 1280, 1024, 2, ""},
+        {"1", 600, 400, 1, ""},  // nothing smaller to take
+        {"3", 1280, 1024, 2, "kavro: KAVRO_SCALE 3 does not fit the 1280x1024 screen; using scale 2"},
+        {"3", 1024, 768, 1, "kavro: KAVRO_SCALE 3 does not fit the 1024x768 screen; using scale 1"},
+        {"8", 1920, 1080, 2, "kavro: KAVRO_SCALE 8 does not fit the 1920x1080 screen; using scale 2"},
+        {"5", 3840, 2400, 5, ""},  // above the default's 3 when it fits
+        {"3", 0, 0, 3, ""},        // the screen unknown: taken as it is
+        {"0", 1920, 1080, 2, "kavro: KAVRO_SCALE \"0\" is not a whole number from 1 to 8; choosing the scale"},
+        {"abc", 1920, 1080, 2, "kavro: KAVRO_SCALE \"abc\" is not a whole number from 1 to 8; choosing the scale"},
+        {"9", 3840, 2160, 3, "kavro: KAVRO_SCALE \"9\" is not a whole number from 1 to 8; choosing the scale"},
+    };
+    for (const Case& c : cases) {
+        std::string note = "stale";
+        const std::string name = c.setting ? c.setting : "(none)";
+        EXPECT_EQ(KitChooseScale(c.setting, c.screenW, c.screenH, 640, 480, &note), c.scale)
+            << name << " on " << c.screenW << "x" << c.screenH;
+        EXPECT_EQ(note, c.note) << name << " on " << c.screenW << "x" << c.screenH;
     }
 }
