@@ -233,7 +233,9 @@ private:
                 const int key = KitMapKey(e.key.keysym.scancode, e.key.keysym.sym, mod);
                 // A key given here must not come a second time as text (X11 sends "q" after Alt+Q).
                 suppressText_ = key != KitKeyText && (key >= 0 || (mod & (KMOD_CTRL | KMOD_ALT)));
-                if (key >= 0) KitQueueKey(key, KitBiosShift(mod));
+                // A held key's repeats are marked; the kit drops those that come while the program is behind.
+                textRepeat_ = e.key.repeat != 0;
+                if (key >= 0) KitQueueKey(key, KitBiosShift(mod), textRepeat_);
                 break;
             }
             case SDL_TEXTINPUT: {
@@ -244,7 +246,8 @@ private:
                 const std::string bytes = KitUtf8ToCp437(e.text.text, nullptr);
                 const uint16_t shift = ShiftFlags();
                 for (unsigned char c : bytes)
-                    if (c >= 0x20) KitQueueKey(c, shift);
+                    if (c >= 0x20) KitQueueKey(c, shift, textRepeat_);
+                textRepeat_ = false;
                 break;
             }
             default: break;
@@ -259,6 +262,7 @@ private:
     std::string lastNote_;  // the last thing said about the scale, said once
     bool open_ = false;
     bool suppressText_ = false;
+    bool textRepeat_ = false;  // the text input that follows belongs to a key's auto-repeat
     int warpX_ = -1, warpY_ = -1;
 };
 
