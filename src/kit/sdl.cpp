@@ -1,7 +1,9 @@
 // The sdl display device: a window showing the picture scaled by a whole number, the system pointer hidden
 // (the kit draws its own cursor), PC keys from SDL key presses and text input.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +20,18 @@
 namespace {
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The display connection broke (the client killed, the server gone): nothing of SDL can be used any more,
+// and closing the window through it would wait for ever for the server's answer. Says so and ends at once.
+char lostDisplayName[256];
+int LostDisplay(Display*) {
+    std::fflush(nullptr);
+    std::fprintf(stderr,
+                 "kavro: lost the connection to the display %s (the window was killed or the X server ended)\n",
+                 lostDisplayName);
+    std::fflush(stderr);
+    _exit(1);
+}
 
 class SdlDevice : public KitDevice {
 public:
@@ -41,6 +55,8 @@ public:
         // Xlib's default handler would end the process from inside SDL and crash in the exit handlers. Such
         // errors concern requests SDL no longer cares about: they are ignored, for the rest of the run.
         XSetErrorHandler(IgnoreXError);
+        XSetIOErrorHandler(LostDisplay);
+        std::snprintf(lostDisplayName, sizeof lostDisplayName, "%s", x11 && *x11 ? x11 : "(default)");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *error = std::string("kavro: no display (") + SDL_GetError() +
                      "); set DISPLAY, or run without a window with KAVRO_VIDEO=headless";
@@ -74,6 +90,7 @@ public:
         }
         SDL_ShowCursor(SDL_DISABLE);
         SDL_StartTextInput();
+        WatchForDestruction();
         Refit();
         open_ = true;
         return true;
@@ -103,7 +120,7 @@ public:
     }
 
     void Present(const std::vector<uint32_t>& rgb, int w, int h) override {
-        if (!texture_ || w != texW_ || h != texH_) return;
+        if (!texture_ || gone_ || w != texW_ || h != texH_) return;
         SDL_UpdateTexture(texture_, nullptr, rgb.data(), w * static_cast<int>(sizeof(uint32_t)));
         // The view is in window coordinates; the renderer may draw at a finer grain (a high-density screen).
         int winW = 1, winH = 1, outW = 1, outH = 1;
@@ -120,8 +137,20 @@ public:
         SDL_RenderPresent(renderer_);
     }
 
+    // Without a window no input can come: a read returns after one poll, and the program answers the close
+    // request before the next.
+    bool MayGiveUp() const override { return gone_; }
+
     void Poll(int waitMs) override {
         KitState& k = Kit();
+        // The window went, the close request was made in an earlier poll, and the program still asks for
+        // input: it did not quit, and nobody can reach it any more.
+        if (gone_ && pollsSinceGone_ > 0) {
+            std::fprintf(stderr, "kavro: the window was closed by another program and the application did not "
+                                 "quit; ending\n");
+            std::fflush(nullptr);
+            std::exit(1);
+        }
         const Uint32 start = SDL_GetTicks();
         for (;;) {
             const int left = waitMs - static_cast<int>(SDL_GetTicks() - start);
@@ -133,6 +162,7 @@ public:
             KitPresentIfChanged();                     // e.g. the window was exposed
         }
         KitPresentIfChanged();
+        if (gone_) ++pollsSinceGone_;
     }
 
     void Wait(int32_t hundredths) override {
@@ -151,7 +181,7 @@ public:
     }
 
     void Warp(int x, int y) override {
-        if (!window_) return;
+        if (!window_ || gone_) return;
         warpX_ = x;
         warpY_ = y;
         int wx = 0, wy = 0;
@@ -185,6 +215,22 @@ private:
         KitMarkChanged();
     }
 
+    // SDL does not report the window's destruction by another client: its X events are read for it.
+    void WatchForDestruction() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        xWindow_ = info.info.x11.window;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+
+    void WindowDestroyed() {
+        if (gone_) return;
+        gone_ = true;
+        pollsSinceGone_ = 0;
+        KitCloseRequested();
+    }
+
     void PictureAt(int wx, int wy, int* x, int* y) const { KitViewToPicture(view_, wx, wy, x, y); }
 
     bool MakeTexture(int w, int h) {
@@ -198,6 +244,12 @@ private:
     void Handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT: KitCloseRequested(); break;
+            case SDL_SYSWMEVENT:
+                if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+                    e.syswm.msg->msg.x11.event.type == DestroyNotify &&
+                    e.syswm.msg->msg.x11.event.xdestroywindow.window == xWindow_ && xWindow_ != 0)
+                    WindowDestroyed();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                     KitMarkChanged();
@@ -260,6 +312,9 @@ private:
     int texW_ = 0, texH_ = 0;
     KitView view_;
     std::string lastNote_;  // the last thing said about the scale, said once
+    Window xWindow_ = 0;    // the X window under SDL's, watched for its destruction (0: not on X)
+    bool gone_ = false;     // destroyed by another client
+    int pollsSinceGone_ = 0;
     bool open_ = false;
     bool suppressText_ = false;
     bool textRepeat_ = false;  // the text input that follows belongs to a key's auto-repeat
