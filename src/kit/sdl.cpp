@@ -1,5 +1,6 @@
 // The sdl display device: a window showing the picture scaled by a whole number, the system pointer hidden
-// (the kit draws its own cursor), PC keys from SDL key presses and text input.
+// (the kit draws its own cursor), PC keys from SDL key presses and text input. Whatever happens to the window
+// from outside (resized, destroyed, its connection killed) leaves the program either usable or ended.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
