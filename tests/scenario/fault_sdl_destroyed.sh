@@ -27,7 +27,8 @@ command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/install-
 start_xvfb 1024x768 || exit 1
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system"
 unset KAVRO_INPUT
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Standard error is checked line by line: the sanitizers must not add their list of suppressions used.
+LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 
 # start NAME PROGRAM [ARGS]: runs it in $WORK/NAME and waits for its window and its first picture; sets APID
