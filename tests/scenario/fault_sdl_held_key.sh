@@ -76,8 +76,10 @@ if start presses; then
     xdotool key Return F3
     wait_until 20 marked 1 || fail "one press: the mark did not come"
     [ "$(oks)" -eq 1 ] || fail "one press: $(oks) OKs, not 1"
-    # Eight presses sent faster than the flashes, the program behind all the while: each one counts.
-    xdotool key --delay 10 Return Return Return Return Return Return Return Return F3
+    # Eight presses sent faster than the flashes, the program behind all the while: each one counts. (Apart
+    # enough that SDL, which takes a release and a press of one key less than 2 ms apart for a repeat, can
+    # tell them apart even when a busy server handles them late.)
+    xdotool key --delay 40 Return Return Return Return Return Return Return Return F3
     wait_until 30 marked 2 || fail "distinct presses: the mark did not come"
     [ "$(oks)" -eq 9 ] || fail "distinct presses: $(($(oks) - 1)) OKs, not 8"
     quit presses
