@@ -47,6 +47,7 @@ find_window() {
 }
 
 # geometry WID: sets GX, GY (place on the screen), GW and GH (size) of the window.
+GX=0 GY=0 GW=0 GH=0
 geometry() {
     _g=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
     GX=$(echo "$_g" | sed -n 's/^X=//p')
