@@ -52,9 +52,13 @@ void KitQueueButton(int button, bool down) {
     Enqueue(k, AtPointer(k, flag, MouseShiftState()));
 }
 
-void KitQueueKey(int key, uint16_t shift) {
+void KitQueueKey(int key, uint16_t shift, bool repeat) {
     KitState& k = Kit();
     if (!k.keyboardEvents || key < 0 || key > 0x1FF) return;
+    if (repeat && std::any_of(k.queue.begin(), k.queue.end(), [&](const MouseEvent& e) {
+            return e.flags == MOUSE_KEY && e.key == key && e.shift == shift;
+        }))
+        return;
     MouseEvent ev = AtPointer(k, MOUSE_KEY, shift);
     ev.key = key;
     Enqueue(k, ev);

@@ -139,7 +139,9 @@ void KitPresentIfChanged();
 bool KitMovePointer(int x, int y);
 void KitQueueMotion(int x, int y, bool coalesce);
 void KitQueueButton(int button, bool down);
-void KitQueueKey(int key, uint16_t shift);
+// A key's auto-repeat (repeat) is dropped while the same key is still queued unread: a held key must not
+// keep the program behind. A distinct press is always queued.
+void KitQueueKey(int key, uint16_t shift, bool repeat = false);
 void KitQueueEvent(const MouseEvent& ev);
 void KitCloseRequested();
 void KitResetInput();
