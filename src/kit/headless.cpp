@@ -35,6 +35,8 @@ HeadlessState& H() {
     std::_Exit(status);
 }
 
+std::string AtLine(int line) { return "input script " + H().scriptName + " line " + std::to_string(line) + ": "; }
+
 void ReadScriptFile() {
     HeadlessState& h = H();
     const char* path = std::getenv("KAVRO_INPUT");
@@ -53,6 +55,15 @@ void ReadScriptFile() {
     h.next = 0;
     h.waitLeft = 0;
     h.pollsAfterEnd = 0;
+}
+
+bool SaveShot(const char* path, std::string* why) {
+    KitState& k = Kit();
+    if (!k.screen) {
+        if (why) *why = "no screen";
+        return false;
+    }
+    return KitWritePNG(path, KitCompose(true), k.screen->width, k.screen->height, why);
 }
 
 // Runs script commands until one gives input or starts a wait. Returns true when this poll was used (input queued
@@ -75,11 +86,11 @@ bool StepScript() {
                 for (unsigned char ch : c.text) KitQueueKey(ch, h.shift);
                 return true;
             case ScriptCommand::Shift: h.shift = static_cast<uint16_t>(c.a); break;
-            case ScriptCommand::Shot:
-                if (!HeadlessSavePNG(c.text.c_str()))
-                    Stop(2, "input script " + h.scriptName + " line " + std::to_string(c.line) + ": cannot write " +
-                                c.text);
+            case ScriptCommand::Shot: {
+                std::string why;
+                if (!SaveShot(c.text.c_str(), &why)) Stop(2, AtLine(c.line) + "cannot write " + c.text + ": " + why);
                 break;
+            }
             case ScriptCommand::Wait:
                 if (c.a > 0) {
                     h.waitLeft = c.a - 1;
@@ -179,11 +190,7 @@ uint32_t HeadlessPixelRGB(int x, int y) {
 
 std::vector<uint32_t> HeadlessScreenRGB(bool withCursor) { return KitCompose(withCursor); }
 
-int HeadlessSavePNG(const char* path) {
-    KitState& k = Kit();
-    if (!path || !k.screen) return 0;
-    return KitWritePNG(path, KitCompose(true), k.screen->width, k.screen->height) ? 1 : 0;
-}
+int HeadlessSavePNG(const char* path) { return SaveShot(path, nullptr) ? 1 : 0; }
 
 long HeadlessPresentCount() { return H().presents; }
 
