@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "kit/kit_internal.h"
 #include "kit/script.h"
@@ -41,14 +39,12 @@ void ReadScriptFile() {
     HeadlessState& h = H();
     const char* path = std::getenv("KAVRO_INPUT");
     if (!path || !*path) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Stop(2, std::string("input script ") + path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
     HeadlessScriptError err;
     std::vector<ScriptCommand> cmds;
-    if (!KitParseScript(ss.str(), &cmds, &err))
+    if (!KitReadScriptFile(path, &cmds, &err)) {
+        if (err.line == 0) Stop(2, std::string("input script ") + path + ": cannot be read (" + err.message + ")");
         Stop(2, std::string("input script ") + path + " line " + std::to_string(err.line) + ": " + err.message);
+    }
     h.script = std::move(cmds);
     h.scriptName = path;
     h.hasScript = true;
@@ -88,7 +84,9 @@ bool StepScript() {
             case ScriptCommand::Shift: h.shift = static_cast<uint16_t>(c.a); break;
             case ScriptCommand::Shot: {
                 std::string why;
-                if (!SaveShot(c.text.c_str(), &why)) Stop(2, AtLine(c.line) + "cannot write " + c.text + ": " + why);
+                if (!SaveShot(c.text.c_str(), &why))
+                    Stop(2, AtLine(c.line) + "cannot write " + KitScriptEcho(c.text, HeadlessScriptLineLimit) + ": " +
+                                why);
                 break;
             }
             case ScriptCommand::Wait:

@@ -2,6 +2,7 @@
 // picture as it would be shown. The device is chosen with KAVRO_VIDEO=headless (or HeadlessForce) before the first
 // graphics mode is set.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,8 +39,8 @@ const std::vector<uint32_t>& HeadlessShownRGB();
 
 // Input scripts (KAVRO_INPUT). Parsing stops at the first line it cannot read.
 struct HeadlessScriptError {
-    int line = 0;          // 1-based; 0 when there is no error
-    std::string message;   // what was wrong
+    int line = 0;          // 1-based; 0 when there is no error or the file itself cannot be read
+    std::string message;   // what was wrong; empty when there is no error
 };
 // Loads a script from text in place of KAVRO_INPUT's file; returns false (and leaves the old script) on an error.
 bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error);
@@ -49,3 +50,7 @@ void HeadlessClearScript();
 void HeadlessSetMouseDetected(int present);
 // Polls left after the script ended before the run stops with status 3.
 constexpr int HeadlessScriptGracePolls = 100;
+// A script's bounds: a longer line (its end not counted), or a line that takes the script past the size, is a
+// bad line.
+constexpr size_t HeadlessScriptLineLimit = 4096;
+constexpr size_t HeadlessScriptSizeLimit = size_t{16} << 20;
