@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     if (error.line != 0 || !error.message.empty()) std::abort();
     int previous = 0;
+    int64_t waits = 0;
     for (const ScriptCommand &c : commands) {
         if (c.line < 1 || c.line > lines || c.line <= previous) std::abort();
         if (lineLength[c.line] > HeadlessScriptLineLimit + 1) std::abort();  // a '\r' before the end is not counted
@@ -84,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 break;
             case ScriptCommand::Wait:
                 if (c.a < 0) std::abort();
+                waits += c.a;
                 break;
             case ScriptCommand::Type:
             case ScriptCommand::Shot:
@@ -93,5 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 break;
         }
     }
+    if (waits > HeadlessClockLimit) std::abort();
     return 0;
 }

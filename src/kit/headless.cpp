@@ -11,7 +11,7 @@
 namespace {
 
 struct HeadlessState {
-    int32_t clock = 0;
+    int64_t clock = 0;      // hundredths; wide, so that a step past the bound is seen before it is taken
     uint16_t shift = 0;
     long presents = 0;
     bool hasScript = false;
@@ -19,6 +19,7 @@ struct HeadlessState {
     std::vector<ScriptCommand> script;
     size_t next = 0;
     long waitLeft = 0;      // empty polls still to advance the clock for the current `wait`
+    int waitLine = 0;       // the line of that `wait`
     int pollsAfterEnd = 0;  // empty polls since the script was used up
 };
 
@@ -34,6 +35,21 @@ HeadlessState& H() {
 }
 
 std::string AtLine(int line) { return "input script " + H().scriptName + " line " + std::to_string(line) + ": "; }
+
+// A run whose clock would pass the bound in the next n hundredths stops, naming the line of the script's wait
+// when they are one (line > 0).
+void MakeRoom(int64_t n, int line) {
+    if (H().clock + n <= HeadlessClockLimit) return;
+    Stop(2, (line > 0 ? AtLine(line) + "wait: " : std::string("headless display: ")) +
+                "the virtual clock would pass " + std::to_string(HeadlessClockLimit) + " hundredths");
+}
+
+// Lets n hundredths pass on the virtual clock.
+void Advance(int64_t n, int line) {
+    if (n <= 0) return;
+    MakeRoom(n, line);
+    H().clock += n;
+}
 
 void ReadScriptFile() {
     HeadlessState& h = H();
@@ -91,8 +107,11 @@ bool StepScript() {
             }
             case ScriptCommand::Wait:
                 if (c.a > 0) {
+                    // The program's own waits take from the same clock: the whole wait must still fit.
+                    MakeRoom(c.a, c.line);
                     h.waitLeft = c.a - 1;
-                    ++h.clock;
+                    h.waitLine = c.line;
+                    Advance(1, c.line);
                     return true;
                 }
                 break;
@@ -124,7 +143,7 @@ public:
         if (!h.hasScript || idleTurn) return;
         if (h.waitLeft > 0) {
             --h.waitLeft;
-            ++h.clock;
+            Advance(1, h.waitLine);
             return;
         }
         if (StepScript()) return;
@@ -134,11 +153,11 @@ public:
     // of the wait (a button held down) is the one presented.
     void Wait(int32_t hundredths) override {
         KitPresentIfChanged();
-        if (hundredths > 0) H().clock += hundredths;
+        Advance(hundredths, 0);
     }
     uint16_t ShiftFlags() override { return H().shift; }
     bool MayGiveUp() const override { return !H().hasScript; }
-    int32_t Clock() const override { return H().clock; }
+    int32_t Clock() const override { return static_cast<int32_t>(H().clock); }  // never past the bound
     void EventHandedOut() override { handedOut_ = true; }
 
 private:
@@ -174,10 +193,10 @@ void HeadlessPushKey(int key, uint16_t shift) { KitQueueKey(key, shift); }
 void HeadlessSetShift(uint16_t flags) { H().shift = flags; }
 
 void HeadlessAdvanceClock(int32_t hundredths) {
-    if (hundredths > 0) H().clock += hundredths;
+    Advance(hundredths, 0);
 }
 
-int32_t HeadlessClock() { return H().clock; }
+int32_t HeadlessClock() { return static_cast<int32_t>(H().clock); }
 
 uint32_t HeadlessPixelRGB(int x, int y) {
     KitState& k = Kit();

@@ -25,6 +25,10 @@ void HeadlessSetShift(uint16_t flags);
 // Lets hundredths pass on the virtual clock.
 void HeadlessAdvanceClock(int32_t hundredths);
 int32_t HeadlessClock();
+// The virtual clock's bound in hundredths (about 115 days), so that the clock and the times the program adds
+// to it stay inside 32 bits: a script whose waits add up to more is refused at the wait that passes it, and a
+// run whose clock would pass it stops with status 2.
+constexpr int32_t HeadlessClockLimit = 1000000000;
 
 // The picture as shown, as 0xRRGGBB: the framebuffer through the palette, without (or with) the cursor overlay.
 uint32_t HeadlessPixelRGB(int x, int y);  // 0 outside the screen

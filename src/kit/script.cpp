@@ -140,6 +140,12 @@ bool ScriptParser::Line(const std::string& line, HeadlessScriptError* error) {
     } else if (verb == "wait") {
         if (args.size() != 1 || !Number(args[0], 0, 100000000, &v1))
             return Fail("wait: expected hundredths from 0 to 100000000", error);
+        // The virtual clock is bounded; a script cannot ask for more time than it has.
+        waits_ += v1;
+        if (waits_ > HeadlessClockLimit)
+            return Fail("wait: the script's waits add up to more than " + std::to_string(HeadlessClockLimit) +
+                            " hundredths",
+                        error);
         c.kind = ScriptCommand::Wait;
         c.a = static_cast<int>(v1);
     } else if (verb == "shot") {

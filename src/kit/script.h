@@ -14,8 +14,9 @@ struct ScriptCommand {
     int line = 0;
 };
 
-// Reads a script one line at a time, keeping its bounds: a line of more than HeadlessScriptLineLimit bytes
-// and a script of more than HeadlessScriptSizeLimit bytes are bad lines, like a line it cannot read.
+// Reads a script one line at a time, keeping its bounds: a line of more than HeadlessScriptLineLimit bytes,
+// a script of more than HeadlessScriptSizeLimit bytes, and waits adding up to more than HeadlessClockLimit are
+// bad lines, like a line it cannot read.
 class ScriptParser {
 public:
     // The next line, without its '\n'. False on a bad line, with its number and the reason in error; the parser
@@ -29,6 +30,7 @@ private:
     std::vector<ScriptCommand> commands_;
     int number_ = 0;
     size_t bytes_ = 0;    // of the lines so far, each with its end
+    int64_t waits_ = 0;   // hundredths of the waits so far
     bool failed_ = false;
 };
 

@@ -1,7 +1,8 @@
-// Input scripts written carelessly or with ill will: lines and scripts past their bounds, unknown words that
-// would flood the terminal, and files that are not scripts.
+// Input scripts written carelessly or with ill will: lines and scripts past their bounds, waits the virtual
+// clock cannot hold, unknown words that would flood the terminal, and files that are not scripts.
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "kit/kit_internal.h"
 #include "kit/script.h"
 #include "kit_fixture.h"
+#include "platform/hooks.h"
 
 namespace {
 
@@ -45,6 +47,9 @@ TEST(KitRobustScript, LinesScriptsAndWaitsPastTheirBoundsAreBadLines) {
         {"a megabyte line", "key 65\n" + std::string(1 << 20, 'x'), 2, "longer than 4096 bytes"},
         {"a script at its size", Repeat(kilo, fill), 0, ""},
         {"a script one line past", Repeat(kilo, fill) + "key 65\n", fill + 1, "longer than 16777216 bytes"},
+        {"waits up to the clock's bound", Repeat("wait 100000000\n", 10), 0, ""},
+        {"one hundredth past it", Repeat("wait 100000000\n", 10) + "key 65\nwait 1\n", 12, "add up to more"},
+        {"22 of the longest waits", Repeat("wait 100000000\n", 22), 11, "add up to more"},
     };
     for (const Case& c : cases) {
         HeadlessScriptError err;
@@ -128,4 +133,48 @@ TEST(KitRobustScript, WhatIsNoScriptFileCannotBeRead) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(2), "input script .*: cannot be read \\(Is a directory\\)");
+}
+
+// The virtual clock never passes its bound, so it and the times a program adds to it stay inside 32 bits.
+TEST(KitRobustClock, TheClockStopsTheRunRatherThanPassItsBound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The program's own waits.
+    EXPECT_EXIT(
+        {
+            HeadlessForce();
+            GrSetMode(GrModeGraphics, 32, 32, 16);
+            for (int i = 0; i < 3; ++i) {
+                kavro::PlatformWaitHundredths(INT32_MAX);
+                if (HeadlessClock() < 0) std::exit(5);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(2), "headless display: the virtual clock would pass 1000000000 hundredths");
+    // A script's wait that the clock no longer has room for, named by its line.
+    EXPECT_EXIT(
+        {
+            HeadlessForce();
+            GrSetMode(GrModeGraphics, 32, 32, 16);
+            HeadlessAdvanceClock(HeadlessClockLimit - 10 - HeadlessClock());
+            HeadlessLoadScript("key 65\nwait 20\nkey 66\n", nullptr);
+            MouseEvent ev;
+            for (int i = 0; i < 100; ++i) MouseGetEvent(MOUSE_ALL, &ev);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(2), "line 2: wait: the virtual clock would pass");
+    // Up to the bound itself the run goes on.
+    EXPECT_EXIT(
+        {
+            HeadlessForce();
+            GrSetMode(GrModeGraphics, 32, 32, 16);
+            HeadlessAdvanceClock(HeadlessClockLimit - 10 - HeadlessClock());
+            HeadlessLoadScript("wait 5\nkey 65\n", nullptr);
+            MouseEvent ev;
+            while (!MouseGetEvent(MOUSE_ALL, &ev)) {
+            }
+            kavro::PlatformWaitHundredths(5);
+            std::fprintf(stderr, "clock %d\n", static_cast<int>(HeadlessClock()));
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "clock 1000000000");
 }
