@@ -12,6 +12,8 @@ namespace {
 
 struct HeadlessState {
     int64_t clock = 0;      // hundredths; wide, so that a step past the bound is seen before it is taken
+    bool driven = false;    // the test interface feeds this process
+    bool noInput = false;   // KAVRO_INPUT names no script
     uint16_t shift = 0;
     long presents = 0;
     bool hasScript = false;
@@ -20,7 +22,7 @@ struct HeadlessState {
     size_t next = 0;
     long waitLeft = 0;      // empty polls still to advance the clock for the current `wait`
     int waitLine = 0;       // the line of that `wait`
-    int pollsAfterEnd = 0;  // empty polls since the script was used up
+    int pollsAfterEnd = 0;  // empty polls since the script was used up (or, without one, since the start)
 };
 
 HeadlessState& H() {
@@ -54,7 +56,8 @@ void Advance(int64_t n, int line) {
 void ReadScriptFile() {
     HeadlessState& h = H();
     const char* path = std::getenv("KAVRO_INPUT");
-    if (!path || !*path) return;
+    h.noInput = !path || !*path;
+    if (h.noInput) return;
     HeadlessScriptError err;
     std::vector<ScriptCommand> cmds;
     if (!KitReadScriptFile(path, &cmds, &err)) {
@@ -127,6 +130,7 @@ public:
         HeadlessState& h = H();
         h.hasScript = false;
         h.script.clear();
+        h.pollsAfterEnd = 0;
         ReadScriptFile();
         return true;
     }
@@ -140,6 +144,12 @@ public:
         // until the next poll, script or not.
         const bool idleTurn = handedOut_;
         handedOut_ = false;
+        if (!h.hasScript && h.noInput && !h.driven) {
+            // A run without a script, that nothing feeds in-process, plays an empty one.
+            if (!idleTurn && ++h.pollsAfterEnd > HeadlessScriptGracePolls)
+                Stop(3, "input script ended: KAVRO_INPUT names no script");
+            return;
+        }
         if (!h.hasScript || idleTurn) return;
         if (h.waitLeft > 0) {
             --h.waitLeft;
@@ -168,31 +178,49 @@ private:
 
 std::unique_ptr<KitDevice> KitMakeHeadlessDevice() { return std::make_unique<HeadlessDevice>(); }
 
-void HeadlessForce() { Kit().forcedDevice = "headless"; }
+void HeadlessForce() {
+    Kit().forcedDevice = "headless";
+    H().driven = true;
+}
 
 int HeadlessActive() { return dynamic_cast<const HeadlessDevice*>(Kit().device.get()) ? 1 : 0; }
 
 void HeadlessPushEvent(const MouseEvent& ev) {
+    H().driven = true;
     MouseEvent e = ev;
     if (e.shift == 0xFFFF) e.shift = H().shift;
     KitQueueEvent(e);
 }
 
-void HeadlessPushMove(int x, int y) { KitQueueMotion(x, y, false); }
+void HeadlessPushMove(int x, int y) {
+    H().driven = true;
+    KitQueueMotion(x, y, false);
+}
 
-void HeadlessPushButton(int button, int down) { KitQueueButton(button, down != 0); }
+void HeadlessPushButton(int button, int down) {
+    H().driven = true;
+    KitQueueButton(button, down != 0);
+}
 
 void HeadlessPushClick(int x, int y) {
+    H().driven = true;
     KitQueueMotion(x, y, false);
     KitQueueButton(MOUSE_LEFT_BUTTON, true);
     KitQueueButton(MOUSE_LEFT_BUTTON, false);
 }
 
-void HeadlessPushKey(int key, uint16_t shift) { KitQueueKey(key, shift); }
+void HeadlessPushKey(int key, uint16_t shift) {
+    H().driven = true;
+    KitQueueKey(key, shift);
+}
 
-void HeadlessSetShift(uint16_t flags) { H().shift = flags; }
+void HeadlessSetShift(uint16_t flags) {
+    H().driven = true;
+    H().shift = flags;
+}
 
 void HeadlessAdvanceClock(int32_t hundredths) {
+    H().driven = true;
     Advance(hundredths, 0);
 }
 
@@ -217,6 +245,7 @@ bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error) {
     std::vector<ScriptCommand> cmds;
     if (!KitParseScript(text, &cmds, error)) return false;
     HeadlessState& h = H();
+    h.driven = true;
     h.script = std::move(cmds);
     h.scriptName = "(test)";
     h.hasScript = true;
@@ -226,10 +255,14 @@ bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error) {
     return true;
 }
 
-void HeadlessSetMouseDetected(int present) { Kit().mouseDetected = present != 0; }
+void HeadlessSetMouseDetected(int present) {
+    H().driven = true;
+    Kit().mouseDetected = present != 0;
+}
 
 void HeadlessClearScript() {
     HeadlessState& h = H();
+    h.driven = true;
     h.script.clear();
     h.hasScript = false;
     h.next = 0;

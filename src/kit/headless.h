@@ -54,6 +54,9 @@ void HeadlessClearScript();
 void HeadlessSetMouseDetected(int present);
 // Polls left after the script ended before the run stops with status 3.
 constexpr int HeadlessScriptGracePolls = 100;
+// Without KAVRO_INPUT (or with it empty) a run plays an empty script, ending with status 3 after the grace
+// polls, until the test interface is used: pushing input, loading or clearing a script, moving the clock,
+// setting the flags or the mouse, or HeadlessForce. A test that polls before any of these should call one.
 // A script's bounds: a longer line (its end not counted), or a line that takes the script past the size, is a
 // bad line.
 constexpr size_t HeadlessScriptLineLimit = 4096;
