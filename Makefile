@@ -19,9 +19,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder.
+# The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder. The leak check passes over
+# what the display libraries keep until exit (the suppressions file); the caller's own LSAN_OPTIONS come after.
+LSAN_SUPPRESSIONS = $(CURDIR)/tests/scenario/kit_lsan.supp
 sanitize:
-	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DKAVRO_SANITIZE=ON -DKAVRO_BENCH=OFF"
+	@LSAN_OPTIONS="suppressions=$(LSAN_SUPPRESSIONS)$${LSAN_OPTIONS:+:$$LSAN_OPTIONS}" \
+	  $(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DKAVRO_SANITIZE=ON -DKAVRO_BENCH=OFF"
 
 # libFuzzer targets, each run for FUZZ_SECONDS (default 60): make fuzz FUZZ_SECONDS=300
 FUZZ_SECONDS ?= 60

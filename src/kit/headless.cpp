@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "kit/kit_internal.h"
 #include "kit/script.h"
@@ -13,7 +11,9 @@
 namespace {
 
 struct HeadlessState {
-    int32_t clock = 0;
+    int64_t clock = 0;      // hundredths; wide, so that a step past the bound is seen before it is taken
+    bool driven = false;    // the test interface feeds this process
+    bool noInput = false;   // KAVRO_INPUT names no script
     uint16_t shift = 0;
     long presents = 0;
     bool hasScript = false;
@@ -21,7 +21,8 @@ struct HeadlessState {
     std::vector<ScriptCommand> script;
     size_t next = 0;
     long waitLeft = 0;      // empty polls still to advance the clock for the current `wait`
-    int pollsAfterEnd = 0;  // empty polls since the script was used up
+    int waitLine = 0;       // the line of that `wait`
+    int pollsAfterEnd = 0;  // empty polls since the script was used up (or, without one, since the start)
 };
 
 HeadlessState& H() {
@@ -35,24 +36,49 @@ HeadlessState& H() {
     std::_Exit(status);
 }
 
+std::string AtLine(int line) { return "input script " + H().scriptName + " line " + std::to_string(line) + ": "; }
+
+// A run whose clock would pass the bound in the next n hundredths stops, naming the line of the script's wait
+// when they are one (line > 0).
+void MakeRoom(int64_t n, int line) {
+    if (H().clock + n <= HeadlessClockLimit) return;
+    Stop(2, (line > 0 ? AtLine(line) + "wait: " : std::string("headless display: ")) +
+                "the virtual clock would pass " + std::to_string(HeadlessClockLimit) + " hundredths");
+}
+
+// Lets n hundredths pass on the virtual clock.
+void Advance(int64_t n, int line) {
+    if (n <= 0) return;
+    MakeRoom(n, line);
+    H().clock += n;
+}
+
 void ReadScriptFile() {
     HeadlessState& h = H();
     const char* path = std::getenv("KAVRO_INPUT");
-    if (!path || !*path) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Stop(2, std::string("input script ") + path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    h.noInput = !path || !*path;
+    if (h.noInput) return;
     HeadlessScriptError err;
     std::vector<ScriptCommand> cmds;
-    if (!KitParseScript(ss.str(), &cmds, &err))
+    if (!KitReadScriptFile(path, &cmds, &err)) {
+        if (err.line == 0) Stop(2, std::string("input script ") + path + ": cannot be read (" + err.message + ")");
         Stop(2, std::string("input script ") + path + " line " + std::to_string(err.line) + ": " + err.message);
+    }
     h.script = std::move(cmds);
     h.scriptName = path;
     h.hasScript = true;
     h.next = 0;
     h.waitLeft = 0;
     h.pollsAfterEnd = 0;
+}
+
+bool SaveShot(const char* path, std::string* why) {
+    KitState& k = Kit();
+    if (!k.screen) {
+        if (why) *why = "no screen";
+        return false;
+    }
+    return KitWritePNG(path, KitCompose(true), k.screen->width, k.screen->height, why);
 }
 
 // Runs script commands until one gives input or starts a wait. Returns true when this poll was used (input queued
@@ -75,15 +101,20 @@ bool StepScript() {
                 for (unsigned char ch : c.text) KitQueueKey(ch, h.shift);
                 return true;
             case ScriptCommand::Shift: h.shift = static_cast<uint16_t>(c.a); break;
-            case ScriptCommand::Shot:
-                if (!HeadlessSavePNG(c.text.c_str()))
-                    Stop(2, "input script " + h.scriptName + " line " + std::to_string(c.line) + ": cannot write " +
-                                c.text);
+            case ScriptCommand::Shot: {
+                std::string why;
+                if (!SaveShot(c.text.c_str(), &why))
+                    Stop(2, AtLine(c.line) + "cannot write " + KitScriptEcho(c.text, HeadlessScriptLineLimit) + ": " +
+                                why);
                 break;
+            }
             case ScriptCommand::Wait:
                 if (c.a > 0) {
+                    // The program's own waits take from the same clock: the whole wait must still fit.
+                    MakeRoom(c.a, c.line);
                     h.waitLeft = c.a - 1;
-                    ++h.clock;
+                    h.waitLine = c.line;
+                    Advance(1, c.line);
                     return true;
                 }
                 break;
@@ -99,6 +130,7 @@ public:
         HeadlessState& h = H();
         h.hasScript = false;
         h.script.clear();
+        h.pollsAfterEnd = 0;
         ReadScriptFile();
         return true;
     }
@@ -112,10 +144,16 @@ public:
         // until the next poll, script or not.
         const bool idleTurn = handedOut_;
         handedOut_ = false;
+        if (!h.hasScript && h.noInput && !h.driven) {
+            // A run without a script, that nothing feeds in-process, plays an empty one.
+            if (!idleTurn && ++h.pollsAfterEnd > HeadlessScriptGracePolls)
+                Stop(3, "input script ended: KAVRO_INPUT names no script");
+            return;
+        }
         if (!h.hasScript || idleTurn) return;
         if (h.waitLeft > 0) {
             --h.waitLeft;
-            ++h.clock;
+            Advance(1, h.waitLine);
             return;
         }
         if (StepScript()) return;
@@ -125,11 +163,11 @@ public:
     // of the wait (a button held down) is the one presented.
     void Wait(int32_t hundredths) override {
         KitPresentIfChanged();
-        if (hundredths > 0) H().clock += hundredths;
+        Advance(hundredths, 0);
     }
     uint16_t ShiftFlags() override { return H().shift; }
     bool MayGiveUp() const override { return !H().hasScript; }
-    int32_t Clock() const override { return H().clock; }
+    int32_t Clock() const override { return static_cast<int32_t>(H().clock); }  // never past the bound
     void EventHandedOut() override { handedOut_ = true; }
 
 private:
@@ -140,35 +178,53 @@ private:
 
 std::unique_ptr<KitDevice> KitMakeHeadlessDevice() { return std::make_unique<HeadlessDevice>(); }
 
-void HeadlessForce() { Kit().forcedDevice = "headless"; }
+void HeadlessForce() {
+    Kit().forcedDevice = "headless";
+    H().driven = true;
+}
 
 int HeadlessActive() { return dynamic_cast<const HeadlessDevice*>(Kit().device.get()) ? 1 : 0; }
 
 void HeadlessPushEvent(const MouseEvent& ev) {
+    H().driven = true;
     MouseEvent e = ev;
     if (e.shift == 0xFFFF) e.shift = H().shift;
     KitQueueEvent(e);
 }
 
-void HeadlessPushMove(int x, int y) { KitQueueMotion(x, y, false); }
+void HeadlessPushMove(int x, int y) {
+    H().driven = true;
+    KitQueueMotion(x, y, false);
+}
 
-void HeadlessPushButton(int button, int down) { KitQueueButton(button, down != 0); }
+void HeadlessPushButton(int button, int down) {
+    H().driven = true;
+    KitQueueButton(button, down != 0);
+}
 
 void HeadlessPushClick(int x, int y) {
+    H().driven = true;
     KitQueueMotion(x, y, false);
     KitQueueButton(MOUSE_LEFT_BUTTON, true);
     KitQueueButton(MOUSE_LEFT_BUTTON, false);
 }
 
-void HeadlessPushKey(int key, uint16_t shift) { KitQueueKey(key, shift); }
-
-void HeadlessSetShift(uint16_t flags) { H().shift = flags; }
-
-void HeadlessAdvanceClock(int32_t hundredths) {
-    if (hundredths > 0) H().clock += hundredths;
+void HeadlessPushKey(int key, uint16_t shift) {
+    H().driven = true;
+    KitQueueKey(key, shift);
 }
 
-int32_t HeadlessClock() { return H().clock; }
+void HeadlessSetShift(uint16_t flags) {
+    H().driven = true;
+    H().shift = flags;
+}
+
+void HeadlessAdvanceClock(int32_t hundredths) {
+    H().driven = true;
+    Advance(hundredths, 0);
+}
+
+int32_t HeadlessClock() { return static_cast<int32_t>(H().clock); }
 
 uint32_t HeadlessPixelRGB(int x, int y) {
     KitState& k = Kit();
@@ -179,11 +235,7 @@ uint32_t HeadlessPixelRGB(int x, int y) {
 
 std::vector<uint32_t> HeadlessScreenRGB(bool withCursor) { return KitCompose(withCursor); }
 
-int HeadlessSavePNG(const char* path) {
-    KitState& k = Kit();
-    if (!path || !k.screen) return 0;
-    return KitWritePNG(path, KitCompose(true), k.screen->width, k.screen->height) ? 1 : 0;
-}
+int HeadlessSavePNG(const char* path) { return SaveShot(path, nullptr) ? 1 : 0; }
 
 long HeadlessPresentCount() { return H().presents; }
 
@@ -193,6 +245,7 @@ bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error) {
     std::vector<ScriptCommand> cmds;
     if (!KitParseScript(text, &cmds, error)) return false;
     HeadlessState& h = H();
+    h.driven = true;
     h.script = std::move(cmds);
     h.scriptName = "(test)";
     h.hasScript = true;
@@ -202,10 +255,14 @@ bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error) {
     return true;
 }
 
-void HeadlessSetMouseDetected(int present) { Kit().mouseDetected = present != 0; }
+void HeadlessSetMouseDetected(int present) {
+    H().driven = true;
+    Kit().mouseDetected = present != 0;
+}
 
 void HeadlessClearScript() {
     HeadlessState& h = H();
+    h.driven = true;
     h.script.clear();
     h.hasScript = false;
     h.next = 0;

@@ -2,6 +2,7 @@
 // picture as it would be shown. The device is chosen with KAVRO_VIDEO=headless (or HeadlessForce) before the first
 // graphics mode is set.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ void HeadlessSetShift(uint16_t flags);
 // Lets hundredths pass on the virtual clock.
 void HeadlessAdvanceClock(int32_t hundredths);
 int32_t HeadlessClock();
+// The virtual clock's bound in hundredths (about 115 days), so that the clock and the times the program adds
+// to it stay inside 32 bits: a script whose waits add up to more is refused at the wait that passes it, and a
+// run whose clock would pass it stops with status 2.
+constexpr int32_t HeadlessClockLimit = 1000000000;
 
 // The picture as shown, as 0xRRGGBB: the framebuffer through the palette, without (or with) the cursor overlay.
 uint32_t HeadlessPixelRGB(int x, int y);  // 0 outside the screen
@@ -38,8 +43,8 @@ const std::vector<uint32_t>& HeadlessShownRGB();
 
 // Input scripts (KAVRO_INPUT). Parsing stops at the first line it cannot read.
 struct HeadlessScriptError {
-    int line = 0;          // 1-based; 0 when there is no error
-    std::string message;   // what was wrong
+    int line = 0;          // 1-based; 0 when there is no error or the file itself cannot be read
+    std::string message;   // what was wrong; empty when there is no error
 };
 // Loads a script from text in place of KAVRO_INPUT's file; returns false (and leaves the old script) on an error.
 bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error);
@@ -49,3 +54,10 @@ void HeadlessClearScript();
 void HeadlessSetMouseDetected(int present);
 // Polls left after the script ended before the run stops with status 3.
 constexpr int HeadlessScriptGracePolls = 100;
+// Without KAVRO_INPUT (or with it empty) a run plays an empty script, ending with status 3 after the grace
+// polls, until the test interface is used: pushing input, loading or clearing a script, moving the clock,
+// setting the flags or the mouse, or HeadlessForce. A test that polls before any of these should call one.
+// A script's bounds: a longer line (its end not counted), or a line that takes the script past the size, is a
+// bad line.
+constexpr size_t HeadlessScriptLineLimit = 4096;
+constexpr size_t HeadlessScriptSizeLimit = size_t{16} << 20;

@@ -146,5 +146,6 @@ void KitQueueEvent(const MouseEvent& ev);
 void KitCloseRequested();
 void KitResetInput();
 
-// PNG writing through libpng; false when the file cannot be written.
-bool KitWritePNG(const char* path, const std::vector<uint32_t>& rgb, int w, int h);
+// PNG writing through libpng; false when the file cannot be written, with the reason in why. A target that
+// exists and is not a regular file is refused; a failed write leaves the target as it was.
+bool KitWritePNG(const char* path, const std::vector<uint32_t>& rgb, int w, int h, std::string* why = nullptr);
