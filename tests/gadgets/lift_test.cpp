@@ -536,17 +536,4 @@ TEST_F(LiftTest, StoredLiftLoadsBackWithItsButtonsLinkedAndItsDirection) {
     std::remove(path.c_str());
 }
 
-TEST(LiftModule, LiftsAreRegisteredAtTheirIds) {
-    StartGadgets();
-    EXPECT_EQ(TLiftButton::ClassId, 0x1A);
-    EXPECT_EQ(TLift::ClassId, 0x1B);
-    for (uint16_t id : {uint16_t(0x1A), uint16_t(0x1B)}) {
-        ASSERT_NE(RegisteredPrototype(id), nullptr);
-        TAtom* built = RegisteredPrototype(id)->Build();
-        EXPECT_EQ(built->classId, id);
-        EXPECT_STREQ(built->className, KnownClasses[id].name);
-        delete built;
-    }
-}
-
 }  // namespace

@@ -619,15 +619,18 @@ TEST_F(ScrollerTest, ShowCellBringsACellToTheEdgeItWasBeyond) {
     }
 }
 
-TEST(ScrollerModule, ScrollersAreRegisteredAtTheirIds) {
+TEST(ScrollerModule, LiftsAndScrollersAreRegisteredAtTheirIds) {
     StartGadgets();
-    EXPECT_EQ(TScroller::ClassId, 0x1C);
-    EXPECT_EQ(TTextScroller::ClassId, 0x1D);
-    for (uint16_t id : {uint16_t(0x1C), uint16_t(0x1D)}) {
-        ASSERT_NE(RegisteredPrototype(id), nullptr);
-        TAtom* built = RegisteredPrototype(id)->Build();
-        EXPECT_EQ(built->classId, id);
-        EXPECT_STREQ(built->className, KnownClasses[id].name);
+    struct Case {
+        uint16_t id, classId;
+    };
+    for (const Case& c : {Case{0x1A, TLiftButton::ClassId}, Case{0x1B, TLift::ClassId}, Case{0x1C, TScroller::ClassId},
+                          Case{0x1D, TTextScroller::ClassId}}) {
+        EXPECT_EQ(c.classId, c.id);
+        ASSERT_NE(RegisteredPrototype(c.id), nullptr) << c.id;
+        TAtom* built = RegisteredPrototype(c.id)->Build();
+        EXPECT_EQ(built->classId, c.id);
+        EXPECT_STREQ(built->className, KnownClasses[c.id].name);
         delete built;
     }
 }
