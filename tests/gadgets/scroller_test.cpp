@@ -350,8 +350,17 @@ TEST_F(ScrollerTest, ScrollingUnderAnotherWindowRepaintsWholeAndLeavesThatWindow
         EXPECT_EQ(text->scrollY, (i + 1) * text->cellHeight);
         EXPECT_EQ(DifferenceFromFreshRepaint(), "") << "step " << i;
     }
+    // A column, a page, and a jump such as a thumb's drag gives.
     across->StepNext();
     Pump();
+    EXPECT_EQ(DifferenceFromFreshRepaint(), "");
+    down->PageNext();
+    Pump();
+    EXPECT_EQ(text->scrollY, 3 * text->cellHeight + RectHeight(text->bounds));
+    EXPECT_EQ(DifferenceFromFreshRepaint(), "");
+    down->SetWindow(700, int16_t(700 + RectHeight(text->bounds) - 1), 1);
+    Pump();
+    EXPECT_EQ(text->scrollY, 700);
     EXPECT_EQ(DifferenceFromFreshRepaint(), "");
     // Raised above the cover, the text is moved again, strip by strip.
     window->BringToFront();

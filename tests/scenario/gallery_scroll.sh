@@ -3,7 +3,8 @@
 # its 2,000 lines; paging to the last line and back (Shift+PgDn, Shift+PgUp), the down arrow, a drag of the
 # thumb, shifted Right arrows and a smaller window by its corner each leave on the screen exactly what a
 # full repaint of the same place shows (F4 again brings the open view to the front and paints it whole);
-# F5 opens the performance window, which takes a sample each second; Alt+Q ends the program with status 0.
+# F5 opens the performance window, which takes a sample each second; Alt+Q ends the program with status 0;
+# the register log lists the new classes at their ids.
 # Usage: sh gallery_scroll.sh BUILD_DIR SOURCE_DIR
 set -u
 . "$(dirname "$0")/lib/common.sh"
@@ -42,6 +43,12 @@ add "shift 1"; repeat 3 "key 0x5100"; add "shift 0"
 check smaller
 add "key 0x3F00" "wait 250" "key 0x3F00" "wait 5" "key 0x1000" "wait 5"
 
+# A system folder of the run's own, so that its register log is this run's.
+SYS="$WORK/build/system"
+mkdir -p "$SYS"
+cp -R "$BUILD/system/." "$SYS/"
+rm -f "$SYS/register.log"
+BUILD="$WORK/build"
 IFS='
 '
 # shellcheck disable=SC2046
@@ -64,6 +71,19 @@ expect_in_order "$TRACE" <<'EXPECTED' || fail "the text view's lines"
 EXPECTED
 [ "$(grep -c 'gallery text view shows' "$TRACE")" -eq 7 ] || fail "not seven looks at the text view"
 grep -q 'gallery text view shows lines 9[0-9][0-9]-9[0-9][0-9]$' "$TRACE" || fail "the smaller view's lines"
+# The register knows the frame, the lifts, the scrollers and the viewer at their ids.
+expect_in_order "$SYS/register.log" <<'EXPECTED' || fail "register.log: classes missing or out of order"
+KAVRO Object Register
+000B - TWindowFrameCorner
+000C - TWindowIFrame
+000D - TStdWindow
+001A - TLiftButton
+001B - TLift
+001C - TScroller
+001D - TTextScroller
+0023 - TPerfViewer
+002C - TApp
+EXPECTED
 # At least one sample of a second's turns, and a turn or more in it.
 grep -Eq 'gallery performance samples [1-9][0-9]* last [1-9][0-9]*$' "$TRACE" || fail "the performance window took no sample"
 
