@@ -239,6 +239,8 @@ void TTextScroller::RefillCache() {
     int32_t lastLine = (h + scrollY - 1) / cellHeight + 1;  // one more than is visible
     if (lastLine > INT16_MAX) lastLine = INT16_MAX;
     if (lastLine < firstLine) lastLine = firstLine;
+    // The count is 16-bit too: a view of 32767 one-pixel lines is cut by one.
+    if (lastLine - firstLine + 1 > INT16_MAX) lastLine = firstLine + INT16_MAX - 1;
     cacheFirst = int16_t(firstLine);
     const int32_t count = lastLine - firstLine + 1;
     lineCache = static_cast<char**>(std::calloc(size_t(count), sizeof(char*)));
