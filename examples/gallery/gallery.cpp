@@ -1,7 +1,8 @@
 // The gallery: every gadget of the toolkit as a user meets it. The menu bar's "Gadgets" pull-down opens
 // them; "Dialog..." (F2) runs a modal dialog with a static text, a group of check boxes, a group of radio
 // boxes, OK and Cancel, and after OK a window on the desktop shows the values that came back. Each run's
-// result and the values go to the trace, so that a script can tell what the dialog answered.
+// result and the values go to the trace, so that a script can tell what the dialog answered. "Text
+// view..." (F4) and "Performance..." (F5) open the scrolling windows of views.h.
 #include <cstdio>
 #include <cstring>
 
@@ -14,11 +15,14 @@
 #include "gadgets/boxes.h"
 #include "gadgets/button.h"
 #include "gadgets/statictext.h"
+#include "views.h"
 #include "windows/desktop.h"
 
 namespace {
 
 const int16_t cmGalleryDialog = 5001;
+const int16_t cmGalleryTextView = 5004;
+const int16_t cmGalleryPerformance = 5005;
 
 // What the dialog shows and gives back: its data record, the groups' values in child order.
 struct TChoices {
@@ -113,6 +117,8 @@ public:
         if (!menu) return;
         TMenu* gadgets = new TMenu("Gadgets", 0);
         gadgets->Add(new TMenuChoice("&Dialog...", kbF2, cmGalleryDialog, 0, 0));
+        gadgets->Add(new TMenuChoice("&Text view...", kbF4, cmGalleryTextView, 0, 0));
+        gadgets->Add(new TMenuChoice("&Performance...", kbF5, cmGalleryPerformance, 0, 0));
         menu->Add(new TMenuChoice("&Gadgets", gadgets, 0));
         menu->Add(new TMenuChoice("&Quit", kbAltQ, int16_t(cmQuit), 0, 0));
     }
@@ -123,7 +129,22 @@ public:
             RunDialog();
             return 1;
         }
+        if (event.type == evCommand && event.command == cmGalleryTextView) {
+            ShowTextView();
+            return 1;
+        }
+        if (event.type == evCommand && event.command == cmGalleryPerformance) {
+            ShowPerformance();
+            return 1;
+        }
         return 0;
+    }
+
+    // Every turn of the main loop (and of the drags' loops) fetches one event: the performance window
+    // shows how many there were in each second.
+    void GetEvent(TEvent& event) override {
+        TApp::GetEvent(event);
+        ++GalleryLoopTurns;
     }
 
 private:
@@ -143,6 +164,42 @@ private:
         if (result != cmOK) return;
         Trace("gallery values style %u size %u\n", unsigned(choices.style), unsigned(choices.size));
         if (TValuesWindow* window = ValuesWindow()) window->Show(choices);
+    }
+
+    // The window of that class on the desktop, or null.
+    template <class T>
+    static T* OnDesktop() {
+        if (!Desktop) return nullptr;
+        for (TAtom* a = Desktop->firstChild; a; a = a->next)
+            if (T* w = dynamic_cast<T*>(a)) return w;
+        return nullptr;
+    }
+
+    // Opens the text view, or brings it to the front and paints it whole; the trace tells which lines it
+    // shows, so that a script knows where it is.
+    void ShowTextView() {
+        if (!Desktop) return;
+        TTextViewWindow* window = OnDesktop<TTextViewWindow>();
+        if (!window) {
+            Desktop->Add(window = new TTextViewWindow());
+        } else {
+            window->BringToFront();
+        }
+        int first = 0, last = 0;
+        window->View()->VisibleLines(first, last);
+        Trace("gallery text view shows lines %d-%d\n", first, last);
+    }
+
+    // Opens the performance window, or brings it to the front; the trace tells what it has shown so far.
+    void ShowPerformance() {
+        if (!Desktop) return;
+        TPerfWindow* window = OnDesktop<TPerfWindow>();
+        if (!window) {
+            Desktop->Add(window = new TPerfWindow());
+        } else {
+            window->BringToFront();
+        }
+        Trace("gallery performance samples %ld last %ld\n", window->SampleCount(), window->LastSample());
     }
 
     // The values window on the desktop, made when there is none (it may have been closed).

@@ -6,10 +6,14 @@
 #include "graphics/graphics.h"
 #include "gadgets/boxes.h"
 #include "gadgets/gadgets.h"
+#include "gadgets/lift.h"
+#include "gadgets/scroller.h"
 #include "gadgets/statictext.h"
 #include "frames/dialog.h"
+#include "frames/iframe.h"
 #include "frames/menu.h"
 #include "mechanism/mechanism.h"
+#include "tools/perfviewer.h"
 #include "tools/tools.h"
 #include "windows/desktop.h"
 
@@ -18,7 +22,9 @@ KAVRO_CLASS(TApp);
 // Toolkit classes that nothing below the application names. A program may meet them only in a stored tree,
 // so they must be registered all the same; naming them here keeps the linker from leaving their files out.
 extern const uint16_t* const LinkedToolkitClasses[];
-const uint16_t* const LinkedToolkitClasses[] = {&TDialog::ClassId, &TStaticText::ClassId};
+const uint16_t* const LinkedToolkitClasses[] = {
+    &TDialog::ClassId,   &TStaticText::ClassId, &TWindowIFrame::ClassId, &TLiftButton::ClassId, &TLift::ClassId,
+    &TScroller::ClassId, &TTextScroller::ClassId, &TPerfViewer::ClassId};
 
 TApp* Application = nullptr;
 

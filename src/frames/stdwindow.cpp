@@ -3,6 +3,7 @@
 #include "graphics/bitmaps.h"
 #include "graphics/colors.h"
 #include "kit/kit.h"
+#include "shell/shell.h"
 #include "windows/desktop.h"
 #include "frames/titlebar.h"
 

@@ -54,13 +54,6 @@ const int8_t EnlargeBoxPicture[TitleBoxIconSize * TitleBoxIconSize] = {
 
 namespace {
 
-TShell* ShellAbove(TAtom* atom) {
-    for (TAtom* a = atom; a; a = a->parent) {
-        if (TShell* shell = dynamic_cast<TShell*>(a)) return shell;
-    }
-    return nullptr;
-}
-
 TWindow* WindowAbove(TAtom* atom) {
     for (TAtom* a = atom ? atom->parent : nullptr; a; a = a->parent) {
         if (TWindow* window = dynamic_cast<TWindow*>(a)) return window;
@@ -69,26 +62,6 @@ TWindow* WindowAbove(TAtom* atom) {
 }
 
 }  // namespace
-
-int16_t WaitLeftRelease(TObject* from, TEvent& release) {
-    TShell* shell = ShellAbove(from);
-    if (!shell) {
-        release = TEvent();
-        return 0;
-    }
-    shell->SuspendMouseOver();
-    int16_t released = 0;
-    for (;;) {
-        release = TEvent();
-        from->GetEvent(release);
-        if (release.type == evLeftUp) {
-            released = 1;
-            break;
-        }
-    }
-    shell->ResumeMouseOver();
-    return released;
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Title bar

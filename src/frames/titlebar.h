@@ -88,11 +88,6 @@ public:
     ~TEnlargeBox() override;
 };
 
-// The inner loop of the drags: reads events through from (up to the shell) and drops them until the left
-// button is released, with the shell's mouse-over pass suspended meanwhile. Returns 1 with the release in
-// release; 0 at once when from is not in a tree that reaches a shell (nothing could ever release it).
-int16_t WaitLeftRelease(TObject* from, TEvent& release);
-
 // The 9 by 9 pictures of the three boxes (library colour indexes, row by row).
 extern const int8_t CloseBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
 extern const int8_t ReduceBoxPicture[TitleBoxIconSize * TitleBoxIconSize];

@@ -304,3 +304,33 @@ int32_t TShell::Exec(TObject* zone) {
     modalZone = savedZone;
     return zone->endState;
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Drags
+
+TShell* ShellAbove(TAtom* atom) {
+    for (TAtom* a = atom; a; a = a->parent) {
+        if (TShell* shell = dynamic_cast<TShell*>(a)) return shell;
+    }
+    return nullptr;
+}
+
+int16_t WaitLeftRelease(TObject* from, TEvent& release) {
+    TShell* shell = ShellAbove(from);
+    if (!shell) {
+        release = TEvent();
+        return 0;
+    }
+    shell->SuspendMouseOver();
+    int16_t released = 0;
+    for (;;) {
+        release = TEvent();
+        from->GetEvent(release);
+        if (release.type == evLeftUp) {
+            released = 1;
+            break;
+        }
+    }
+    shell->ResumeMouseOver();
+    return released;
+}

@@ -101,3 +101,11 @@ extern int32_t DelayedTicks;
 extern void* DelayedObject;
 // MouseOverZone (declared with the zone) is reset with them.
 extern int16_t MouseOverSuspended;        // reset to 0
+
+// The shell at the root of the tree atom lives in, or null.
+TShell* ShellAbove(TAtom* atom);
+// The inner loop of the drags (frame corners, title bar, lift thumb): reads events through from (up to the
+// shell) and drops them until the left button is released, with the shell's mouse-over pass suspended
+// meanwhile. Returns 1 with the release in release; 0 at once when from is not in a tree that reaches a
+// shell (nothing could ever release it).
+int16_t WaitLeftRelease(TObject* from, TEvent& release);

@@ -98,9 +98,11 @@ TEST_F(AppTest, RegisterLogListsEveryClassAtItsFixedId) {
               "KAVRO Object Register\n\n"
               "0000 - TAtom\n0001 - TObject\n0002 - TScreenZone\n0003 - TZone\n0004 - TDesktop\n0005 - TWindow\n"
               "0006 - TScreenBitmap\n0007 - TMapping\n0008 - TSysIcone\n0009 - TMappingObject\n000A - TShell\n"
-              "000B - TWindowFrameCorner\n000D - TStdWindow\n000E - TDialog\n000F - TTitleBar\n0010 - TButton\n"
-              "0011 - TStdButton\n0012 - TStaticText\n0013 - TGroupBox\n0014 - TItemBox\n0015 - TCheckBox\n"
-              "0016 - TRadioBox\n0017 - TMenuChoice\n0018 - TMenu\n0021 - TTitleBox\n002C - TApp\n");
+              "000B - TWindowFrameCorner\n000C - TWindowIFrame\n000D - TStdWindow\n000E - TDialog\n"
+              "000F - TTitleBar\n0010 - TButton\n0011 - TStdButton\n0012 - TStaticText\n0013 - TGroupBox\n"
+              "0014 - TItemBox\n0015 - TCheckBox\n0016 - TRadioBox\n0017 - TMenuChoice\n0018 - TMenu\n"
+              "001A - TLiftButton\n001B - TLift\n001C - TScroller\n001D - TTextScroller\n0021 - TTitleBox\n"
+              "0023 - TPerfViewer\n002C - TApp\n");
 }
 
 }  // namespace

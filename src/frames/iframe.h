@@ -1,0 +1,33 @@
+// The window inner frame: the sunken two-pixel frame a window draws around a working area of its client
+// rectangle. Added before the zones it surrounds, it narrows the window's client rectangle by its border,
+// so that those zones are laid out inside it.
+#pragma once
+#include <cstdint>
+
+#include "core/geometry.h"
+#include "graphics/zone.h"
+
+// The frame's border on every side.
+constexpr int16_t InnerFrameBorder = 2;
+
+class TWindowIFrame : public TZone {
+public:
+    static uint16_t ClassId;
+    static const char* const ClassName;
+
+    // The zone's default bounds (the form the class register and the loader use).
+    TWindowIFrame();
+    // Placed over the part of the window's client rectangle it is to surround.
+    TWindowIFrame(int16_t x, int16_t y, int16_t width, int16_t height);
+    explicit TWindowIFrame(const TRect& rect);
+    ~TWindowIFrame() override;
+
+    TAtom* Build() override;
+    // The sunken bevel around the whole zone; the inside is left to the zones within.
+    void Draw(const TRect& clip) override;
+    // Takes the border off the parent's client rectangle.
+    void ParentChanged(const TRect& parentClient) override;
+
+private:
+    void InitFrame();
+};

@@ -1,0 +1,122 @@
+// The lift, the toolkit's scroll bar: a 14-pixel strip along the bottom (horizontal) or the right edge
+// (vertical) of its parent with a sunken track, a raised thumb and two arrow buttons at its far end. It
+// models a window [first, last] over a range [rangeMin, rangeMax]; the arrows move the window by step,
+// presses in the track beside the thumb by one window length, and the thumb can be dragged. After every
+// recomputation it posts cmLiftMovedH or cmLiftMovedV naming its target, which reads the window back.
+#pragma once
+#include <cstdint>
+
+#include "core/event.h"
+#include "core/geometry.h"
+#include "gadgets/button.h"
+#include "graphics/zone.h"
+
+class TStream;
+class TLiftButton;
+
+// The strip's thickness, and the arrow buttons' size.
+constexpr int16_t LiftThickness = 14;
+constexpr int16_t LiftButtonSize = 13;
+// The arrow pictures are 8 by 8.
+constexpr int16_t LiftArrowSize = 8;
+// The thumb is never shorter than this.
+constexpr int16_t LiftThumbMin = 30;
+// What the track's inner length lacks of the lift's length: the two buttons, their separating lines and
+// the bevel.
+constexpr int16_t LiftTrackMargin = 31;
+
+// The four arrow pictures (library colour indexes, row by row).
+extern const int8_t LiftUpArrow[LiftArrowSize * LiftArrowSize];
+extern const int8_t LiftDownArrow[LiftArrowSize * LiftArrowSize];
+extern const int8_t LiftLeftArrow[LiftArrowSize * LiftArrowSize];
+extern const int8_t LiftRightArrow[LiftArrowSize * LiftArrowSize];
+
+class TLift : public TZone {
+public:
+    static uint16_t ClassId;
+    static const char* const ClassName;
+
+    int16_t horizontal;       // 1: along the bottom; 0: along the right edge
+    TLiftButton* nextButton;  // a child: posts cmLiftNext (down or right arrow); none in a default lift
+    TLiftButton* prevButton;  // a child: posts cmLiftPrev (up or left arrow)
+    int16_t thumbPos;         // the thumb's offset from the inner start of the track
+    int16_t thumbSize;        // the thumb's length; -1 when the whole range is visible (no thumb)
+    int16_t rangeMin, rangeMax;  // both ends included
+    int16_t first, last;         // the visible window, both ends included
+    int16_t step;                // one arrow press moves the window this far
+    uint16_t pageNextKey;        // with Shift held, pages forward (End or PgDn)
+    uint16_t pagePrevKey;        // with Shift held, pages back (Home or PgUp)
+    TObject* target;             // named in the notifications; not owned
+
+    // Horizontal, no buttons, range and window all 0 (the form the class register and the loader use).
+    TLift();
+    // The rectangle is the whole strip of the parent the lift may use; the lift keeps its last 14 rows
+    // (horizontal) or columns (vertical), makes its buttons and starts with the window 80..120 of 51..150.
+    TLift(int16_t x, int16_t y, int16_t width, int16_t height, int16_t horizontal);
+    TLift(const TRect& rect, int16_t horizontal);
+    ~TLift() override;
+
+    TAtom* Build() override;
+    // The zone's stored form only. The buttons come back as children and are linked again by their
+    // commands; the direction and the page keys are taken back from the grow options.
+    void Load(TStream& stream) override;
+    // The buttons' commands naming this lift, presses in the track; keys reach HandleKey.
+    int16_t HandleEvent(TEvent& event) override;
+    // With a Shift key held (read live): the page keys.
+    int16_t HandleKey(uint16_t key, uint16_t shift) override;
+    void Draw(const TRect& clip) override;
+    // Takes the lift's strip off the parent's client rectangle.
+    void ParentChanged(const TRect& parentClient) override;
+    // Recomputes the thumb (or hides the buttons when everything fits) and posts the notification.
+    void Resized() override;
+
+    // A left press at the screen point: pages, or drags the thumb. Nonzero when it was the lift's.
+    virtual int16_t TrackPress(const TPoint& where);
+
+    void SetTarget(TObject* object);
+    void SetRange(int16_t min, int16_t max, int16_t refresh);
+    void SetWindow(int16_t first, int16_t last, int16_t refresh);
+    void SetStep(int16_t step);
+    void GetWindow(int16_t& first, int16_t& last) const;
+
+    // The moves; each recomputes (and notifies) only when the window changed. All keep its length.
+    void StepNext();
+    void StepPrev();
+    void PageNext();
+    void PagePrev();
+    // Follows the pointer from the press at the screen point until the left button is released, with an
+    // outline of the thumb; the window moves at the release.
+    void DragThumb(const TPoint& where);
+
+    // The inner length of the track: the lift's length less the buttons, their lines and the bevel.
+    int16_t TrackLength() const;
+    // The thumb's rectangle in the lift's coordinates.
+    TRect ThumbRect() const;
+
+    TLift(const TLift&) = delete;
+    TLift& operator=(const TLift&) = delete;
+
+private:
+    void InitLift();
+    void SetPageKeys();
+    // Shows or hides both buttons; a lift without them has nothing to do.
+    void ShowButtons(bool show);
+    // Moves the window to start at newFirst, keeping its length; recomputes when it changed.
+    void MoveWindowTo(int32_t newFirst);
+};
+
+class TLiftButton : public TStdButton {
+public:
+    static uint16_t ClassId;
+    static const char* const ClassName;
+
+    TLiftButton();
+    // A 13-by-13 arrow button at (x, y) in the lift; the icon is built from the 64 bytes at iconPixels. It
+    // acts at the press, repeats while held, and its hot key works only with Shift held.
+    TLiftButton(int16_t x, int16_t y, int16_t command, uint16_t hotKey, const int8_t* iconPixels);
+    ~TLiftButton() override;
+
+    TAtom* Build() override;
+    // Posts command with the lift (the parent) as the event's object.
+    void Click() override;
+};

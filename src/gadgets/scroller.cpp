@@ -1,0 +1,352 @@
+#include "gadgets/scroller.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/atom.h"
+#include "core/errors.h"
+#include "graphics/colors.h"
+#include "graphics/drawstate.h"
+#include "graphics/fonts.h"
+#include "gadgets/lift.h"
+#include "kit/kit.h"
+#include "mechanism/screenzone.h"
+#include "windows/desktop.h"
+
+KAVRO_CLASS(TScroller);
+KAVRO_CLASS(TTextScroller);
+
+namespace {
+
+int16_t Clamp16(int32_t value, int32_t lo = INT16_MIN, int32_t hi = INT16_MAX) {
+    return int16_t(value < lo ? lo : (value > hi ? hi : value));
+}
+
+int64_t Area(const TRect& r) { return IsEmpty(r) ? 0 : int64_t(RectWidth(r)) * RectHeight(r); }
+
+// Whether the region's rectangles (disjoint, as every zone's are) cover the whole rectangle.
+bool Covers(TScreenZone* region, const TRect& r) {
+    if (!region) return false;
+    int64_t covered = 0;
+    for (TScreenZone* node = First(region); node; node = ::Next(node)) covered += Area(Intersection(node->rect, r));
+    return covered == Area(r);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Scroller
+
+void TScroller::InitScroller() {
+    classId = ClassId;
+    className = ClassName;
+    hLift = vLift = nullptr;
+    worldWidth = worldHeight = 100;
+    scrollX = scrollY = 0;
+    stepX = stepY = 5;
+    options = uint16_t(options | gfGrowRight | gfGrowBottom);
+}
+
+TScroller::TScroller() : TZone() { InitScroller(); }
+
+TScroller::TScroller(int16_t x, int16_t y, int16_t width, int16_t height, int16_t worldWidth_,
+                     int16_t worldHeight_, TLift* hLift_, TLift* vLift_)
+    : TZone(x, y, width, height) {
+    InitScroller();
+    hLift = hLift_;
+    vLift = vLift_;
+    worldWidth = worldWidth_;
+    worldHeight = worldHeight_;
+    if (hLift) hLift->SetTarget(this);
+    if (vLift) vLift->SetTarget(this);
+    Resized();
+}
+
+TScroller::TScroller(const TRect& rect, int16_t worldWidth_, int16_t worldHeight_, TLift* hLift_, TLift* vLift_)
+    : TScroller(rect.a.x, rect.a.y, int16_t(RectWidth(rect)), int16_t(RectHeight(rect)), worldWidth_,
+                worldHeight_, hLift_, vLift_) {}
+
+TScroller::~TScroller() {}
+
+TAtom* TScroller::Build() { return new TScroller(); }
+
+void TScroller::Resized() {
+    const int32_t w = RectWidth(bounds), h = RectHeight(bounds);
+    if (hLift) {
+        hLift->SetRange(0, Clamp16(int32_t(worldWidth) - 1), 0);
+        hLift->SetWindow(scrollX, Clamp16(int32_t(scrollX) + w - 1), 1);
+        hLift->SetStep(stepX);
+    }
+    if (vLift) {
+        vLift->SetRange(0, Clamp16(int32_t(worldHeight) - 1), 0);
+        vLift->SetWindow(scrollY, Clamp16(int32_t(scrollY) + h - 1), 1);
+        vLift->SetStep(stepY);
+    }
+}
+
+int16_t TScroller::HandleEvent(TEvent& event) {
+    if (TZone::HandleEvent(event)) return 1;
+    if (event.type != evCommand) return 0;
+    if (event.command != cmLiftMovedH && event.command != cmLiftMovedV) return 0;
+    if (event.object != static_cast<void*>(this)) return 0;
+    return ScrollTo(event.command == cmLiftMovedH);
+}
+
+bool TScroller::ShowsWhole() {
+    if (!GetState(sfVisible)) return false;
+    TRect r(0, 0, int16_t(RectWidth(bounds) - 1), int16_t(RectHeight(bounds) - 1));
+    // Its own face everywhere (no child of its own drawn over it)...
+    if (!Covers(ownRegion, r)) return false;
+    // ...and in each zone above, inside the region where children are painted (a window's leaves out the
+    // windows above it) and under no later visible sibling, which would be painted over it.
+    TZone* zone = this;
+    for (TZone* p = ParentZone(); p; zone = p, p = p->ParentZone()) {
+        if (!p->GetState(sfVisible)) return false;
+        r += zone->bounds.a;
+        if (!Covers(p->childRegion, r)) return false;
+        for (TAtom* a = zone->next; a; a = a->next) {
+            TZone* sibling = AsZone(a);
+            if (!sibling || !sibling->GetState(sfVisible)) continue;
+            TRect b;
+            sibling->GetBounds(b);
+            if (!IsEmpty(Intersection(b, r))) return false;
+        }
+    }
+    // The root is the desktop, whose coordinates are the screen's: all of it on the screen, and none of it
+    // damaged and not yet repainted.
+    TDesktop* desktop = dynamic_cast<TDesktop*>(zone);
+    if (!desktop || !desktop->damage) return false;
+    if (r.a.x < 0 || r.a.y < 0 || r.b.x > GrMaxX() || r.b.y > GrMaxY()) return false;
+    for (TScreenZone* node = First(desktop->damage); node; node = ::Next(node))
+        if (!IsEmpty(Intersection(node->rect, r))) return false;
+    return true;
+}
+
+int16_t TScroller::ScrollTo(bool horizontalAxis) {
+    TLift* lift = horizontalAxis ? hLift : vLift;
+    if (!lift) return 1;
+    int16_t first = 0, last = 0;
+    lift->GetWindow(first, last);
+    int16_t& position = horizontalAxis ? scrollX : scrollY;
+    const int32_t old = position;
+    position = first;
+    const int32_t shift = int32_t(position) - old;  // > 0: the picture moves left (or up)
+    if (shift != 0) {
+        const int32_t w = RectWidth(bounds), h = RectHeight(bounds);
+        const int32_t size = horizontalAxis ? w : h;
+        const int32_t keep = size - (shift > 0 ? shift : -shift);
+        // The screen holds the picture only where the scroller shows and nothing waits to be repainted;
+        // anywhere else a copy would move another window's pixels or stale ones: repaint it whole then.
+        if (keep > 0 && ShowsWhole()) {
+            TDrawScope draw(this);
+            GrSetContext(nullptr);
+            draw.ClipTo(TRect(0, 0, int16_t(w - 1), int16_t(h - 1)));
+            const int ox = origin.x, oy = origin.y;
+            const int s = shift > 0 ? int(shift) : int(-shift);
+            if (horizontalAxis) {
+                if (shift > 0) {
+                    GrBitBlt(nullptr, ox, oy, nullptr, ox + s, oy, ox + w - 1, oy + h - 1, GrWRITE);
+                    InvalidateRect(int16_t(keep), 0, int16_t(w - 1), int16_t(h - 1));
+                } else {
+                    GrBitBlt(nullptr, ox + s, oy, nullptr, ox, oy, ox + keep - 1, oy + h - 1, GrWRITE);
+                    InvalidateRect(0, 0, int16_t(s - 1), int16_t(h - 1));
+                }
+            } else {
+                if (shift > 0) {
+                    GrBitBlt(nullptr, ox, oy, nullptr, ox, oy + s, ox + w - 1, oy + h - 1, GrWRITE);
+                    InvalidateRect(0, int16_t(keep), int16_t(w - 1), int16_t(h - 1));
+                } else {
+                    GrBitBlt(nullptr, ox, oy + s, nullptr, ox, oy, ox + w - 1, oy + keep - 1, GrWRITE);
+                    InvalidateRect(0, 0, int16_t(w - 1), int16_t(s - 1));
+                }
+            }
+        } else {
+            InvalidateAll();
+        }
+    }
+    Update();
+    return 1;
+}
+
+void TScroller::Draw(const TRect&) {
+    const int16_t w = int16_t(RectWidth(bounds)), h = int16_t(RectHeight(bounds));
+    SetColour(lcBlack);
+    FilledBox(0, 0, int16_t(w - 1), int16_t(h - 1));
+    SetColour(lcLightGrey);
+    char line[64];
+    std::snprintf(line, sizeof line, "Wide Size.. : (%3d-%3d)", int(worldWidth), int(worldHeight));
+    DrawText(10, 10, line, FixedFont);
+    std::snprintf(line, sizeof line, "Real Size.. : (%3d-%3d)", int(w), int(h));
+    DrawText(10, 30, line, FixedFont);
+    std::snprintf(line, sizeof line, "Pos........ : (%3d-%3d)", int(scrollX), int(scrollY));
+    DrawText(10, 50, line, FixedFont);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Text scroller
+
+void TTextScroller::InitTextScroller() {
+    classId = ClassId;
+    className = ClassName;
+    lineCount = columnCount = 0;
+    lineCache = nullptr;
+    colorCache = nullptr;
+    cacheFirst = 0;
+    cacheLast = -1;
+    cacheCount = 0;
+    MeasureCells();
+}
+
+// A fixed font with no size (or none at all) would give empty cells, which everything here divides by.
+void TTextScroller::MeasureCells() {
+    int32_t w = FixedFont ? FixedFont->TextWidth("W") : 0;
+    int32_t h = FixedFont ? FixedFont->TextHeight("W") : 0;
+    cellWidth = int16_t(w < 1 ? 1 : w);
+    cellHeight = int16_t(h < 1 ? 1 : h);
+}
+
+TTextScroller::TTextScroller() : TScroller() { InitTextScroller(); }
+
+TTextScroller::TTextScroller(int16_t x, int16_t y, int16_t width, int16_t height, TLift* hLift_, TLift* vLift_)
+    : TScroller(x, y, width, height, 100, 100, hLift_, vLift_) {
+    InitTextScroller();
+    SetSize(80, 50, 1);
+}
+
+TTextScroller::TTextScroller(const TRect& rect, TLift* hLift_, TLift* vLift_)
+    : TTextScroller(rect.a.x, rect.a.y, int16_t(RectWidth(rect)), int16_t(RectHeight(rect)), hLift_, vLift_) {}
+
+TTextScroller::~TTextScroller() { FreeCache(); }
+
+TAtom* TTextScroller::Build() { return new TTextScroller(); }
+
+void TTextScroller::FreeCache() {
+    for (int16_t i = 0; i < cacheCount; ++i) {
+        if (lineCache) FreeAndNull(lineCache[i]);
+        if (colorCache) FreeAndNull(colorCache[i]);
+    }
+    FreeAndNull(lineCache);
+    FreeAndNull(colorCache);
+    cacheCount = 0;
+    cacheLast = int16_t(cacheFirst - 1);
+}
+
+void TTextScroller::RefillCache() {
+    FreeCache();
+    const int32_t h = RectHeight(bounds);
+    const int32_t firstLine = scrollY / cellHeight;
+    int32_t lastLine = (h + scrollY - 1) / cellHeight + 1;  // one more than is visible
+    if (lastLine > INT16_MAX) lastLine = INT16_MAX;
+    if (lastLine < firstLine) lastLine = firstLine;
+    // The count is 16-bit too: a view of 32767 one-pixel lines is cut by one.
+    if (lastLine - firstLine + 1 > INT16_MAX) lastLine = firstLine + INT16_MAX - 1;
+    cacheFirst = int16_t(firstLine);
+    const int32_t count = lastLine - firstLine + 1;
+    lineCache = static_cast<char**>(std::calloc(size_t(count), sizeof(char*)));
+    colorCache = static_cast<uint8_t**>(std::calloc(size_t(count), sizeof(uint8_t*)));
+    if (!lineCache || !colorCache) {
+        // No room for the arrays: nothing is cached and every line is drawn empty.
+        FreeAndNull(lineCache);
+        FreeAndNull(colorCache);
+        cacheLast = int16_t(cacheFirst - 1);
+        return;
+    }
+    cacheLast = int16_t(lastLine);
+    cacheCount = int16_t(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const int16_t n = int16_t(firstLine + i);
+        const char* text = GetLine(n);
+        if (!text) continue;
+        const uint8_t* colours = GetColors(n);
+        const size_t length = std::strlen(text);
+        lineCache[i] = static_cast<char*>(std::malloc(length + 1));
+        if (!lineCache[i]) continue;  // drawn empty
+        std::memcpy(lineCache[i], text, length + 1);
+        if (colours && length > 0) {
+            colorCache[i] = static_cast<uint8_t*>(std::malloc(length));
+            if (colorCache[i]) std::memcpy(colorCache[i], colours, length);
+        }
+    }
+}
+
+const char* TTextScroller::GetLine(int16_t n) {
+    static char buffer[40];
+    if (n < 0 || n >= lineCount) return nullptr;
+    std::snprintf(buffer, sizeof buffer, "Default text. Line n\xF8%d", int(n) + 1);
+    return buffer;
+}
+
+const uint8_t* TTextScroller::GetColors(int16_t) { return nullptr; }
+
+void TTextScroller::SetSize(int16_t columns, int16_t lines, int16_t refresh) {
+    lineCount = lines;
+    columnCount = columns;
+    // Computed wide: a 16-bit product would wrap past 32767 / cellHeight lines.
+    worldWidth = Clamp16(int32_t(columns) * cellWidth, 0, ScrollerWorldMax);
+    worldHeight = Clamp16(int32_t(lines) * cellHeight, 0, ScrollerWorldMax);
+    RefillCache();
+    if (refresh) Resized();
+}
+
+void TTextScroller::ShowCell(int16_t column, int16_t line, int16_t refresh) {
+    const int32_t w = RectWidth(bounds), h = RectHeight(bounds);
+    const int32_t firstCol = scrollX / cellWidth, lastCol = (w + scrollX - 1) / cellWidth;
+    const int32_t firstLine = scrollY / cellHeight, lastLine = (h + scrollY - 1) / cellHeight;
+    if (column <= firstCol)
+        scrollX = Clamp16(int32_t(column) * cellWidth, 0);
+    else if (column > lastCol)
+        scrollX = Clamp16((int32_t(column) + 1) * cellWidth - w, 0);
+    if (line <= firstLine)
+        scrollY = Clamp16(int32_t(line) * cellHeight, 0);
+    else if (line > lastLine)
+        scrollY = Clamp16((int32_t(line) + 1) * cellHeight - h, 0);
+    if (refresh) Resized();
+}
+
+void TTextScroller::Draw(const TRect& clip) {
+    const int32_t cw = cellWidth, ch = cellHeight;
+    const int32_t w = RectWidth(bounds);
+    const int32_t r0 = (scrollY + clip.a.y) / ch, r1 = (scrollY + clip.b.y) / ch + 1;
+    const int32_t c0 = (scrollX + clip.a.x) / cw, c1 = (scrollX + clip.b.x) / cw;
+    if (r0 < cacheFirst || r1 > cacheLast) RefillCache();
+    // A row the cache does not hold (its arrays could not be had) is drawn empty.
+    auto cached = [this](int32_t r, const uint8_t** colours) -> const char* {
+        if (!lineCache || r < cacheFirst || r > cacheLast) return nullptr;
+        const int32_t i = r - cacheFirst;
+        if (i >= cacheCount) return nullptr;
+        if (colours) *colours = colorCache ? colorCache[i] : nullptr;
+        return lineCache[i];
+    };
+
+    if (FixedFont) {
+        FixedFont->SetBackgroundIndex(lcBlack);
+        for (int32_t r = r0; r <= r1; ++r) {
+            const uint8_t* colours = nullptr;
+            const char* text = cached(r, &colours);
+            if (!text) continue;
+            const int32_t length = int32_t(std::strlen(text));
+            const int32_t end = c1 < length - 1 ? c1 : length - 1;
+            if (c0 > end) continue;
+            // A byte that names no colour keeps the one before it on the line, whichever cells this
+            // piece starts at: a strip repainted after a scroll must look as the whole view would.
+            SetColour(lcLightGrey);
+            if (colours)
+                for (int32_t k = 0; k < c0; ++k) SetColour(colours[k]);
+            const int16_t y = int16_t(r * ch - scrollY);
+            for (int32_t k = c0; k <= end; ++k) {
+                if (colours) SetColour(colours[k]);
+                DrawChar(int16_t(k * cw - scrollX), y, text[k], FixedFont);
+            }
+        }
+        FixedFont->SetBackground(GrNOCOLOR);
+    }
+    SetColour(lcBlack);
+    for (int32_t r = r0; r <= r1; ++r) {
+        const char* text = cached(r, nullptr);
+        int32_t x = (text && FixedFont ? FixedFont->TextWidth(text) : 0) - scrollX;
+        if (x < 0) x = 0;
+        if (x < w)
+            FilledBox(int16_t(x), int16_t(r * ch - scrollY), int16_t(w - 1), int16_t((r + 1) * ch - scrollY - 1));
+    }
+}
