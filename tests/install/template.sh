@@ -88,6 +88,10 @@ if (cd "$WORK/pc" && make CXX="$CXX" CXXFLAGS="$FLAGS" LDFLAGS="$FLAGS" hello he
     [ "$status" -eq 0 ] || fail "pkg-config: the template ends with status $status, not 0"
     grep -qxF 'Application finished' "$WORK/pc-run/trace.txt" || fail "pkg-config: the template's run did not finish"
     grep -q 'Hello, the KAVRO application template' "$WORK/pc-run/out.txt" || fail "pkg-config: no banner of the template"
+    # The one library keeps the toolkit's classes that the template never names: the register lists them.
+    for class in '000E - TDialog' '0012 - TStaticText' '0016 - TRadioBox' '002C - TApp'; do
+        grep -qxF "$class" "$PREFIX/share/kavro/system/register.log" || fail "pkg-config: the register lacks $class"
+    done
     (cd "$WORK/pc" && KAVROPATH=$(pkg-config --variable=systemdir kavro) ./hello_test </dev/null) >"$WORK/pc-test.txt" 2>&1 ||
         fail "pkg-config: the template's UI test failed"
     grep -q '^\[  PASSED  \] 1 test' "$WORK/pc-test.txt" || fail "pkg-config: the UI test did not pass its one test"
@@ -114,5 +118,11 @@ if cmake -S "$SOURCE/examples/hello" -B "$WORK/cmake/build" -DCMAKE_PREFIX_PATH=
 else
     fail "find_package: the template's configure failed"
 fi
+
+# 6. The README's example application and test are the template's, line for line.
+for f in hello.h main.cpp hello_test.cpp; do
+    sed -e '/^\/\//d' -e '/^#pragma once$/d' -e '/^$/d' "$SOURCE/examples/hello/$f" |
+        expect_in_order "$SOURCE/README.md" >/dev/null || fail "README.md does not show examples/hello/$f as it is"
+done
 
 end_checks "install_template: all checks passed"
