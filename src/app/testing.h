@@ -7,7 +7,8 @@
 //         TTestSession ui;                         // before the application
 //         THelloApp& app = ui.Start<THelloApp>("hello");
 //         EXPECT_TRUE(ui.Key(kbF3));               // the key, then the loop until idle
-//         EXPECT_EQ(ui.Pixel(200, 200), TTestSession::Rgb(LibraryColors[3]));
+//         EXPECT_EQ(app.greetings, 1);
+//         EXPECT_EQ(ui.Pixel(250, 230), TTestSession::Rgb(LibraryColors[2]));  // the new window's face
 //     }                                            // the application closed, the folder gone
 //
 // One session at a time, in one thread. The screen saver is kept away (its delay is the longest there is).

@@ -141,6 +141,19 @@ TEST(TestSession, StartsFromKavropathAndRunsTwiceInOneProgram) {
     unsetenv("KAVROPATH");
 }
 
+TEST(TestSession, ASetUpWrittenIntoTheFolderBeforeTheStartIsTheOneUsed) {
+    TTestSession ui(BuiltSystem().c_str());
+    // The stored set-up: the system font's name in 22 bytes, then 800, 600 and 256 colours, little-endian.
+    const std::string name = "HELV14";
+    std::string setup = name + std::string(22 - name.size(), '\0');
+    setup += std::string("\x20\x03\x58\x02\x00\x01\x00\x00", 8);
+    ASSERT_TRUE(WriteFile(ui.Folder() + "/kavro.cfg", setup));
+    ui.Start<TRecordingApp>("/opt/apps/session");
+    EXPECT_EQ(ui.Width(), 800);
+    EXPECT_EQ(ui.Height(), 600);
+    EXPECT_EQ(GrNumColors(), 256);
+}
+
 class SessionTest : public ::testing::Test {
 protected:
     TTestSession ui{BuiltSystem().c_str()};
