@@ -270,9 +270,21 @@ TEST_F(SessionTest, AModalRunTakesWhatWasQueuedBeforeIt) {
     EXPECT_EQ(ui.Pixel(320, 200), TTestSession::Rgb(LibraryColors[0]));
 }
 
-TEST_F(SessionTest, AModalRunWithNothingQueuedEndsTheProgramInsteadOfWaiting) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ui.Key(kbF4), ::testing::ExitedWithCode(3), "input script ended\n");
+TEST(TestSession, AModalRunWithNothingQueuedEndsTheProgramInsteadOfWaiting) {
+    // The child that dies never ends its session: its folders go under one that this process removes.
+    ScratchFolder tmp("session-death");
+    const std::string oldTmp = Variable("TMPDIR");
+    setenv("TMPDIR", tmp.Path().c_str(), 1);
+    {
+        TTestSession ui(BuiltSystem().c_str());
+        ui.Start<TRecordingApp>("/opt/apps/session");
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(ui.Key(kbF4), ::testing::ExitedWithCode(3), "input script ended\n");
+    }
+    if (oldTmp == "(unset)")
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", oldTmp.c_str(), 1);
 }
 
 }  // namespace
