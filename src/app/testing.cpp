@@ -1,0 +1,267 @@
+#include "app/testing.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/basic.h"
+#include "kit/headless.h"
+#include "platform/cp437.h"
+#include "platform/scratch.h"
+#include "shell/shell.h"
+
+namespace {
+
+// The variables a run reads, set for the session and given back at its end.
+const char* const SessionVariables[] = {"KAVROPATH", "KAVRO_TRACE", "KAVRO_VIDEO", "KAVRO_INPUT"};
+// What a run reads of a system folder as shipped; what it writes there (kavro.cfg, register.log) is its own.
+const char* const SystemFiles[] = {"fonts.map", "datas", "fonts"};
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "kavro test session: %s\n", message.c_str());
+    std::fflush(nullptr);
+    std::abort();
+}
+
+// The library's key code (a character, or a scan code times 256) as the kit's (0x100 + scan code).
+int KitKey(uint16_t key) { return key < 0x100 ? key : KEY_SCAN + (key >> 8); }
+
+// Text as the keys that type it: UTF-8 into code page 437, control characters as they are ("\n" as Enter).
+bool ToKeys(const std::string& utf8, std::string* keys) {
+    int lost = 0;
+    std::string text;
+    keys->clear();
+    const auto flush = [&] {
+        int missing = 0;
+        *keys += kavro::Utf8ToCp437(text, &missing);
+        lost += missing;
+        text.clear();
+    };
+    for (char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x20) {
+            text.push_back(c);
+            continue;
+        }
+        flush();
+        keys->push_back(c == '\n' ? char(kbEnter) : c);
+    }
+    flush();
+    return lost == 0;
+}
+
+// With no input for it, a poll counts towards the end of the session's empty script: a run that waits
+// inside one turn for input that never comes (a modal dialog with nothing queued, a drag without its
+// release, the screen saver) stops with status 3 after the device's grace polls instead of hanging. The
+// session's own turns start the count again.
+void RearmEmptyScript() {
+    HeadlessScriptError error;
+    HeadlessLoadScript(std::string(), &error);
+}
+
+}  // namespace
+
+TTestSession::TTestSession(const char* systemFolder) {
+    folder_ = kavro::PlatformMakeScratchFolder("session");
+    if (folder_.empty()) Fail("cannot make a scratch folder under $TMPDIR or /tmp");
+    std::string from;
+    if (systemFolder && *systemFolder)
+        from = systemFolder;
+    else
+        kavro::PlatformGetEnvironment("KAVROPATH", &from);
+    if (!from.empty()) {
+        for (const char* name : SystemFiles) {
+            std::string why;
+            if (kavro::PlatformCopyTree(from + "/" + name, folder_ + "/" + name, &why) == kavro::CopyResult::failed) {
+                kavro::PlatformRemoveTree(folder_);
+                Fail("cannot copy " + from + "/" + name + " into " + folder_ + ": " + why);
+            }
+        }
+    }
+    for (const char* name : SessionVariables) {
+        Saved s{name, false, std::string()};
+        s.set = kavro::PlatformGetEnvironment(name, &s.value);
+        saved_.push_back(s);
+    }
+    kavro::PlatformSetEnvironment("KAVROPATH", folder_.c_str());
+    kavro::PlatformSetEnvironment("KAVRO_TRACE", TracePath().c_str());
+    kavro::PlatformSetEnvironment("KAVRO_VIDEO", "headless");
+    kavro::PlatformSetEnvironment("KAVRO_INPUT", nullptr);
+    kavro::PlatformEndStandardInput();
+    HeadlessForce();
+}
+
+TTestSession::~TTestSession() { End(); }
+
+void TTestSession::BeforeStart() {
+    if (owned_) {
+        delete owned_;
+        owned_ = nullptr;
+    }
+    HeadlessForce();
+}
+
+void TTestSession::AfterStart(TApp* app) {
+    owned_ = app;
+    TApp* running = App();
+    if (!running) return;  // built without Init: nothing started
+    running->SetScreenSaverDelay(32767);
+    RunUntilIdle();
+}
+
+TApp* TTestSession::App() const { return ended_ ? nullptr : Application; }
+
+uint32_t TTestSession::Turn() {
+    TApp* app = App();
+    RearmEmptyScript();
+    // As the application's run does it, with the application as its own modal zone.
+    if (app->modalZone == nullptr) app->modalZone = app;
+    TEvent event;
+    app->GetEvent(event);
+    const uint32_t fetched = event.type;
+    if ((event.type & 0xFFFF) & evBroadcast)
+        app->Dispatch(event);
+    else
+        app->modalZone->Dispatch(event);
+    return fetched;
+}
+
+bool TTestSession::RunUntilIdle(int maxTurns) {
+    TApp* app = App();
+    if (!app) return false;
+    for (int i = 0; i < maxTurns; ++i) {
+        if (app->endState != 0) return true;
+        if (Turn() == evNothing && app->pendingCount == 0 && !MousePendingEvent()) return true;
+    }
+    return false;
+}
+
+bool TTestSession::AdvanceClock(int32_t hundredths) {
+    TApp* app = App();
+    if (!app) return false;
+    for (int32_t i = 0; i < hundredths && app->endState == 0; ++i) {
+        HeadlessAdvanceClock(1);
+        Turn();
+    }
+    return RunUntilIdle();
+}
+
+int32_t TTestSession::Clock() const { return ClockHundredths(); }
+
+bool TTestSession::Ended() const { return EndState() != 0; }
+
+int32_t TTestSession::EndState() const {
+    TApp* app = App();
+    return app ? app->endState : 0;
+}
+
+void TTestSession::QueueKey(uint16_t key, uint16_t shift) { HeadlessPushKey(KitKey(key), shift); }
+
+bool TTestSession::QueueType(const std::string& utf8) {
+    std::string bytes;
+    if (!ToKeys(utf8, &bytes)) return false;
+    for (unsigned char c : bytes) HeadlessPushKey(c, 0);
+    return true;
+}
+
+// A press far enough in time from the one before that it is no double click's second half.
+void TTestSession::PushPress(int x, int y, int button) {
+    if (button == MOUSE_LEFT_BUTTON) {
+        const int32_t since = ClockHundredths() - LastLeftPress;
+        if (since <= DoubleClickLimit) HeadlessAdvanceClock(DoubleClickLimit + 1 - since);
+    }
+    HeadlessPushMove(x, y);
+    HeadlessPushButton(button, 1);
+}
+
+void TTestSession::QueueClick(int x, int y) {
+    HeadlessPushMove(x, y);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+}
+
+bool TTestSession::Key(uint16_t key, uint16_t shift) {
+    if (!App()) return false;
+    QueueKey(key, shift);
+    return RunUntilIdle();
+}
+
+bool TTestSession::Type(const std::string& utf8) {
+    if (!App() || !QueueType(utf8)) return false;
+    return RunUntilIdle();
+}
+
+bool TTestSession::Click(int x, int y) {
+    if (!App()) return false;
+    PushPress(x, y, MOUSE_LEFT_BUTTON);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    return RunUntilIdle();
+}
+
+bool TTestSession::DoubleClick(int x, int y) {
+    if (!App()) return false;
+    PushPress(x, y, MOUSE_LEFT_BUTTON);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    return RunUntilIdle();
+}
+
+bool TTestSession::RightClick(int x, int y) {
+    if (!App()) return false;
+    PushPress(x, y, MOUSE_RIGHT_BUTTON);
+    HeadlessPushButton(MOUSE_RIGHT_BUTTON, 0);
+    return RunUntilIdle();
+}
+
+bool TTestSession::Move(int x, int y) {
+    if (!App()) return false;
+    HeadlessPushMove(x, y);
+    return RunUntilIdle();
+}
+
+bool TTestSession::Drag(int x1, int y1, int x2, int y2) {
+    if (!App()) return false;
+    PushPress(x1, y1, MOUSE_LEFT_BUTTON);
+    HeadlessPushMove(x2, y2);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    return RunUntilIdle();
+}
+
+void TTestSession::SetShift(uint16_t flags) { HeadlessSetShift(flags); }
+
+int TTestSession::Width() const { return GrSizeX(); }
+int TTestSession::Height() const { return GrSizeY(); }
+
+uint32_t TTestSession::Pixel(int x, int y) const { return HeadlessPixelRGB(x, y); }
+
+std::vector<uint32_t> TTestSession::Screen(bool withCursor) const { return HeadlessScreenRGB(withCursor); }
+
+long TTestSession::CountPixels(uint32_t rgb, int x1, int y1, int x2, int y2) const {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 >= Width()) x2 = Width() - 1;
+    if (y2 >= Height()) y2 = Height() - 1;
+    long n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += HeadlessPixelRGB(x, y) == rgb;
+    return n;
+}
+
+uint32_t TTestSession::Rgb(GrColor color) {
+    int r = 0, g = 0, b = 0;
+    GrQueryColor(color, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
+
+bool TTestSession::SaveShot(const std::string& path) const { return HeadlessSavePNG(path.c_str()) != 0; }
+
+void TTestSession::End() {
+    if (ended_) return;
+    delete owned_;
+    owned_ = nullptr;
+    ended_ = true;
+    HeadlessClearScript();
+    for (const Saved& s : saved_) kavro::PlatformSetEnvironment(s.name, s.set ? s.value.c_str() : nullptr);
+    kavro::PlatformRemoveTree(folder_);
+}

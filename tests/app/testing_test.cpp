@@ -1,0 +1,290 @@
+// The test session that application authors use (app/testing.h, installed as <kavro/testing.h>): its
+// scratch system folder and variables, input as the user gives it, the virtual clock, the picture, modal
+// runs, and its end.
+#include "app/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/basic.h"
+#include "frames/dialog.h"
+#include "frames/menu.h"
+#include "gadgets/button.h"
+#include "graphics/colors.h"
+#include "kit/kit.h"
+#include "shell/shell.h"
+#include "support/files.h"
+#include "support/png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int32_t cmAskTest = 4701;
+const int32_t cmLaterTest = 4702;
+
+// A dialog with OK and Cancel: Enter ends it with cmOK, Esc with cmCancel.
+class TQuestion : public TDialog {
+public:
+    TQuestion() : TDialog(200, 150, 240, 100, "Question") {
+        Add(new TCancelButton(130, 62));
+        Add(new TOkButton(30, 62));
+    }
+};
+
+// An application that notes what reaches it: keys, presses and releases (where and which), commands, and
+// what its dialog answered. F4 runs the dialog.
+class TRecordingApp : public TApp {
+public:
+    std::vector<uint16_t> keys;  // that nothing below the application took (the menu bar takes Enter and Esc)
+    std::vector<uint16_t> shifts;
+    std::vector<TEvent> mouse;
+    std::vector<int32_t> commands;
+    std::vector<int32_t> answers;
+
+    explicit TRecordingApp(const char* name) : TApp() { Init(name); }
+    void CreateMenu(TMenu* menu) override {
+        menu->Add(new TMenuChoice("&Ask", kbF4, int16_t(cmAskTest), 0, 0));
+        TApp::CreateMenu(menu);
+    }
+    int16_t HandleEvent(TEvent& event) override {
+        if (event.type == evKeyDown && event.key != kbF4 && event.key != kbAltQ) {
+            keys.push_back(event.key);
+            shifts.push_back(event.shift);
+        }
+        if (event.type & (evLeftDown | evRightDown | evLeftUp | evRightUp | evDoubleClick)) mouse.push_back(event);
+        if (event.type == evCommand && event.command != cmMouseRefresh) commands.push_back(event.command);
+        if (event.type == evCommand && event.command == cmAskTest) {
+            answers.push_back(ExecView(new TQuestion(), nullptr));
+            return 1;
+        }
+        return TApp::HandleEvent(event);
+    }
+    int Count(uint32_t type) const {
+        int n = 0;
+        for (const TEvent& e : mouse) n += e.type == type;
+        return n;
+    }
+};
+
+std::string BuiltSystem() { return std::string(KAVRO_BINARY_DIR) + "/system"; }
+
+// A variable of the session, as the process sees it now; "(unset)" when it is not set.
+std::string Variable(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "(unset)";
+}
+
+TEST(TestSession, WorksInAScratchCopyOfTheSystemFolderAndGivesEverythingBack) {
+    // A system folder with the shipped files and a set-up of its own, which the session leaves out.
+    ScratchFolder source("session-source");
+    fs::copy(BuiltSystem(), source.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(source.File("register.log"));
+    fs::remove(source.File("kavro.cfg"));
+    ASSERT_TRUE(WriteFile(source.File("kavro.cfg"), "not a set-up"));
+    setenv("KAVROPATH", "/nowhere/kavro", 1);
+    setenv("KAVRO_INPUT", "/nowhere/script.txt", 1);
+    unsetenv("KAVRO_TRACE");
+    std::string folder;
+    {
+        TTestSession ui(source.Path().c_str());
+        folder = ui.Folder();
+        EXPECT_NE(folder, source.Path());
+        EXPECT_EQ(ReadFile(folder + "/fonts.map"), ReadFile(source.File("fonts.map")));
+        EXPECT_EQ(ReadFile(folder + "/datas/turbo16.col"), ReadFile(source.File("datas/turbo16.col")));
+        EXPECT_FALSE(fs::exists(folder + "/kavro.cfg"));
+        EXPECT_EQ(Variable("KAVROPATH"), folder);
+        EXPECT_EQ(Variable("KAVRO_TRACE"), ui.TracePath());
+        EXPECT_EQ(Variable("KAVRO_VIDEO"), "headless");
+        EXPECT_EQ(Variable("KAVRO_INPUT"), "(unset)");
+
+        // The start writes its files into the scratch folder and none into the source.
+        ui.Start<TRecordingApp>("/opt/apps/session");
+        ASSERT_NE(ui.App(), nullptr);
+        EXPECT_EQ(std::string(KavroPath), folder);
+        EXPECT_TRUE(fs::exists(folder + "/register.log"));
+        EXPECT_FALSE(fs::exists(source.File("register.log")));
+        EXPECT_EQ(ReadFile(source.File("kavro.cfg")), "not a set-up");
+    }
+    // The end: the application closed, the library in text mode, the variables as before, the folder gone.
+    EXPECT_EQ(Application, nullptr);
+    EXPECT_EQ(GrCurrentMode(), GrModeText);
+    EXPECT_EQ(Variable("KAVROPATH"), "/nowhere/kavro");
+    EXPECT_EQ(Variable("KAVRO_INPUT"), "/nowhere/script.txt");
+    EXPECT_EQ(Variable("KAVRO_TRACE"), "(unset)");
+    EXPECT_FALSE(fs::exists(folder));
+    unsetenv("KAVROPATH");
+    unsetenv("KAVRO_INPUT");
+}
+
+TEST(TestSession, StartsFromKavropathAndRunsTwiceInOneProgram) {
+    setenv("KAVROPATH", BuiltSystem().c_str(), 1);
+    for (int run = 0; run < 2; ++run) {
+        TTestSession ui;
+        EXPECT_EQ(ReadFile(ui.Folder() + "/fonts.map"), ReadFile(BuiltSystem() + "/fonts.map")) << run;
+        TRecordingApp& app = ui.Start<TRecordingApp>("/opt/apps/session");
+        EXPECT_TRUE(ui.Type("ok"));
+        EXPECT_EQ(app.keys, (std::vector<uint16_t>{'o', 'k'})) << run;
+        EXPECT_TRUE(ui.Key(kbAltQ));
+        EXPECT_TRUE(ui.Ended()) << run;
+        EXPECT_EQ(ui.EndState(), cmQuit) << run;
+        ui.End();
+        // The trace of the run was in its folder, closed with the library.
+        EXPECT_EQ(Application, nullptr) << run;
+        EXPECT_FALSE(ui.Key('x')) << run;
+        EXPECT_EQ(ui.App(), nullptr) << run;
+    }
+    unsetenv("KAVROPATH");
+}
+
+TEST(TestSession, ASetUpWrittenIntoTheFolderBeforeTheStartIsTheOneUsed) {
+    TTestSession ui(BuiltSystem().c_str());
+    // The stored set-up: the system font's name in 22 bytes, then 800, 600 and 256 colours, little-endian.
+    const std::string name = "HELV14";
+    std::string setup = name + std::string(22 - name.size(), '\0');
+    setup += std::string("\x20\x03\x58\x02\x00\x01\x00\x00", 8);
+    ASSERT_TRUE(WriteFile(ui.Folder() + "/kavro.cfg", setup));
+    ui.Start<TRecordingApp>("/opt/apps/session");
+    EXPECT_EQ(ui.Width(), 800);
+    EXPECT_EQ(ui.Height(), 600);
+    EXPECT_EQ(GrNumColors(), 256);
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    TTestSession ui{BuiltSystem().c_str()};
+    TRecordingApp& app = ui.Start<TRecordingApp>("/opt/apps/session");
+};
+
+TEST_F(SessionTest, KeysAndTextArriveAsTheLibrarysCodes) {
+    EXPECT_TRUE(ui.Key(kbF3));
+    EXPECT_TRUE(ui.Key('a', kbLeftShift));
+    // UTF-8 in, code page 437 out.
+    EXPECT_TRUE(ui.Type("Café 1°"));
+    EXPECT_EQ(app.keys, (std::vector<uint16_t>{kbF3, 'a', 'C', 'a', 'f', 0x82, ' ', '1', 0xF8}));
+    EXPECT_EQ(app.shifts[1], kbLeftShift);
+    EXPECT_EQ(app.shifts[2], 0);
+    // A character the code page lacks types nothing at all.
+    EXPECT_FALSE(ui.Type("a€b"));
+    EXPECT_FALSE(ui.QueueType("€"));
+    EXPECT_TRUE(ui.RunUntilIdle());
+    EXPECT_EQ(app.keys.size(), 9u);
+    // A new line is Enter: it answers the dialog F4 runs with OK.
+    ui.QueueKey(kbF4);
+    EXPECT_TRUE(ui.QueueType("\n"));
+    EXPECT_TRUE(ui.RunUntilIdle());
+    EXPECT_EQ(app.answers, std::vector<int32_t>{cmOK});
+}
+
+TEST_F(SessionTest, ClicksAreNeverTakenForADoubleClickUnlessAsked) {
+    const int32_t before = ui.Clock();
+    EXPECT_TRUE(ui.Click(300, 300));
+    EXPECT_TRUE(ui.Click(300, 300));
+    EXPECT_TRUE(ui.Click(310, 320));
+    EXPECT_EQ(app.Count(evLeftDown), 3);
+    EXPECT_EQ(app.Count(evDoubleClick), 0);
+    EXPECT_EQ(app.Count(evLeftUp), 3);
+    // The clock moved on only as far as the gap asks.
+    EXPECT_LE(ui.Clock() - before, 2 * (DoubleClickLimit + 1));
+    EXPECT_GT(ui.Clock() - before, 2 * DoubleClickLimit);
+
+    app.mouse.clear();
+    EXPECT_TRUE(ui.DoubleClick(200, 200));
+    ASSERT_EQ(app.mouse.size(), 4u);
+    EXPECT_EQ(app.mouse[0].type, evLeftDown);
+    EXPECT_EQ(app.mouse[2].type, evDoubleClick);
+    EXPECT_EQ(app.mouse[2].where, TPoint(200, 200));
+
+    app.mouse.clear();
+    EXPECT_TRUE(ui.RightClick(250, 260));
+    EXPECT_TRUE(ui.Drag(100, 400, 180, 420));
+    ASSERT_EQ(app.mouse.size(), 4u);
+    EXPECT_EQ(app.mouse[0].type, evRightDown);
+    EXPECT_EQ(app.mouse[0].where, TPoint(250, 260));
+    EXPECT_EQ(app.mouse[1].type, evRightUp);
+    EXPECT_EQ(app.mouse[2].type, evLeftDown);
+    EXPECT_EQ(app.mouse[2].where, TPoint(100, 400));
+    EXPECT_EQ(app.mouse[3].type, evLeftUp);
+    EXPECT_EQ(app.mouse[3].where, TPoint(180, 420));
+}
+
+TEST_F(SessionTest, TheClockRunsTurnByTurnAndTheScreenSaverStaysAway) {
+    app.PostDelayed(cmLaterTest, 50, nullptr);
+    const int32_t start = ui.Clock();
+    EXPECT_TRUE(ui.AdvanceClock(40));
+    EXPECT_EQ(ui.Clock(), start + 40);
+    EXPECT_EQ(app.commands, std::vector<int32_t>{});
+    EXPECT_TRUE(ui.AdvanceClock(20));
+    EXPECT_EQ(app.commands, std::vector<int32_t>{cmLaterTest});
+    // Two minutes without input: the menu bar is still on the screen, not the saver's black.
+    const uint32_t bar = ui.Pixel(11, 11);
+    EXPECT_NE(bar, TTestSession::Rgb(LibraryColors[0]));
+    EXPECT_TRUE(ui.AdvanceClock(12000));
+    EXPECT_EQ(ui.Pixel(11, 11), bar);
+}
+
+TEST_F(SessionTest, ThePictureIsReadAndSavedAsShown) {
+    // The first picture: the menu bar's dark-grey title bar at the top left, on the black desktop.
+    EXPECT_EQ(ui.Width(), GrSizeX());
+    EXPECT_EQ(ui.Height(), GrSizeY());
+    EXPECT_EQ(ui.Pixel(11, 11), TTestSession::Rgb(LibraryColors[1]));
+    EXPECT_EQ(ui.Pixel(400, 300), TTestSession::Rgb(LibraryColors[0]));
+    EXPECT_EQ(ui.Pixel(-1, 0), 0u);
+    EXPECT_EQ(TTestSession::Rgb(LibraryColors[4]), 0xFFFFFFu);
+    const std::vector<uint32_t> screen = ui.Screen();
+    ASSERT_EQ(screen.size(), size_t(ui.Width()) * size_t(ui.Height()));
+    EXPECT_EQ(screen[size_t(11) * size_t(ui.Width()) + 11], ui.Pixel(11, 11));
+    // Counting: a black square of the desktop, corners included, and a rectangle cut to the screen.
+    EXPECT_EQ(ui.CountPixels(TTestSession::Rgb(LibraryColors[0]), 400, 300, 409, 309), 100);
+    EXPECT_EQ(ui.CountPixels(TTestSession::Rgb(LibraryColors[0]), ui.Width() - 5, 300, ui.Width() + 50, 300), 5);
+    EXPECT_GT(ui.CountPixels(TTestSession::Rgb(LibraryColors[4]), 5, 5, 100, 30), 20);  // the title's text
+
+    // The shot is the screen with the cursor, as a PNG.
+    const std::string shot = ui.Folder() + "/shot.png";
+    ASSERT_TRUE(ui.SaveShot(shot));
+    Picture picture;
+    ASSERT_TRUE(ReadPng(shot, &picture));
+    EXPECT_EQ(picture.width, ui.Width());
+    EXPECT_EQ(picture.height, ui.Height());
+    EXPECT_EQ(picture.rgb, ui.Screen(true));
+    EXPECT_FALSE(ui.SaveShot(ui.Folder()));  // a folder is no picture file
+}
+
+TEST_F(SessionTest, AModalRunTakesWhatWasQueuedBeforeIt) {
+    // F4 runs the dialog; Enter, queued behind it, is its OK.
+    ui.QueueKey(kbF4);
+    ui.QueueKey(kbEnter);
+    EXPECT_TRUE(ui.RunUntilIdle());
+    EXPECT_EQ(app.answers, std::vector<int32_t>{cmOK});
+    // A click on its Cancel button (at 200 + 5 + 130 + 40, 150 + 62 + 11) ends the second run.
+    ui.QueueKey(kbF4);
+    ui.QueueClick(375, 223);
+    EXPECT_TRUE(ui.RunUntilIdle());
+    EXPECT_EQ(app.answers, (std::vector<int32_t>{cmOK, cmCancel}));
+    EXPECT_FALSE(ui.Ended());
+    // Nothing is left of the dialog: the desktop is black where it was.
+    EXPECT_EQ(ui.Pixel(320, 200), TTestSession::Rgb(LibraryColors[0]));
+}
+
+TEST(TestSession, AModalRunWithNothingQueuedEndsTheProgramInsteadOfWaiting) {
+    // The child that dies never ends its session: its folders go under one that this process removes.
+    ScratchFolder tmp("session-death");
+    const std::string oldTmp = Variable("TMPDIR");
+    setenv("TMPDIR", tmp.Path().c_str(), 1);
+    {
+        TTestSession ui(BuiltSystem().c_str());
+        ui.Start<TRecordingApp>("/opt/apps/session");
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(ui.Key(kbF4), ::testing::ExitedWithCode(3), "input script ended\n");
+    }
+    if (oldTmp == "(unset)")
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", oldTmp.c_str(), 1);
+}
+
+}  // namespace
