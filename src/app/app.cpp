@@ -5,6 +5,9 @@
 #include "core/trace.h"
 #include "graphics/graphics.h"
 #include "gadgets/boxes.h"
+#include "gadgets/editline.h"
+#include "gadgets/gauge.h"
+#include "gadgets/intlift.h"
 #include "gadgets/gadgets.h"
 #include "gadgets/statictext.h"
 #include "frames/dialog.h"
@@ -18,7 +21,8 @@ KAVRO_CLASS(TApp);
 // Toolkit classes that nothing below the application names. A program may meet them only in a stored tree,
 // so they must be registered all the same; naming them here keeps the linker from leaving their files out.
 extern const uint16_t* const LinkedToolkitClasses[];
-const uint16_t* const LinkedToolkitClasses[] = {&TDialog::ClassId, &TStaticText::ClassId};
+const uint16_t* const LinkedToolkitClasses[] = {&TDialog::ClassId, &TStaticText::ClassId,
+    &TGauge::ClassId, &TEditLine::ClassId, &TEditReal::ClassId, &TEditInteger::ClassId, &TIntegerLift::ClassId};
 
 TApp* Application = nullptr;
 
