@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "editlines.h"
 #include "core/basic.h"
 #include "core/trace.h"
 #include "frames/dialog.h"
@@ -117,6 +118,7 @@ public:
         if (!menu) return;
         TMenu* gadgets = new TMenu("Gadgets", 0);
         gadgets->Add(new TMenuChoice("&Dialog...", kbF2, cmGalleryDialog, 0, 0));
+        gadgets->Add(new TMenuChoice("&Edit lines...", kbF3, cmGalleryEditLines, 0, 0));
         gadgets->Add(new TMenuChoice("&Text view...", kbF4, cmGalleryTextView, 0, 0));
         gadgets->Add(new TMenuChoice("&Performance...", kbF5, cmGalleryPerformance, 0, 0));
         menu->Add(new TMenuChoice("&Gadgets", gadgets, 0));
@@ -127,6 +129,10 @@ public:
         if (TApp::HandleEvent(event)) return 1;
         if (event.type == evCommand && event.command == cmGalleryDialog) {
             RunDialog();
+            return 1;
+        }
+        if (event.type == evCommand && event.command == cmGalleryEditLines) {
+            RunEditLinesDialog(this);
             return 1;
         }
         if (event.type == evCommand && event.command == cmGalleryTextView) {

@@ -5,6 +5,9 @@
 #include "core/trace.h"
 #include "graphics/graphics.h"
 #include "gadgets/boxes.h"
+#include "gadgets/editline.h"
+#include "gadgets/gauge.h"
+#include "gadgets/intlift.h"
 #include "gadgets/gadgets.h"
 #include "gadgets/lift.h"
 #include "gadgets/scroller.h"
@@ -23,8 +26,10 @@ KAVRO_CLASS(TApp);
 // so they must be registered all the same; naming them here keeps the linker from leaving their files out.
 extern const uint16_t* const LinkedToolkitClasses[];
 const uint16_t* const LinkedToolkitClasses[] = {
-    &TDialog::ClassId,   &TStaticText::ClassId, &TWindowIFrame::ClassId, &TLiftButton::ClassId, &TLift::ClassId,
-    &TScroller::ClassId, &TTextScroller::ClassId, &TPerfViewer::ClassId};
+    &TDialog::ClassId,      &TStaticText::ClassId,   &TWindowIFrame::ClassId, &TLiftButton::ClassId,
+    &TLift::ClassId,        &TScroller::ClassId,     &TTextScroller::ClassId, &TPerfViewer::ClassId,
+    &TGauge::ClassId,       &TEditLine::ClassId,     &TEditReal::ClassId,     &TEditInteger::ClassId,
+    &TIntegerLift::ClassId};
 
 TApp* Application = nullptr;
 
