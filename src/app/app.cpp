@@ -16,7 +16,10 @@
 #include "frames/iframe.h"
 #include "frames/menu.h"
 #include "mechanism/mechanism.h"
+#include "tools/coloredit.h"
+#include "tools/command.h"
 #include "tools/perfviewer.h"
+#include "tools/toolwin.h"
 #include "tools/tools.h"
 #include "windows/desktop.h"
 
@@ -29,7 +32,9 @@ const uint16_t* const LinkedToolkitClasses[] = {
     &TDialog::ClassId,      &TStaticText::ClassId,   &TWindowIFrame::ClassId, &TLiftButton::ClassId,
     &TLift::ClassId,        &TScroller::ClassId,     &TTextScroller::ClassId, &TPerfViewer::ClassId,
     &TGauge::ClassId,       &TEditLine::ClassId,     &TEditReal::ClassId,     &TEditInteger::ClassId,
-    &TIntegerLift::ClassId};
+    &TIntegerLift::ClassId, &TToolWindow::ClassId,   &TPhaseWindow::ClassId,  &TCommandViewer::ClassId,
+    &TCommandEdit::ClassId, &TCommandWindow::ClassId, &TColorView::ClassId,    &TColorHSView::ClassId,
+    &TColorEdit::ClassId};
 
 TApp* Application = nullptr;
 
@@ -43,7 +48,17 @@ TApp::TApp(const char* programName) : TApp() { Init(programName); }
 TApp::~TApp() {
     if (!closed) Close();
     if (Application == this) Application = nullptr;
+    if (ToolsApplication == this) ToolsApplication = nullptr;
 }
+
+namespace {
+// How the tools, which lie below the application, run their dialogs.
+int32_t ExecViewOfApplication(TZone* zone, void* data) {
+    if (Application) return Application->ExecView(zone, data);
+    delete zone;
+    return 0;
+}
+}  // namespace
 
 TAtom* TApp::Build() { return new TApp(); }
 
@@ -122,8 +137,11 @@ void TApp::Init(const char* programName) {
     // with its own saver, so that what it sets before Run stays.
     TakeShellState();
     Add(CreateDesktop());
+    EnablePhases();
     SetScreenSaverDelay(60);
     Application = this;
+    ToolsApplication = this;
+    ToolsExecView = ExecViewOfApplication;
     // Menu bar: titled with the short name, filled by the application, sized, and shown.
     TMenu* menu = new TMenu(ShortVersion, ofMenuBar);
     CreateMenu(menu);
