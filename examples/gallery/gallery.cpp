@@ -2,11 +2,13 @@
 // them; "Dialog..." (F2) runs a modal dialog with a static text, a group of check boxes, a group of radio
 // boxes, OK and Cancel, and after OK a window on the desktop shows the values that came back. Each run's
 // result and the values go to the trace, so that a script can tell what the dialog answered. "Text
-// view..." (F4) and "Performance..." (F5) open the scrolling windows of views.h.
+// view..." (F4) and "Performance..." (F5) open the scrolling windows of views.h; the tools are in
+// toolsdemo.h.
 #include <cstdio>
 #include <cstring>
 
 #include "app/app.h"
+#include "editlines.h"
 #include "core/basic.h"
 #include "core/trace.h"
 #include "frames/dialog.h"
@@ -15,6 +17,7 @@
 #include "gadgets/boxes.h"
 #include "gadgets/button.h"
 #include "gadgets/statictext.h"
+#include "toolsdemo.h"
 #include "views.h"
 #include "windows/desktop.h"
 
@@ -111,15 +114,23 @@ public:
 class TGalleryApp : public TApp {
 public:
     explicit TGalleryApp(const char* programName) : TApp() { Init(programName); }
-    ~TGalleryApp() override {}
+    // The command window reads the log only to paint: the log may close before the windows go.
+    ~TGalleryApp() override { CloseToolsDemo(); }
 
     void CreateMenu(TMenu* menu) override {
         if (!menu) return;
         TMenu* gadgets = new TMenu("Gadgets", 0);
         gadgets->Add(new TMenuChoice("&Dialog...", kbF2, cmGalleryDialog, 0, 0));
+        gadgets->Add(new TMenuChoice("&Edit lines...", kbF3, cmGalleryEditLines, 0, 0));
         gadgets->Add(new TMenuChoice("&Text view...", kbF4, cmGalleryTextView, 0, 0));
         gadgets->Add(new TMenuChoice("&Performance...", kbF5, cmGalleryPerformance, 0, 0));
+        gadgets->Add(new TMenuChoice("&Colours...", kbF7, cmGalleryColours, 0, 0));
         menu->Add(new TMenuChoice("&Gadgets", gadgets, 0));
+        TMenu* tools = new TMenu("Tools", 0);
+        tools->Add(new TMenuChoice("&Commands...", kbF6, cmGalleryCommands, 0, 0));
+        tools->Add(new TMenuChoice("Tool &window", kbF8, cmGalleryToolWindow, 0, 0));
+        tools->Add(new TMenuChoice("&Remove tool window", kbF9, cmGalleryRemoveTool, 0, 0));
+        menu->Add(new TMenuChoice("&Tools", tools, 0));
         menu->Add(new TMenuChoice("&Quit", kbAltQ, int16_t(cmQuit), 0, 0));
     }
 
@@ -127,6 +138,10 @@ public:
         if (TApp::HandleEvent(event)) return 1;
         if (event.type == evCommand && event.command == cmGalleryDialog) {
             RunDialog();
+            return 1;
+        }
+        if (event.type == evCommand && event.command == cmGalleryEditLines) {
+            RunEditLinesDialog(this);
             return 1;
         }
         if (event.type == evCommand && event.command == cmGalleryTextView) {
@@ -137,7 +152,7 @@ public:
             ShowPerformance();
             return 1;
         }
-        return 0;
+        return HandleToolsCommand(event);
     }
 
     // Every turn of the main loop (and of the drags' loops) fetches one event: the performance window

@@ -5,6 +5,9 @@
 #include "core/trace.h"
 #include "graphics/graphics.h"
 #include "gadgets/boxes.h"
+#include "gadgets/editline.h"
+#include "gadgets/gauge.h"
+#include "gadgets/intlift.h"
 #include "gadgets/gadgets.h"
 #include "gadgets/lift.h"
 #include "gadgets/scroller.h"
@@ -13,7 +16,10 @@
 #include "frames/iframe.h"
 #include "frames/menu.h"
 #include "mechanism/mechanism.h"
+#include "tools/coloredit.h"
+#include "tools/command.h"
 #include "tools/perfviewer.h"
+#include "tools/toolwin.h"
 #include "tools/tools.h"
 #include "windows/desktop.h"
 
@@ -23,8 +29,12 @@ KAVRO_CLASS(TApp);
 // so they must be registered all the same; naming them here keeps the linker from leaving their files out.
 extern const uint16_t* const LinkedToolkitClasses[];
 const uint16_t* const LinkedToolkitClasses[] = {
-    &TDialog::ClassId,   &TStaticText::ClassId, &TWindowIFrame::ClassId, &TLiftButton::ClassId, &TLift::ClassId,
-    &TScroller::ClassId, &TTextScroller::ClassId, &TPerfViewer::ClassId};
+    &TDialog::ClassId,      &TStaticText::ClassId,   &TWindowIFrame::ClassId, &TLiftButton::ClassId,
+    &TLift::ClassId,        &TScroller::ClassId,     &TTextScroller::ClassId, &TPerfViewer::ClassId,
+    &TGauge::ClassId,       &TEditLine::ClassId,     &TEditReal::ClassId,     &TEditInteger::ClassId,
+    &TIntegerLift::ClassId, &TToolWindow::ClassId,   &TPhaseWindow::ClassId,  &TCommandViewer::ClassId,
+    &TCommandEdit::ClassId, &TCommandWindow::ClassId, &TColorView::ClassId,    &TColorHSView::ClassId,
+    &TColorEdit::ClassId};
 
 TApp* Application = nullptr;
 
@@ -38,7 +48,17 @@ TApp::TApp(const char* programName) : TApp() { Init(programName); }
 TApp::~TApp() {
     if (!closed) Close();
     if (Application == this) Application = nullptr;
+    if (ToolsApplication == this) ToolsApplication = nullptr;
 }
+
+namespace {
+// How the tools, which lie below the application, run their dialogs.
+int32_t ExecViewOfApplication(TZone* zone, void* data) {
+    if (Application) return Application->ExecView(zone, data);
+    delete zone;
+    return 0;
+}
+}  // namespace
 
 TAtom* TApp::Build() { return new TApp(); }
 
@@ -117,8 +137,11 @@ void TApp::Init(const char* programName) {
     // with its own saver, so that what it sets before Run stays.
     TakeShellState();
     Add(CreateDesktop());
+    EnablePhases();
     SetScreenSaverDelay(60);
     Application = this;
+    ToolsApplication = this;
+    ToolsExecView = ExecViewOfApplication;
     // Menu bar: titled with the short name, filled by the application, sized, and shown.
     TMenu* menu = new TMenu(ShortVersion, ofMenuBar);
     CreateMenu(menu);

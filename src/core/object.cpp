@@ -48,7 +48,8 @@ int16_t TObject::HandleEvent(TEvent &event) {
 }
 
 // The neighbour is taken before each child hears the event, so that a child that moves itself in the list
-// (a window brought to the front) or destroys itself does not derail the walk.
+// (a window brought to the front) or destroys itself does not derail the walk. Once the event is consumed
+// nothing of this object is read again: the handler may have destroyed it.
 void TObject::OfferToChildren(TEvent &event) {
     if (!firstChild) return;
     bool backwards = (event.route & 1) != 0;
@@ -68,7 +69,7 @@ void TObject::OfferToChildren(TEvent &event) {
             }
             a = following;
         }
-        if (pass == 0 && passes == 2 && firstChild) start = backwards ? ::LastSibling(firstChild) : firstChild;
+        if (pass == 0 && passes == 2 && event.type != 0 && firstChild) start = backwards ? ::LastSibling(firstChild) : firstChild;
     }
 }
 

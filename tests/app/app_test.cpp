@@ -101,8 +101,11 @@ TEST_F(AppTest, RegisterLogListsEveryClassAtItsFixedId) {
               "000B - TWindowFrameCorner\n000C - TWindowIFrame\n000D - TStdWindow\n000E - TDialog\n"
               "000F - TTitleBar\n0010 - TButton\n0011 - TStdButton\n0012 - TStaticText\n0013 - TGroupBox\n"
               "0014 - TItemBox\n0015 - TCheckBox\n0016 - TRadioBox\n0017 - TMenuChoice\n0018 - TMenu\n"
-              "001A - TLiftButton\n001B - TLift\n001C - TScroller\n001D - TTextScroller\n0021 - TTitleBox\n"
-              "0023 - TPerfViewer\n002C - TApp\n");
+              "0019 - TGauge\n001A - TLiftButton\n001B - TLift\n001C - TScroller\n001D - TTextScroller\n"
+              "001E - TEditLine\n001F - TEditReal\n0020 - TEditInteger\n0021 - TTitleBox\n0022 - TIntegerLift\n"
+              "0023 - TPerfViewer\n0024 - TToolWindow\n0025 - TPhaseWindow\n0026 - TCommandViewer\n"
+              "0027 - TCommandEdit\n0028 - TCommandWindow\n0029 - TColorView\n002A - TColorHSView\n"
+              "002B - TColorEdit\n002C - TApp\n");
 }
 
 }  // namespace

@@ -59,11 +59,13 @@ END: InitBasic
   MECANISM...  Initialized.
   GRAPHICS...  Initialized.
   GADGETS...   Initialized.
+  TOOLS...     Initialized.
 TApp::DesktopCreation
 Application begins...
 
 Application finished
 
+  TOOLS...     Closed.
   GADGETS...   Closed.
   GRAPHICS...  Closed.
   MECANISM...  Closed.

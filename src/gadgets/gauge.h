@@ -1,0 +1,28 @@
+// The gauge: a sunken bar that shows a percentage from 0 to 100 as a dark fill, with the figure ("50 %")
+// printed over its middle. The phase window sets it while work advances.
+#pragma once
+#include <cstdint>
+
+#include "core/geometry.h"
+#include "graphics/zone.h"
+
+class TGauge : public TZone {
+public:
+    static uint16_t ClassId;
+    static const char* const ClassName;
+
+    int16_t percent;  // 0 to 100
+
+    TGauge();
+    TGauge(int16_t x, int16_t y, int16_t width, int16_t height);
+    explicit TGauge(const TRect& rect);
+    ~TGauge() override;
+
+    TAtom* Build() override;
+    // The fill, the rest of the inside, the sunken bevel and the figure.
+    void Draw(const TRect& clip) override;
+
+    // A value from 0 to 100 that differs from the one shown takes its place and the inside is repainted;
+    // anything else is ignored, not clamped.
+    void SetPercent(int16_t p);
+};

@@ -1,0 +1,109 @@
+#include "gadgets/intlift.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "core/atom.h"
+#include "gadgets/button.h"
+#include "gadgets/editline.h"
+#include "graphics/bitmaps.h"
+
+namespace {
+
+const int8_t UpArrowPixels[4 * 5] = {
+    2, 2, 0, 2, 2,
+    2, 0, 0, 0, 2,
+    1, 0, 0, 0, 1,
+    0, 0, 0, 0, 0,
+};
+
+const int8_t DownArrowPixels[4 * 5] = {
+    0, 0, 0, 0, 0,
+    1, 0, 0, 0, 1,
+    2, 0, 0, 0, 2,
+    2, 2, 0, 2, 2,
+};
+
+// The arrow buttons click as they go down and repeat while held.
+const uint16_t ArrowStyle = bsClickOnPress | bsRepeat;
+
+}  // namespace
+
+TScreenBitmap* CreateUpArrowIcon() { return new TSysIcone(5, 4, UpArrowPixels); }
+TScreenBitmap* CreateDownArrowIcon() { return new TSysIcone(5, 4, DownArrowPixels); }
+
+KAVRO_CLASS(TIntegerLift);
+
+void TIntegerLift::InitLift() {
+    classId = ClassId;
+    className = ClassName;
+    editor = nullptr;
+    upButton = downButton = nullptr;
+    minValue = maxValue = 0;
+    options |= ofUnfocusedKeys;
+}
+
+TIntegerLift::TIntegerLift() : TZone() { InitLift(); }
+
+TIntegerLift::TIntegerLift(TEditInteger* editor_, int32_t minValue_, int32_t maxValue_) : TZone() {
+    InitLift();
+    editor = editor_;
+    minValue = minValue_;
+    maxValue = maxValue_;
+    const int16_t x = editor ? int16_t(editor->bounds.b.x + 2) : 0;
+    const int16_t y = editor ? editor->bounds.a.y : 0;
+    Locate(x, y, IntLiftWidth, IntLiftHeight);
+    upButton = new TStdButton(0, 0, 10, 9, cmStepUp, 0, ArrowStyle, nullptr, CreateUpArrowIcon());
+    Add(upButton);
+    Add(new TButton(0, 9, 10, 4, 0, 0, 0));  // the spacer between the arrows
+    downButton = new TStdButton(0, 13, 10, 9, cmStepDown, 0, ArrowStyle, nullptr, CreateDownArrowIcon());
+    Add(downButton);
+}
+
+// The buttons go with the lift as its children; the editor is the caller's.
+TIntegerLift::~TIntegerLift() {}
+
+TAtom* TIntegerLift::Build() { return new TIntegerLift(); }
+
+void TIntegerLift::Join(TEditInteger* editor_, int32_t minValue_, int32_t maxValue_) {
+    editor = editor_;
+    minValue = minValue_;
+    maxValue = maxValue_;
+    upButton = downButton = nullptr;
+    for (TAtom* a = firstChild; a; a = a->next) {
+        TStdButton* button = dynamic_cast<TStdButton*>(a);
+        if (!button) continue;
+        if (!upButton && button->command == cmStepUp) upButton = button;
+        if (!downButton && button->command == cmStepDown) downButton = button;
+    }
+}
+
+int16_t TIntegerLift::HandleEvent(TEvent& event) {
+    if (TZone::HandleEvent(event)) return 1;
+    if (event.type == evCommand && event.command == cmStepUp) return StepUp();
+    if (event.type == evCommand && event.command == cmStepDown) return StepDown();
+    return 0;
+}
+
+int16_t TIntegerLift::StepUp() { return Step(upButton, 1); }
+
+int16_t TIntegerLift::StepDown() { return Step(downButton, -1); }
+
+int16_t TIntegerLift::Step(TStdButton* button, int32_t delta) {
+    // A loaded lift has neither buttons nor editor: a command without a source must not match the
+    // missing button and reach for the missing editor. Another lift's button is not ours either.
+    if (!button || !editor || lastEvent.object != button) return 0;
+    // In 32 bits through unsigned arithmetic: one past the largest value wraps as the stored value would.
+    int32_t v = int32_t(ReadInteger(editor->text) + uint32_t(delta));
+    if (minValue != maxValue) {
+        if (delta > 0 && v > maxValue) v = maxValue;
+        if (delta < 0 && v < minValue) v = minValue;
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%" PRId32, v);
+    // Straight into the text, judged by neither of the editor's hooks.
+    editor->ReplaceText(number);
+    editor->ResetView();
+    editor->Changed();
+    return 1;
+}

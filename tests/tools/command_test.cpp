@@ -1,0 +1,218 @@
+// The command window over the message log: its layout, Enter's way from the input line to the log, the
+// view and the application, a log longer than a view can hold, and a window closed by its own command.
+#include <cstring>
+#include <string>
+
+#include "core/basic.h"
+#include "frames/iframe.h"
+#include "gadgets/lift.h"
+#include "mechanism/msglog.h"
+#include "support/gadgets.h"
+#include "tools/command.h"
+#include "tools/tools.h"
+
+namespace {
+
+// Stands for the application: notes each line it is handed, with what the log file and the view held
+// at that moment, and may answer in the log or close the window.
+class LineReceiver : public TObject {
+public:
+    std::vector<std::string> lines;
+    std::vector<std::string> logAtDispatch;
+    std::vector<int16_t> viewLinesAtDispatch;
+    TCommandWindow* window = nullptr;
+    std::string logFile;
+    bool answer = false;
+    bool closeWindow = false;
+    int16_t HandleEvent(TEvent& event) override {
+        if (event.type != evCommand || event.command != cmCommandLine) return 0;
+        lines.push_back(static_cast<const char*>(event.object));
+        EXPECT_EQ(event.object, static_cast<void*>(CommandBuffer));
+        logAtDispatch.push_back(ReadFile(logFile));
+        viewLinesAtDispatch.push_back(window && window->viewer ? window->viewer->lineCount : -1);
+        if (answer) AppendLine("answer to %s", static_cast<const char*>(event.object));
+        if (closeWindow) {
+            delete window;
+            window = nullptr;
+        }
+        return 1;
+    }
+};
+
+class CommandWindowTest : public WindowScreen {
+protected:
+    ScratchFolder folder{"command"};
+    char savedAppPath[PathSize] = {};
+    LineReceiver receiver;
+
+    void SetUp() override {
+        StartGadgets();
+        WindowScreen::SetUp();
+        // The log goes into this test's own folder.
+        std::strcpy(savedAppPath, AppPath);
+        std::strcpy(AppPath, folder.Path().c_str());
+        OpenLog(0);
+        receiver.logFile = folder.File("SPY.LOG");
+        ToolsApplication = &receiver;
+    }
+    void TearDown() override {
+        WindowScreen::TearDown();
+        ToolsApplication = nullptr;
+        CloseLog();
+        std::strcpy(AppPath, savedAppPath);
+    }
+    TCommandWindow* OpenWindow() {
+        TCommandWindow* w = new TCommandWindow("Commands");
+        desktop->Add(w);
+        receiver.window = w;
+        w->edit->Select();
+        Settle();
+        return w;
+    }
+    void Type(const char* text) {
+        for (const char* c = text; *c; ++c) HeadlessPushKey(uint8_t(*c), 0);
+        Settle();
+    }
+    void Enter() {
+        HeadlessPushKey(kbEnter, 0);
+        Settle();
+    }
+};
+
+TEST_F(CommandWindowTest, LaysOutAlongTheBottomWithTheInputLineUnderTheFramedView) {
+    TCommandWindow* w = OpenWindow();
+    EXPECT_EQ(w->bounds, TRect(5, 275, 634, 474));
+    EXPECT_TRUE(w->HasOption(wfCorners));
+    // The client area is the frame's inside: the input line is its bottom 22 pixels, full width.
+    EXPECT_EQ(w->edit->bounds, TRect(5, 474 - 275 - 5 - 21, 624, 474 - 275 - 5));
+    EXPECT_EQ(w->edit->window, w);
+    TWindowIFrame* frame = FirstChildOf<TWindowIFrame>(w);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->bounds, TRect(5, w->viewer->bounds.a.y - 2, 624, w->edit->bounds.a.y - 1));
+    EXPECT_EQ(w->client, w->viewer->bounds);  // what is left of the client area after the lift
+    EXPECT_EQ(w->lift->horizontal, 0);
+    EXPECT_EQ(w->lift->bounds.b.x, 622);
+    EXPECT_EQ(w->lift->bounds.a.x, 622 - 13);
+    EXPECT_EQ(w->viewer->bounds, TRect(7, frame->bounds.a.y + 2, 622 - 14, frame->bounds.b.y - 2));
+    EXPECT_EQ(w->viewer->vLift, w->lift);
+    EXPECT_EQ(w->viewer->hLift, nullptr);
+    EXPECT_EQ(w->viewer->columnCount, 80);
+}
+
+TEST_F(CommandWindowTest, EnterLogsTheEchoThenHandsTheLineOnThenShowsTheEnd) {
+    AppendLine("before");
+    TCommandWindow* w = OpenWindow();
+    receiver.answer = true;
+    Type("hello");
+    Enter();
+    ASSERT_EQ(receiver.lines, std::vector<std::string>{"hello"});
+    // The echo was in the file before the application had the line; the view took it in afterwards.
+    EXPECT_EQ(receiver.logAtDispatch[0], "before\n>> hello\n");
+    EXPECT_EQ(receiver.viewLinesAtDispatch[0], 1);
+    EXPECT_EQ(ReadFile(folder.File("SPY.LOG")), "before\n>> hello\nanswer to hello\n");
+    EXPECT_EQ(w->viewer->lineCount, 3);
+    EXPECT_STREQ(w->viewer->GetLine(1), ">> hello");
+    EXPECT_STREQ(w->viewer->GetLine(2), "answer to hello");
+    EXPECT_EQ(w->viewer->GetLine(3), nullptr);
+    // The input line is empty, its caret and view at the start, no selection left.
+    EXPECT_STREQ(w->edit->text, "");
+    EXPECT_EQ(w->edit->cursor, 0);
+    EXPECT_EQ(w->edit->firstVisible, 0);
+    EXPECT_EQ(w->edit->selStart, -1);
+    EXPECT_STREQ(CommandBuffer, "hello");
+}
+
+TEST_F(CommandWindowTest, EnterOnAnEmptyLineStillLogsAndDispatches) {
+    OpenWindow();
+    Enter();
+    EXPECT_EQ(receiver.lines, std::vector<std::string>{""});
+    EXPECT_EQ(ReadFile(folder.File("SPY.LOG")), ">> \n");
+}
+
+TEST_F(CommandWindowTest, EnterWithASelectionEmptiesTheLineAndDropsTheSelection) {
+    TCommandWindow* w = OpenWindow();
+    Type("select me");
+    w->edit->MoveHome(1);  // the whole text selected
+    ASSERT_NE(w->edit->selStart, -1);
+    Enter();
+    EXPECT_EQ(receiver.lines, std::vector<std::string>{"select me"});
+    EXPECT_EQ(w->edit->selStart, -1);
+    Type("ab");
+    EXPECT_STREQ(w->edit->text, "ab");
+}
+
+TEST_F(CommandWindowTest, TheViewScrollsSoThatTheLastLineStandsAtItsBottom) {
+    for (int i = 0; i < 60; ++i) AppendLine("line %d", i);
+    TCommandWindow* w = OpenWindow();
+    Type("last");
+    Enter();
+    TCommandViewer* v = w->viewer;
+    ASSERT_EQ(v->lineCount, 61);
+    const int32_t h = RectHeight(v->bounds);
+    // The last line's cell ends within the view, and nothing below it is in view.
+    EXPECT_GE(v->scrollY + h, 61 * v->cellHeight);
+    EXPECT_LT(v->scrollY + h, 62 * v->cellHeight);
+    int16_t first = 0, last = 0;
+    w->lift->GetWindow(first, last);
+    EXPECT_EQ(first, v->scrollY);
+}
+
+TEST_F(CommandWindowTest, AfterSeventyThousandLinesTheViewShowsTheLastLinesThatFit) {
+    for (int i = 0; i < 70000; ++i) AppendLine("%d", i);
+    ASSERT_EQ(LineCount, 70000);
+    TCommandWindow* w = OpenWindow();
+    Type("end");
+    Enter();
+    TCommandViewer* v = w->viewer;
+    const int32_t fit = v->MaxLines();
+    EXPECT_EQ(v->lineCount, fit);
+    EXPECT_LE(int32_t(v->lineCount) * v->cellHeight, ScrollerWorldMax);
+    EXPECT_EQ(v->firstLogLine, 70001 - fit);
+    EXPECT_STREQ(v->GetLine(int16_t(fit - 1)), ">> end");
+    EXPECT_STREQ(v->GetLine(int16_t(fit - 2)), "69999");
+    EXPECT_EQ(v->GetLine(int16_t(fit)), nullptr);
+    EXPECT_EQ(v->GetLine(-1), nullptr);
+    EXPECT_GE(v->scrollY + RectHeight(v->bounds), int32_t(fit) * v->cellHeight);
+}
+
+TEST_F(CommandWindowTest, TheApplicationMayCloseTheWindowWhileItHandlesTheLine) {
+    OpenWindow();
+    receiver.closeWindow = true;
+    Type("close");
+    Enter();
+    EXPECT_EQ(receiver.lines, std::vector<std::string>{"close"});
+    EXPECT_EQ(FirstChildOf<TCommandWindow>(desktop), nullptr);
+    EXPECT_EQ(ReadFile(folder.File("SPY.LOG")), ">> close\n");
+    // The loop goes on as before.
+    HeadlessPushKey('x', 0);
+    Settle();
+}
+
+TEST_F(CommandWindowTest, GrowingKeepsTheInputLineAtTheBottomAndStretchesIt) {
+    TCommandWindow* w = new TCommandWindow(20, 40, 400, 200, "Small");
+    desktop->Add(w);
+    const TRect edit = w->edit->bounds, lift = w->lift->bounds, viewer = w->viewer->bounds;
+    w->Grow(60, 40);
+    EXPECT_EQ(w->edit->bounds, TRect(edit.a.x, edit.a.y + 40, edit.b.x + 60, edit.b.y + 40));
+    EXPECT_EQ(w->lift->bounds.a.x, lift.a.x + 60);
+    EXPECT_EQ(w->lift->bounds.b.y, lift.b.y + 40);
+    EXPECT_EQ(w->viewer->bounds.b, TPoint(viewer.b.x + 60, viewer.b.y + 40));
+}
+
+TEST_F(CommandWindowTest, DefaultPartsHaveNoLinksAndDoNothingOnEnter) {
+    TCommandEdit* edit = new TCommandEdit();
+    EXPECT_EQ(edit->window, nullptr);
+    EXPECT_EQ(edit->fieldColour, lcBlack);
+    EXPECT_EQ(edit->textColour, lcLightGrey);
+    EXPECT_EQ(edit->options & (gfGrowTop | gfGrowRight | gfGrowBottom), gfGrowTop | gfGrowRight | gfGrowBottom);
+    EXPECT_EQ(edit->HandleKey(kbEnter, 0), 0);
+    delete edit;
+    TCommandWindow* w = new TCommandWindow();
+    EXPECT_EQ(w->edit, nullptr);
+    EXPECT_EQ(w->viewer, nullptr);
+    EXPECT_EQ(w->Execute(), 1);  // logs and dispatches; no view to move
+    delete w;
+    EXPECT_EQ(receiver.lines.size(), 1u);
+}
+
+}  // namespace
