@@ -22,38 +22,13 @@
 #include "kit/kit.h"
 #include "mechanism/mechanism.h"
 #include "shell/shell.h"
+#include "toolkit.h"
 #include "windows/desktop.h"
 #include "frames/stdwindow.h"
 
 namespace {
 
-// The library's files lie in system/ beside bench/ in the build folder.
-std::string SystemFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "system";
-    std::string exe(path, size_t(n));
-    std::string dir = exe.substr(0, exe.rfind('/'));
-    return dir.substr(0, dir.rfind('/')) + "/system";
-}
-
-void StartOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    setenv("KAVROPATH", SystemFolder().c_str(), 0);
-    setenv("KAVRO_VIDEO", "headless", 1);
-    const std::string trace = "/tmp/kavro-bench-trace-" + std::to_string(getpid()) + ".txt";
-    setenv("KAVRO_TRACE", trace.c_str(), 1);
-    HeadlessForce();
-    TraceOpen(0);
-    ErrorInit();
-    InitBasic("bench_repaint");
-    InitMechanism();
-    InitGraphics();
-    GadgetsStart();
-    ErrorCode = 0;
-}
+void StartOnce() { benchsupport::StartToolkitOnce("bench_repaint"); }
 
 const uint16_t kWindowStyle = 0x0F00;  // title bar, system icon and frame corners
 

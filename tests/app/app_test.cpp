@@ -100,7 +100,8 @@ TEST_F(AppTest, RegisterLogListsEveryClassAtItsFixedId) {
               "0006 - TScreenBitmap\n0007 - TMapping\n0008 - TSysIcone\n0009 - TMappingObject\n000A - TShell\n"
               "000B - TWindowFrameCorner\n000D - TStdWindow\n000E - TDialog\n000F - TTitleBar\n0010 - TButton\n"
               "0011 - TStdButton\n0012 - TStaticText\n0013 - TGroupBox\n0014 - TItemBox\n0015 - TCheckBox\n"
-              "0016 - TRadioBox\n0017 - TMenuChoice\n0018 - TMenu\n0021 - TTitleBox\n002C - TApp\n");
+              "0016 - TRadioBox\n0017 - TMenuChoice\n0018 - TMenu\n0019 - TGauge\n001E - TEditLine\n"
+              "001F - TEditReal\n0020 - TEditInteger\n0021 - TTitleBox\n0022 - TIntegerLift\n002C - TApp\n");
 }
 
 }  // namespace
