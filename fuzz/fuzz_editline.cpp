@@ -4,10 +4,11 @@
 // text, caret, view and selection stay inside the text, its record stays inside its size, the drawing state
 // is as it was, and what editing drew outside the paint pass is exactly what a full repaint shows.
 //
-// Input: byte 0 the kind (bits 0-1: text, real, integer; bits 2-4: the integer kind; bit 5 framed; bit 6
-// overwrite mode; bit 7 the point as decimal separator), byte 1 the length, byte 2 the width, byte 3 the
-// scroll step (a signed byte), then steps of two bytes, an operation and its argument; some steps take
-// more bytes as their data.
+// Input: byte 0 the kind (bits 0-1: text, real, integer; bits 2-4: the integer kind, 6 and 7 unknown ones;
+// bit 5 framed; bit 6 overwrite mode; bit 7 the point as decimal separator), byte 1 the length (a text
+// line's from -100 to 410; an odd byte gives a number line half of it), byte 2 the width (-10 to 500),
+// byte 3 the scroll step (a signed byte), then steps of two bytes, an operation and its argument; some
+// steps take more bytes as their data.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
