@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "core/basic.h"
 #include "core/trace.h"
 #include "frames/dialog.h"
 #include "frames/stdwindow.h"
@@ -54,12 +53,6 @@ void FromRecord(const uint8_t* record, TEditValues& v) {
     v.integer = int32_t(Get32(record + TextLength + 1));
     const uint32_t bits = Get32(record + TextLength + 5);
     std::memcpy(&v.real, &bits, 4);
-}
-
-// The real as the real line writes it: %g with the decimal separator.
-void RealText(float value, char* buffer, size_t size) {
-    std::snprintf(buffer, size, "%G", double(value));
-    if (char* point = std::strchr(buffer, '.')) *point = DecimalSeparator;
 }
 
 class TEditLinesDialog : public TDialog {
@@ -121,7 +114,7 @@ public:
             a = following;
         }
         char real[32], line[3][64];
-        RealText(v.real, real, sizeof real);
+        FormatReal(v.real, real, sizeof real);  // as the real line shows it
         std::snprintf(line[0], sizeof line[0], "Text: %s", v.text);
         std::snprintf(line[1], sizeof line[1], "Integer: %ld", long(v.integer));
         std::snprintf(line[2], sizeof line[2], "Real: %s", real);

@@ -48,6 +48,22 @@ void WriteLE(uint8_t* at, int bytes, uint32_t v) {
 
 }  // namespace
 
+void FormatReal(float value, char* buffer, size_t size) {
+    if (!buffer || size == 0) return;
+    buffer[0] = '\0';
+    // No infinity or NaN: a line could not be edited from such a text, so they show as no number.
+    if (!std::isfinite(value)) return;
+    char number[32];
+    const std::to_chars_result written =
+        std::to_chars(number, number + sizeof number - 1, value, std::chars_format::general, 6);
+    *written.ptr = '\0';
+    for (char* c = number; *c; ++c) {
+        if (*c == 'e') *c = 'E';  // the 'e' %g writes is a letter the line refuses
+    }
+    if (char* point = std::strchr(number, '.')) *point = DecimalSeparator;
+    std::snprintf(buffer, size, "%s", number);
+}
+
 uint32_t ReadInteger(const char* text) {
     if (!text) return 0;
     const char* p = text;
@@ -159,6 +175,8 @@ void TEditLine::ReplaceText(const char* source) {
     cursor = int8_t(Clamp(cursor, 0, length));
     firstVisible = int8_t(Clamp(firstVisible, 0, cursor));
     anchor = Clamp(anchor, 0, length);
+    AdjustScroll();
+    ShowText();
     ToggleCursor();
 }
 
@@ -730,19 +748,8 @@ void TEditReal::SetData(const void* record) {
     const uint32_t bits = ReadLE(static_cast<const uint8_t*>(record), 4);
     float value;
     std::memcpy(&value, &bits, sizeof value);
-    char number[32] = "";
-    // No infinity or NaN: the field could not be edited from such a text. They show as no number.
-    if (std::isfinite(value)) {
-        // Six significant digits in the shortest of the fixed and exponent styles, as printf's %g writes
-        // them in the C locale, with an upper-case 'E' the line accepts and the decimal separator.
-        const std::to_chars_result written =
-            std::to_chars(number, number + sizeof number - 1, value, std::chars_format::general, 6);
-        *written.ptr = '\0';
-        for (char* c = number; *c; ++c) {
-            if (*c == 'e') *c = 'E';
-        }
-        if (char* point = std::strchr(number, '.')) *point = DecimalSeparator;
-    }
+    char number[32];
+    FormatReal(value, number, sizeof number);
     ReplaceText(number);
     // Caret and view from the start, then to the end of the text.
     ResetView();

@@ -6,6 +6,7 @@
 // the paint pass, through the part of the line the user sees (windows/visible.h); the caret is an XOR
 // figure, so drawing it twice removes it, and it is shown only while the line has the focus.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/event.h"
@@ -113,7 +114,7 @@ public:
     // Characters in the text.
     int16_t TextLength() const;
     // Puts a text in place of the old one as it stands (cut at maxLength, judged by nothing), with no
-    // selection; the caller resets the view. Null empties the text.
+    // selection and the caret kept where it can stay, and shows it. Null empties the text.
     void ReplaceText(const char* source);
     // New buffers for another length (0..127), the text empty: how a loaded line is given its size.
     void SetMaxLength(int16_t length);
@@ -198,6 +199,11 @@ public:
     // [sign] digits.
     int16_t IsValidText() override;
 };
+
+// The real as a real line shows it: six significant digits in the shorter of the fixed and exponent styles
+// (as printf's %g has them in the C locale), an upper-case 'E', the decimal separator for the point; no
+// text for an infinity or a NaN. Independent of the locale.
+void FormatReal(float value, char* buffer, size_t size);
 
 // The number at the start of text, as a decimal integer reader does it: blanks skipped, an optional sign,
 // the digits; the rest ignored. The value is taken modulo 2^32 (the bits a 32-bit record keeps); a text

@@ -10,6 +10,9 @@
 #include "core/atom.h"
 #include "core/trace.h"
 #include "gadgets/button.h"
+#include "gadgets/editline.h"
+#include "gadgets/gauge.h"
+#include "gadgets/intlift.h"
 #include "gadgets/gadgets.h"
 #include "support/files.h"
 #include "support/gadgets.h"
@@ -35,6 +38,30 @@ TEST(GadgetsModule, RegistersItsClassesAtTheirFixedIds) {
     EXPECT_NE(dynamic_cast<TStdButton*>(built), nullptr);
     EXPECT_EQ(built->classId, TStdButton::ClassId);
     delete built;
+}
+
+// The edit lines, the gauge and the integer lift at their ids; each prototype builds its own class.
+TEST(GadgetsModule, EditLinesGaugeAndIntegerLiftAtTheirIds) {
+    StartGadgets();
+    const struct {
+        uint16_t id;
+        const char* name;
+    } classes[] = {{0x19, "TGauge"}, {0x1E, "TEditLine"}, {0x1F, "TEditReal"}, {0x20, "TEditInteger"},
+                   {0x22, "TIntegerLift"}};
+    EXPECT_EQ(TGauge::ClassId, 0x19);
+    EXPECT_EQ(TEditLine::ClassId, 0x1E);
+    EXPECT_EQ(TEditReal::ClassId, 0x1F);
+    EXPECT_EQ(TEditInteger::ClassId, 0x20);
+    EXPECT_EQ(TIntegerLift::ClassId, 0x22);
+    for (const auto& c : classes) {
+        TAtom* prototype = RegisteredPrototype(c.id);
+        ASSERT_NE(prototype, nullptr) << c.name;
+        EXPECT_STREQ(prototype->className, c.name);
+        TAtom* built = prototype->Build();
+        EXPECT_STREQ(built->className, c.name);
+        EXPECT_EQ(built->classId, c.id);
+        delete built;
+    }
 }
 
 // Start and close write their trace lines. The start is run in a child process, so the register of this

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Headless gallery runs under valgrind's memcheck that open and close the dialog twice, ended once by OK
 # and once by Cancel (by keys, and by the pull-down and clicks), so that the values window is made and
-# filled again: no memory error, and no block lost, definitely, indirectly or possibly.
+# filled again, and that edit in the edit-line dialog: no memory error, and no block lost, definitely,
+# indirectly or possibly.
 # Usage: sh gallery_memcheck.sh BUILD_DIR SOURCE_DIR
 set -u
 . "$(dirname "$0")/lib/common.sh"
@@ -44,5 +45,13 @@ runs=2
 memcheck mouse "wait 10" "click 30 40" "wait 30" "click 150 40" "wait 30" "click 177 192" "wait 30" \
     "click 275 301" "wait 30" "click 30 40" "wait 30" "click 150 40" "wait 30" "click 347 192" "wait 30" \
     "click 365 301" "wait 30" "key 0x6A00" "wait 30" "key 0x1000" "wait 5"
+# The edit lines: F3, the text selected and typed over, cut and pasted back, the integer stepped by a held
+# arrow, a real typed, OK (the values window is made); F3 again, Esc.
+runs=0
+memcheck editlines "wait 10" "key 0x3D00" "wait 20" "key 0x4700 2" "type Memory" "key 0x4700" \
+    "key 0x4F00 2" "key 0x18" "key 0x16" "key 0x16" "key 9" "move 355 167" "down" "wait 40" "up" "wait 30" \
+    "key 9" "type .25e1" "key 13" "wait 30" "key 0x3D00" "wait 20" "key 27" "wait 30" "key 0x1000" "wait 5"
+[ "$(grep -c 'gallery edit lines ended' "$WORK/editlines/trace.txt")" -eq 2 ] || fail "editlines: not 2 dialog runs"
+grep -qxF '   gallery shows Text: MemoryMemory' "$WORK/editlines/trace.txt" || fail "editlines: the text did not come back"
 
 end_checks "gallery_memcheck: no memory error and no leak in any run"
