@@ -164,6 +164,8 @@ const char* GrWindowTitle() { return Kit().title.c_str(); }
 
 void GrSetCloseRequestHook(GrCloseRequestHook hook) { Kit().closeHook = hook; }
 
+void GrSetRepaintHook(GrRepaintHook hook) { Kit().repaintHook = hook; }
+
 void KitMarkChanged() { Kit().screenChanged = true; }
 
 namespace {
