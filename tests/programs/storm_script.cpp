@@ -7,8 +7,8 @@
 //     storm_script SEED EVENTS [--size W H] [--avoid KEY]... [--check-every N]
 //
 // EVENTS counts the input events the script makes (a click is three, typed text one per character). KEY is
-// a library key code the storm never presses (a quit key, so that a run lasts). The number of events written
-// goes to standard error.
+// a library key code the storm never presses (a quit key, so that a run lasts); a `check` comes every N
+// events (100). The number of events written goes to standard error.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     char* end = nullptr;
     const unsigned long long seed = std::strtoull(argv[1], &end, 0);
-    long events = 0, width = 640, height = 480, checkEvery = 500;
+    long events = 0, width = 640, height = 480, checkEvery = 100;
     if (!*argv[1] || *end || !Number(argv[2], 1, 100000000, &events)) return Usage();
     std::vector<long> avoid;
     for (int i = 3; i < argc; ++i) {
