@@ -37,7 +37,7 @@ public:
         if (event.type == evCommand && (event.command == cmOK || event.command == cmCancel)) {
             char line[64];
             std::snprintf(line, sizeof line, "window command %ld\n", long(event.command));
-            Trace(line);
+            Trace("%s", line);
             return 1;
         }
         return 0;
@@ -113,13 +113,13 @@ public:
             const long answer = long(ExecView(new TAskDialog(), nullptr));
             char line[64];
             std::snprintf(line, sizeof line, "question answered %ld\n", answer);
-            Trace(line);
+            Trace("%s", line);
             return 1;
         }
         if (event.type == evCommand) {
             char line[64];
             std::snprintf(line, sizeof line, "application command %ld\n", long(event.command));
-            Trace(line);
+            Trace("%s", line);
         }
         return 0;
     }
