@@ -35,6 +35,17 @@ fuzz:
 	@cmake --build build-fuzz -j $(JOBS)
 	@sh fuzz/run-all build-fuzz $(FUZZ_SECONDS)
 
+# Random input storms on the gallery and Quindle (scripts/storm): SEEDS seeds of EVENTS events each, from the
+# seed SEED (default: one from the clock, printed). `make test` plays three; BUILD=build-asan plays them on the
+# sanitizer build that `make sanitize` made.
+.PHONY: storm
+SEEDS ?= 10
+EVENTS ?= 5000
+SEED ?=
+storm: build
+	@LSAN_OPTIONS="suppressions=$(LSAN_SUPPRESSIONS)$${LSAN_OPTIONS:+:$$LSAN_OPTIONS}" \
+	  sh scripts/storm -b $(BUILD) -n $(SEEDS) -e $(EVENTS) -j $(JOBS) $(if $(SEED),-s $(SEED))
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 

@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/trace.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/hooks.h"
 #include "platform/os.h"
 
@@ -52,7 +53,7 @@ constexpr size_t kProgramFileRoom = sizeof("/SPY.LOG") - 1;
 char pathMessage[ErrorMessageSize] = "";
 
 int16_t BasicErrorMessages(char* buffer) {
-    if (ErrorCode == errPathTooLong) {
+    if (ErrorCode == errPathTooLong || ErrorCode == errNotAFolder) {
         std::snprintf(buffer, ErrorMessageSize, "%s", pathMessage);
         return 1;
     }
@@ -61,9 +62,9 @@ int16_t BasicErrorMessages(char* buffer) {
     return 1;
 }
 
-void PathFailure(const char* what, const char* problem) {
+void PathFailure(const char* what, const char* problem, int16_t code = errPathTooLong) {
     std::snprintf(pathMessage, sizeof pathMessage, "Path of %s %s", what, problem);
-    ErrorCode = errPathTooLong;
+    ErrorCode = code;
     FatalErrorHook();
 }
 
@@ -237,6 +238,9 @@ void InitBasic(const char* programName) {
     // A directory that does not fit, or leaves no room for the files formed under it, ends the start here:
     // an empty or cut path would put the library's files somewhere else (into "/").
     FormDirectory(KavroPath, kavroEnv, false, kSystemFileRoom, "KAVROPATH");
+    // A file where the system folder should be: nothing could be read from it or stored in it.
+    if (KavroPath[0] && kavro::PlatformPathKind(KavroPath) == kavro::PathKind::other)
+        PathFailure("KAVROPATH", "is not a folder", errNotAFolder);
 
     // Without a separator argv[0] came from a PATH search: the system knows the real file.
     char exe[4096];

@@ -19,6 +19,8 @@ enum : int16_t {
     errSpyOpen = 201,
     errSpyCreate = 202,
     errPathTooLong = 203,  // a path the library forms does not fit its buffer; the message names it
+    errSpyWrite = 204,     // a line could not be written to SPY.LOG (a full disk)
+    errNotAFolder = 205,   // KAVROPATH names a file or a device, not a folder
     errNoMouse = 2000,
 };
 

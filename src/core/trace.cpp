@@ -1,5 +1,6 @@
 #include "core/trace.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,24 @@ char traceName[TraceNameMax + 1] = "";
 char indentation[TraceBufferSize] = "";
 char message[TraceBufferSize];
 int level = 0;
+
+// A trace that cannot be written is said once on stderr, with the reason, and given up: the trace never
+// raises an error code, and without the line a user would look for a file that is not there.
+void GiveUp(const char* what, int error) {
+    std::fprintf(stderr, "kavro: %s the trace file %s (%s); nothing more is traced\n", what, traceName,
+                 error ? std::strerror(error) : "a write failed");
+    traceName[0] = '\0';
+}
+
+// Closes f and tells whether everything written to it reached the file; errno says why not.
+bool Finish(FILE* f) {
+    errno = 0;
+    const bool written = !std::ferror(f) && std::fflush(f) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written) errno = error;
+    return written && closed;
+}
 
 void RebuildIndentation() {
     const int shown = level < TraceMaxLevels ? level : TraceMaxLevels;
@@ -37,11 +56,14 @@ void TraceOpen(uint8_t mode) {
     }
     std::snprintf(traceName, sizeof traceName, "%s", name);
     if (TraceMode & 1) {
-        // A trace that cannot be created is simply not written: the trace never reports errors.
-        if (FILE* f = std::fopen(traceName, "w")) {
+        errno = 0;
+        FILE* f = std::fopen(traceName, "w");
+        if (!f) {
+            GiveUp("cannot create", errno);
+        } else {
             std::fputs("KAVRO 2.10. Debugging file\n", f);
             std::fputs("--------------------------\n\n", f);
-            std::fclose(f);
+            if (!Finish(f)) GiveUp("cannot write", errno);
         }
     }
     level = 0;
@@ -55,11 +77,14 @@ void Trace(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
+    errno = 0;
     FILE* f = std::fopen(traceName, "a+");
-    if (!f) return;
+    if (!f) {
+        GiveUp("cannot open", errno);
+        return;
+    }
     std::fprintf(f, "%s%s", indentation, message);
-    std::fflush(f);
-    std::fclose(f);
+    if (!Finish(f)) GiveUp("cannot write", errno);
 }
 
 void TraceIndent() {

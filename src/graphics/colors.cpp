@@ -46,21 +46,33 @@ TDitherTable::TDitherTable() {
     ErrorCode = 0;
     uint16_t got = 0;
     bool notRegular = false;
+    bool longer = false;
+    int16_t failure = 0;
     {
         TStream stream(name, smRead);
         stream.Read(table, DitherTableSize);
         got = stream.lastCount;
         notRegular = stream.notRegularFile;
+        failure = ErrorCode;
+        // The file is the table and nothing else: a byte past it means a file of another kind.
+        if (failure == 0 && got == DitherTableSize) {
+            uint8_t past = 0;
+            stream.Read(&past, 1);
+            longer = ErrorCode == 0 && stream.lastCount == 1;
+            ErrorCode = 0;
+        }
     }
-    const int16_t failure = ErrorCode;
     ErrorCode = pending;
 
-    if (failure == 0 && got == DitherTableSize) {
+    if (failure == 0 && got == DitherTableSize && !longer) {
         fromFile = 1;
         return;
     }
-    Trace("Palette file %s %s (error %d): using the computed table\n", name,
-          notRegular ? "not a regular file" : failure == errFileOpen ? "missing" : "short", failure);
+    if (longer)
+        Trace("Palette file %s longer than %d bytes: using the computed table\n", name, DitherTableSize);
+    else
+        Trace("Palette file %s %s (error %d): using the computed table\n", name,
+              notRegular ? "not a regular file" : failure == errFileOpen ? "missing" : "short", failure);
     int16_t palette[256][3];
     if (colors == 256) {
         Palette256(palette);

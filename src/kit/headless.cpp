@@ -72,6 +72,37 @@ void ReadScriptFile() {
     h.pollsAfterEnd = 0;
 }
 
+// The script's `check`: the picture with the program's pending damage painted must be the one a repaint of the
+// whole screen gives. Pixel values are compared as stored, palette indexes in the palette modes.
+void CheckRepaint(int line) {
+    KitState& k = Kit();
+    if (!k.screen || !k.repaintHook) Stop(2, AtLine(line) + "check: the program gives no way to repaint its picture");
+    k.repaintHook(0);
+    const std::vector<GrColor> before = k.screen->pixels;
+    k.repaintHook(1);
+    const std::vector<GrColor>& after = k.screen->pixels;
+    const int w = k.screen->width;
+    long changed = 0;
+    size_t first = 0;
+    int x1 = w, y1 = k.screen->height, x2 = -1, y2 = -1;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        if (changed++ == 0) first = i;
+        const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+        if (x < x1) x1 = x;
+        if (x > x2) x2 = x;
+        if (y < y1) y1 = y;
+        if (y > y2) y2 = y;
+    }
+    if (changed == 0) return;
+    char what[200];
+    std::snprintf(what, sizeof what,
+                  "check: a full repaint changed %ld pixels within (%d, %d)-(%d, %d); at (%d, %d) 0x%06X became 0x%06X",
+                  changed, x1, y1, x2, y2, static_cast<int>(first % w), static_cast<int>(first / w),
+                  static_cast<unsigned>(before[first]), static_cast<unsigned>(after[first]));
+    Stop(HeadlessCheckStatus, AtLine(line) + what);
+}
+
 bool SaveShot(const char* path, std::string* why) {
     KitState& k = Kit();
     if (!k.screen) {
@@ -108,6 +139,7 @@ bool StepScript() {
                                 why);
                 break;
             }
+            case ScriptCommand::Check: CheckRepaint(c.line); break;
             case ScriptCommand::Wait:
                 if (c.a > 0) {
                     // The program's own waits take from the same clock: the whole wait must still fit.
@@ -135,7 +167,14 @@ public:
         return true;
     }
     bool Resize(int, int) override { return true; }
-    void Close() override {}
+    // With KAVRO_INPUT_PROGRESS set, a run that ends before its script says how far it came.
+    void Close() override {
+        HeadlessState& h = H();
+        const char* progress = std::getenv("KAVRO_INPUT_PROGRESS");
+        if (!h.hasScript || h.scriptName == "(test)" || !progress || !*progress || h.next >= h.script.size()) return;
+        std::fprintf(stderr, "input script %s: the program ended after line %d, %zu of %zu commands played\n",
+                     h.scriptName.c_str(), h.next > 0 ? h.script[h.next - 1].line : 0, h.next, h.script.size());
+    }
     void Present(const std::vector<uint32_t>&, int, int) override { ++H().presents; }
     void Poll(int) override {
         HeadlessState& h = H();

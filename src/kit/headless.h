@@ -52,6 +52,8 @@ bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error);
 void HeadlessClearScript();
 // Makes MouseDetect report no pointer (0) or a pointer (1), for runs without a mouse.
 void HeadlessSetMouseDetected(int present);
+// The status of a run stopped by a script's `check`: a repaint of the whole screen changed the picture.
+constexpr int HeadlessCheckStatus = 4;
 // Polls left after the script ended before the run stops with status 3.
 constexpr int HeadlessScriptGracePolls = 100;
 // Without KAVRO_INPUT (or with it empty) a run plays an empty script, ending with status 3 after the grace

@@ -46,6 +46,11 @@ const char* GrWindowTitle();  // the title in force ("KAVRO" until one is set)
 // key Alt+Q (0x110).
 using GrCloseRequestHook = void (*)();
 void GrSetCloseRequestHook(GrCloseRequestHook hook);
+// How the program paints its picture again from its own state, for the headless script's `check`: with whole 0
+// it paints what it has marked as damaged and not yet painted, with whole 1 it marks the whole screen damaged
+// and paints it. None (the default): the program cannot be asked.
+using GrRepaintHook = void (*)(int whole);
+void GrSetRepaintHook(GrRepaintHook hook);
 
 int GrSizeX();  // screen width in pixels (0 in text mode)
 int GrSizeY();

@@ -81,6 +81,7 @@ struct KitState {
     std::string forcedDevice;  // the device the next open takes whatever KAVRO_VIDEO says (tests); empty: none
     std::string title = "KAVRO";
     GrCloseRequestHook closeHook = nullptr;
+    GrRepaintHook repaintHook = nullptr;
 
     // Pointer and cursor
     int px = 0, py = 0;

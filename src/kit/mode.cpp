@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "kit/kit_internal.h"
+#include "kit/script.h"
 #include "platform/hooks.h"
 
 namespace {
@@ -68,8 +69,9 @@ std::unique_ptr<KitDevice> ChooseDevice(KitState& k) {
     const char* v = std::getenv("KAVRO_VIDEO");
     const std::string name = !k.forcedDevice.empty() ? k.forcedDevice : (v && *v ? v : fallback.name);
     if (std::unique_ptr<KitDevice> dev = KitMakeDevice(name)) return dev;
-    std::fprintf(stderr, "kavro: unknown KAVRO_VIDEO \"%s\" (%s); using %s\n", name.c_str(), DeviceNames().c_str(),
-                 fallback.name);
+    // Shown escaped and cut: the name is outside bytes that go to the terminal.
+    std::fprintf(stderr, "kavro: unknown KAVRO_VIDEO \"%s\" (%s); using %s\n", KitScriptEcho(name, 40).c_str(),
+                 DeviceNames().c_str(), fallback.name);
     return fallback.make();
 }
 
@@ -163,6 +165,8 @@ void GrSetWindowTitle(const char* title) {
 const char* GrWindowTitle() { return Kit().title.c_str(); }
 
 void GrSetCloseRequestHook(GrCloseRequestHook hook) { Kit().closeHook = hook; }
+
+void GrSetRepaintHook(GrRepaintHook hook) { Kit().repaintHook = hook; }
 
 void KitMarkChanged() { Kit().screenChanged = true; }
 

@@ -148,6 +148,9 @@ bool ScriptParser::Line(const std::string& line, HeadlessScriptError* error) {
                         error);
         c.kind = ScriptCommand::Wait;
         c.a = static_cast<int>(v1);
+    } else if (verb == "check") {
+        if (!args.empty()) return Fail("check: takes nothing", error);
+        c.kind = ScriptCommand::Check;
     } else if (verb == "shot") {
         if (args.size() != 1) return Fail("shot: expected one file name", error);
         c.kind = ScriptCommand::Shot;

@@ -1,4 +1,4 @@
-// Headless input scripts: one command a line (move, down, up, click, key, type, shift, wait, shot).
+// Headless input scripts: one command a line (move, down, up, click, key, type, shift, wait, shot, check).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "kit/headless.h"
 
 struct ScriptCommand {
-    enum Kind { Move, Down, Up, Click, Key, Type, Shift, Wait, Shot } kind = Move;
+    enum Kind { Move, Down, Up, Click, Key, Type, Shift, Wait, Shot, Check } kind = Move;
     int a = 0, b = 0;  // move/click: x, y; down/up: button; key: kit key, b: shift or -1; shift/wait: the number
     std::string text;  // type: code page 437 bytes; shot: the file
     int line = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kit/script.h"
+
 namespace {
 
 constexpr int kDefaultMaxScale = 3;
@@ -49,7 +51,8 @@ int KitChooseScale(const char* setting, int screenW, int screenH, int picW, int 
                     "x" + std::to_string(screenH) + " screen; using scale " + std::to_string(fit);
             return fit;
         }
-        *note = std::string("kavro: KAVRO_SCALE \"") + setting + "\" is not a whole number from 1 to " +
+        // Shown escaped and cut: the setting is outside bytes that go to the terminal.
+        *note = "kavro: KAVRO_SCALE \"" + KitScriptEcho(setting, 40) + "\" is not a whole number from 1 to " +
                 std::to_string(kMaxSetting) + "; choosing the scale";
     }
     return std::min(fit, kDefaultMaxScale);

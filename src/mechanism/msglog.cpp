@@ -7,6 +7,7 @@
 
 #include "core/basic.h"
 #include "core/errors.h"
+#include "platform/files.h"
 
 char *LogPath = nullptr;
 int32_t LineCount = 0;
@@ -20,6 +21,8 @@ int16_t LogErrorMessages(char *buffer) {
         text = "Impossible to create the spy file SPY.LOG";
     } else if (ErrorCode == errSpyOpen) {
         text = "Impossible to open the spy file SPY.LOG";
+    } else if (ErrorCode == errSpyWrite) {
+        text = "Impossible to write the spy file SPY.LOG";
     } else {
         return 0;
     }
@@ -137,7 +140,8 @@ void AppendLine(const char *format, ...) {
     int length = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
     if (length < 0) length = 0;
-    char *text = static_cast<char *>(std::malloc(size_t(length) + 1));
+    // The line and its end, written in one piece.
+    char *text = static_cast<char *>(std::malloc(size_t(length) + 2));
     if (!text) {
         va_end(again);
         ErrorCode = errOutOfMemory;
@@ -145,6 +149,7 @@ void AppendLine(const char *format, ...) {
     }
     std::vsnprintf(text, size_t(length) + 1, format, again);
     va_end(again);
+    text[length] = '\n';
 
     FILE *f = std::fopen(LogPath, "r+b");
     if (!f) {
@@ -152,13 +157,29 @@ void AppendLine(const char *format, ...) {
         ErrorCode = errSpyOpen;
         return;
     }
-    if (std::fseek(f, LineStart[LineCount], SEEK_SET) == 0 && AddLine()) {
-        std::fwrite(text, 1, size_t(length), f);
-        std::fputc('\n', f);
-        long at = std::ftell(f);
-        LineStart[LineCount] = at < 0 || at > INT32_MAX ? INT32_MAX : int32_t(at);
+    // Unbuffered, so that a failed write leaves nothing behind that the close would try again.
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    const int32_t end = LineStart[LineCount];
+    bool failed = false;
+    const bool added = std::fseek(f, end, SEEK_SET) == 0 && AddLine();
+    if (added) {
+        failed = std::fwrite(text, 1, size_t(length) + 1, f) != size_t(length) + 1 || std::fflush(f) != 0;
+        if (failed) {
+            // A full disk: what part of the line reached the file is cut off again, so that the file still
+            // ends with the last whole line and the index matches it.
+            LineCount--;
+            kavro::PlatformCutFile(f, end);
+        } else {
+            long at = std::ftell(f);
+            LineStart[LineCount] = at < 0 || at > INT32_MAX ? INT32_MAX : int32_t(at);
+        }
     }
-    std::fclose(f);
+    if (std::fclose(f) != 0 && added && !failed) {
+        // The line may be on disk or not: it is not counted, and the next one is written over it.
+        LineCount--;
+        failed = true;
+    }
+    if (failed) ErrorCode = errSpyWrite;
     std::free(text);
 }
 

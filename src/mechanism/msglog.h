@@ -15,12 +15,13 @@ extern int32_t LineCapacity;  // entries allocated in LineStart
 // Flag 0 creates an empty log; nonzero opens the existing one and indexes its lines. Failures are fatal,
 // and so is an error already pending when it is called.
 void OpenLog(int16_t flag);
-// Appends one formatted line and indexes it.
+// Appends one formatted line and indexes it. When the line cannot be written whole (a full disk) none of it
+// stays in the file, the index is unchanged and the code is errSpyWrite.
 void AppendLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Copies line n, without its line end, into buffer (LogLineSize bytes). A line number outside the log
 // gives an empty line.
 void ReadLine(int32_t n, char *buffer);
 // Frees the index; a pending error is then fatal.
 void CloseLog();
-// Message handler of errSpyCreate and errSpyOpen.
+// Message handler of errSpyCreate, errSpyOpen and errSpyWrite.
 int16_t LogErrorMessages(char *buffer);

@@ -8,6 +8,19 @@
 
 namespace kavro {
 
+PathKind PlatformPathKind(const char* path) {
+    struct stat st;
+    if (!path || stat(path, &st) != 0) return PathKind::missing;
+    return S_ISDIR(st.st_mode) ? PathKind::folder : PathKind::other;
+}
+
+bool PlatformCutFile(FILE* file, long size) {
+    if (!file || size < 0) return false;
+    std::fflush(file);  // a failed flush leaves nothing buffered that the cut could miss
+    std::clearerr(file);
+    return ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+}
+
 FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult* result) {
     FileOpenResult dummy;
     FileOpenResult& why = result ? *result : dummy;

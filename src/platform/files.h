@@ -12,6 +12,13 @@ enum class FileOpenResult {
     notRegular,  // a FIFO, a directory, a device...: refused
 };
 
+// What a path names: nothing, a folder, or something else (a file, a device, a FIFO). Links are followed.
+enum class PathKind { missing, folder, other };
+PathKind PlatformPathKind(const char* path);
+
+// Writes out what file holds buffered and cuts the file to size bytes; false when either fails.
+bool PlatformCutFile(FILE* file, long size);
+
 // Opens path for reading ("rb"), or for writing ("wb": created when missing, emptied only once it is known
 // to be a regular file). Null on failure; *result (when given) says why.
 FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult* result);

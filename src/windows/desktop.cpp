@@ -2,6 +2,7 @@
 
 #include "graphics/colors.h"
 #include "graphics/graphics.h"
+#include "kit/kit.h"
 #include "shell/shell.h"
 #include "windows/window.h"
 
@@ -19,6 +20,14 @@ bool InSubtree(TAtom* root, const void* target) {
     return false;
 }
 
+// The kit's way to have the picture painted again (a headless script's check): the pending damage, or the whole
+// screen.
+void RepaintDesktop(int whole) {
+    if (Desktop == nullptr) return;
+    if (whole) Desktop->InvalidateAll();
+    Desktop->Update();
+}
+
 }  // namespace
 
 TDesktop::TDesktop() : damage(nullptr) {
@@ -29,6 +38,7 @@ TDesktop::TDesktop() : damage(nullptr) {
     damage = new TScreenZone();
     InvalidateAll();
     Desktop = this;
+    GrSetRepaintHook(RepaintDesktop);
 }
 
 TDesktop::~TDesktop() {
@@ -36,7 +46,10 @@ TDesktop::~TDesktop() {
     if (!done) CleanUp();
     delete damage;
     damage = nullptr;
-    if (Desktop == this) Desktop = nullptr;
+    if (Desktop == this) {
+        Desktop = nullptr;
+        GrSetRepaintHook(nullptr);
+    }
 }
 
 TAtom* TDesktop::Build() { return new TDesktop(); }

@@ -4,6 +4,7 @@
 // question with Yes and No over the window. The window's commands and the question's answer go to the
 // trace, so a script can tell which button or box answered.
 #include <cstdio>
+#include <cstring>
 
 #include "app/app.h"
 #include "core/basic.h"
@@ -36,19 +37,50 @@ public:
         if (event.type == evCommand && (event.command == cmOK || event.command == cmCancel)) {
             char line[64];
             std::snprintf(line, sizeof line, "window command %ld\n", long(event.command));
-            Trace(line);
+            Trace("%s", line);
             return 1;
         }
         return 0;
     }
 };
 
-// A question run modally by ExecView: Yes or No ends it with that command.
+// The letter of a PC scan code of the letter rows, named as the keys are labelled on the keyboards the kit
+// reads (its scan codes are those of the key's place); 0 for any other code.
+char LetterOfScanCode(uint16_t key) {
+    static const struct {
+        uint16_t first;
+        const char* letters;
+    } rows[] = {{0x1000, "QWERTYUIOP"}, {0x1E00, "ASDFGHJKL"}, {0x2C00, "ZXCVBNM"}};
+    if (key & 0xFF) return 0;
+    for (const auto& row : rows) {
+        const int index = (key - row.first) >> 8;
+        if (key >= row.first && index < int(std::strlen(row.letters))) return row.letters[index];
+    }
+    return 0;
+}
+
+// A question run modally by ExecView: Yes or No ends it with that command. Its buttons answer to the letter
+// they underline as the user types it, in either case, and to Alt with it: the preset Yes and No buttons take
+// the capital letter only, which a user gets with Shift.
 class TAskDialog : public TDialog {
 public:
     TAskDialog() : TDialog(230, 160, 220, 100, "Question") {
-        Add(new TNoButton(120, 62));
-        Add(new TYesButton(20, 62));
+        Add(new TStdButton(120, 62, 80, 23, cmNo, 0, bsAnyCase, "&No", nullptr));
+        Add(new TStdButton(20, 62, 80, 23, cmYes, 0, bsAnyCase, "&Yes", nullptr));
+    }
+    int16_t HandleEvent(TEvent& event) override {
+        if (TDialog::HandleEvent(event)) return 1;
+        // Alt with a letter (the letter rows give their scan codes only with Alt) that no gadget took:
+        // offered again as the letter alone.
+        if (event.type == evKeyDown) {
+            if (const char letter = LetterOfScanCode(event.key)) {
+                TEvent plain = event;
+                plain.key = uint16_t(uint8_t(letter));
+                OfferToChildren(plain);
+                if (plain.type == 0) return 1;
+            }
+        }
+        return 0;
     }
 };
 
@@ -81,13 +113,13 @@ public:
             const long answer = long(ExecView(new TAskDialog(), nullptr));
             char line[64];
             std::snprintf(line, sizeof line, "question answered %ld\n", answer);
-            Trace(line);
+            Trace("%s", line);
             return 1;
         }
         if (event.type == evCommand) {
             char line[64];
             std::snprintf(line, sizeof line, "application command %ld\n", long(event.command));
-            Trace(line);
+            Trace("%s", line);
         }
         return 0;
     }
