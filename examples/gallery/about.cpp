@@ -18,6 +18,14 @@ public:
         // The only gadget that takes the focus: Enter presses it.
         Add(new TOkButton(110, 134));
     }
+
+    // With no Cancel button to take it, Esc would be lost: it ends the dialog as Cancel would.
+    int16_t HandleKey(uint16_t key, uint16_t shift) override {
+        if (TDialog::HandleKey(key, shift)) return 1;
+        if (key != kbEsc) return 0;
+        PostCommand(cmCancel, this);
+        return 1;
+    }
 };
 
 }  // namespace
