@@ -11,10 +11,10 @@ namespace {
 class TAboutDialog : public TDialog {
 public:
     TAboutDialog() : TDialog(170, 150, 300, 170, "About") {
-        Add(new TStaticText(20, 36, 260, 20, "KAVRO 2.10"));
+        Add(new TStaticText(20, 36, 260, 20, "KAVRO 2.10, a windowing toolkit"));
         Add(new TStaticText(20, 60, 260, 20, "The gallery: every gadget of the"));
         Add(new TStaticText(20, 80, 260, 20, "toolkit as a user meets it."));
-        Add(new TStaticText(20, 104, 260, 20, "Alt+Q quits."));
+        Add(new TStaticText(20, 104, 260, 20, "OK, Enter or Esc closes this."));
         // The only gadget that takes the focus: Enter presses it.
         Add(new TOkButton(110, 134));
     }
