@@ -3,10 +3,11 @@
 // boxes, OK and Cancel, and after OK a window on the desktop shows the values that came back. Each run's
 // result and the values go to the trace, so that a script can tell what the dialog answered. "Text
 // view..." (F4) and "Performance..." (F5) open the scrolling windows of views.h; the tools are in
-// toolsdemo.h.
+// toolsdemo.h; "About..." (F1, in "Help") in about.h.
 #include <cstdio>
 #include <cstring>
 
+#include "about.h"
 #include "app/app.h"
 #include "editlines.h"
 #include "core/basic.h"
@@ -131,6 +132,9 @@ public:
         tools->Add(new TMenuChoice("Tool &window", kbF8, cmGalleryToolWindow, 0, 0));
         tools->Add(new TMenuChoice("&Remove tool window", kbF9, cmGalleryRemoveTool, 0, 0));
         menu->Add(new TMenuChoice("&Tools", tools, 0));
+        TMenu* help = new TMenu("Help", 0);
+        help->Add(new TMenuChoice("&About...", kbF1, cmGalleryAbout, 0, 0));
+        menu->Add(new TMenuChoice("&Help", help, 0));
         menu->Add(new TMenuChoice("&Quit", kbAltQ, int16_t(cmQuit), 0, 0));
     }
 
@@ -142,6 +146,10 @@ public:
         }
         if (event.type == evCommand && event.command == cmGalleryEditLines) {
             RunEditLinesDialog(this);
+            return 1;
+        }
+        if (event.type == evCommand && event.command == cmGalleryAbout) {
+            RunAboutDialog(this);
             return 1;
         }
         if (event.type == evCommand && event.command == cmGalleryTextView) {
