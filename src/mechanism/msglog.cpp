@@ -152,6 +152,12 @@ void AppendLine(const char *format, ...) {
         ErrorCode = errSpyOpen;
         return;
     }
+    // A log whose last line lacks its line end (an outside file) gets one first: the new line would
+    // otherwise join it, and that line would no longer read back as it was.
+    const int32_t end = LineStart[LineCount];
+    if (LineCount > 0 && end > 0 && std::fseek(f, end - 1, SEEK_SET) == 0 && std::fgetc(f) != '\n' &&
+        std::fseek(f, end, SEEK_SET) == 0 && std::fputc('\n', f) != EOF)
+        LineStart[LineCount] = end + 1;
     if (std::fseek(f, LineStart[LineCount], SEEK_SET) == 0 && AddLine()) {
         std::fwrite(text, 1, size_t(length), f);
         std::fputc('\n', f);
