@@ -159,7 +159,14 @@ void AppendLine(const char *format, ...) {
     }
     // Unbuffered, so that a failed write leaves nothing behind that the close would try again.
     std::setvbuf(f, nullptr, _IONBF, 0);
-    const int32_t end = LineStart[LineCount];
+    // A log whose last line lacks its line end (an outside file) gets one first: the new line would
+    // otherwise join it, and that line would no longer read back as it was.
+    int32_t end = LineStart[LineCount];
+    if (LineCount > 0 && end > 0 && std::fseek(f, end - 1, SEEK_SET) == 0 && std::fgetc(f) != '\n' &&
+        std::fseek(f, end, SEEK_SET) == 0 && std::fputc('\n', f) != EOF) {
+        end = end + 1;
+        LineStart[LineCount] = end;
+    }
     bool failed = false;
     const bool added = std::fseek(f, end, SEEK_SET) == 0 && AddLine();
     if (added) {
