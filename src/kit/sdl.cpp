@@ -72,7 +72,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        if (std::getenv("KAVRO_DEBUG_SDL")) std::fprintf(stderr, "kavro: sdl video driver %s\n", driver);
+        debug_ = std::getenv("KAVRO_DEBUG_SDL") != nullptr;
+        if (debug_) std::fprintf(stderr, "kavro: sdl video driver %s\n", driver);
         const int scale = ChooseScale(w, h);
         window_ = SDL_CreateWindow("KAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,
                                    SDL_WINDOW_SHOWN);
@@ -107,6 +108,7 @@ public:
     }
 
     void Close() override {
+        if (debug_ && open_) std::fprintf(stderr, "kavro: sdl showed %ld pictures\n", shownCount_);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) {
@@ -122,6 +124,7 @@ public:
 
     void Present(const std::vector<uint32_t>& rgb, int w, int h) override {
         if (!texture_ || gone_ || w != texW_ || h != texH_) return;
+        ++shownCount_;
         SDL_UpdateTexture(texture_, nullptr, rgb.data(), w * static_cast<int>(sizeof(uint32_t)));
         // The view is in window coordinates; the renderer may draw at a finer grain (a high-density screen).
         int winW = 1, winH = 1, outW = 1, outH = 1;
@@ -320,6 +323,8 @@ private:
     bool suppressText_ = false;
     bool textRepeat_ = false;  // the text input that follows belongs to a key's auto-repeat
     int warpX_ = -1, warpY_ = -1;
+    bool debug_ = false;    // KAVRO_DEBUG_SDL: say which driver runs and, at the end, how many pictures were shown
+    long shownCount_ = 0;
 };
 
 }  // namespace
