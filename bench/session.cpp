@@ -78,6 +78,7 @@ void BM_QuindlePointer1000(benchmark::State& state) {
     }
     std::printf("  %s\n", line.c_str());
     state.counters["core_percent"] = percent;
+    if (After(line, "task-clock: ") >= 0) state.counters["task_clock_percent"] = After(line, "task-clock: ");
     state.counters["moves_a_second"] = After(line, "s (");
     state.counters["goal_percent"] = 5;
 }
@@ -96,6 +97,7 @@ void BM_WindowDragFps(benchmark::State& state) {
     std::printf("  %s\n", line.c_str());
     state.counters["frames_a_second"] = fps;
     state.counters["core_percent"] = After(line, "a second; ");
+    if (After(line, "task-clock: ") >= 0) state.counters["task_clock_percent"] = After(line, "task-clock: ");
 }
 BENCHMARK(BM_WindowDragFps)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -33,6 +33,24 @@ ticks() { awk '{ print $14 + $15 }' "/proc/$APID/stat" 2>/dev/null; }
 now() { date +%s.%N; }
 HZ=$(getconf CLK_TCK)
 
+# The clock ticks charge a program that wakes a thousand times a second by whole ticks; where perf may count
+# the program's own time on the processor, it is counted too. watch_start and watch_stop bracket the stretch
+# measured; watch_stop sets TASK_MS (empty when perf could not count).
+watch_start() {
+    PERFPID=""
+    TASK_MS=""
+    command -v perf >/dev/null || return 0
+    perf stat -e task-clock -x , -p "$APID" -o "$WORK/perf.txt" 2>/dev/null &
+    PERFPID=$!
+    sleep 0.2  # perf attaches
+}
+watch_stop() {
+    [ -n "$PERFPID" ] || return 0
+    kill -INT "$PERFPID" 2>/dev/null
+    wait "$PERFPID" 2>/dev/null
+    TASK_MS=$(awk -F, '/task-clock/ { print $1 }' "$WORK/perf.txt" 2>/dev/null)
+}
+
 bench_cleanup() {
     [ -n "${APID:-}" ] && kill "$APID" 2>/dev/null
     [ -n "${XPID:-}" ] && kill "$XPID" 2>/dev/null

@@ -307,7 +307,8 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
     if (opt->bgColor != GrNOCOLOR) GrFilledBox(x, y, x + w - 1, y + h - 1, opt->bgColor & ~GrUNDERLINE);
     const GrColor fg = opt->fgColor & ~GrUNDERLINE;
     // A glyph wholly outside the clip box would draw nothing; it is passed over. Drawing it would still
-    // have marked the screen as drawn (every primitive does, clipped or not): that is done once at the end.
+    // have counted as drawing on the screen (every primitive does, clipped or not), changing no pixel: that
+    // is done once at the end.
     const GrContext* target = GrCurrentContext();
     const int cx1 = target ? target->cx1 : 0, cx2 = target ? target->cx2 : -1;
     const int cy1 = target ? target->cy1 : 0, cy2 = target ? target->cy2 : -1;
@@ -344,7 +345,7 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
         }
         pen += g.advance * mx;
     }
-    if (passedInk && target && target->isScreen) KitMarkScreenBox(cx1, cy1, cx2, cy2);
+    if (passedInk && target && target->isScreen) KitMarkChanged();
     if (opt->fgColor & GrUNDERLINE) {
         const int row = std::min(f.baseline + 1, f.height - 1);
         GrFilledBox(x, y + row * my, x + w - 1, y + row * my + my - 1, fg);
