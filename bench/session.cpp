@@ -2,6 +2,7 @@
 // share of one core Quindle takes while idle for 10 s and under 1,000 pointer moves a second for 5 s, and the
 // frames a second of a window drag. Each runs a script of bench/ (or scripts/) once and shows its figures as
 // counters beside the goal; the script's own line is printed too. Skipped when Xvfb or xdotool is missing.
+// Where perf may count the program's own time on the processor, its figure (task-clock) is given too.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -55,14 +56,18 @@ std::string Script(const char* folder, const char* name) { return std::string(KA
 void BM_QuindleIdle10s(benchmark::State& state) {
     if (!Ready(state)) return;
     std::string line;
-    for (auto _ : state) line = LastLine("sh " + Script("scripts", "quindle-idle-cpu") + " " + BuildFolder() + " 10");
-    const double cpu = After(line, "10 s: ");
-    if (cpu < 0) {
+    for (auto _ : state) line = LastLine("sh " + Script("bench", "quindle-idle-cpu") + " " + BuildFolder() + " 10");
+    const double percent = After(line, "processor time, ");
+    if (percent < 0) {
         state.SkipWithError("the idle script failed");
         return;
     }
     std::printf("  %s\n", line.c_str());
-    state.counters["core_percent"] = cpu * 10;  // seconds of 10 s, in per cent
+    state.counters["core_percent"] = percent;
+    if (After(line, "task-clock: ") >= 0) {
+        state.counters["task_clock_percent"] = After(line, "task-clock: ");
+        state.counters["wakeups_a_second"] = After(line, "wake-ups, ");
+    }
     state.counters["goal_percent"] = 0.3;
 }
 BENCHMARK(BM_QuindleIdle10s)->Iterations(1)->Unit(benchmark::kSecond);

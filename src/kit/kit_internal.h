@@ -105,6 +105,7 @@ struct KitState {
     std::string forcedDevice;  // the device the next open takes whatever KAVRO_VIDEO says (tests); empty: none
     std::string title = "KAVRO";
     GrCloseRequestHook closeHook = nullptr;
+    GrIdleHook idleHook = nullptr;
 
     // Pointer and cursor
     int px = 0, py = 0;
