@@ -172,6 +172,15 @@ void KitQueueEvent(const MouseEvent& ev);
 void KitCloseRequested();
 void KitResetInput();
 
+// For the tests: glyph c of the font as it is drawn (rendered when first asked for): the pen's advance, the
+// bitmap's offset from the pen and size, its bits (w * h, 1 = ink; none when empty), whether it inks the line.
+struct KitGlyphView {
+    int advance = 0, left = 0, top = 0, w = 0, h = 0;
+    const uint8_t* bits = nullptr;
+    bool inked = false;
+};
+KitGlyphView KitFontGlyph(GrFont* font, int c);
+
 // PNG writing through libpng; false when the file cannot be written, with the reason in why. A target that
 // exists and is not a regular file is refused; a failed write leaves the target as it was.
 bool KitWritePNG(const char* path, const std::vector<uint32_t>& rgb, int w, int h, std::string* why = nullptr);
