@@ -71,6 +71,9 @@ public:
     virtual int32_t Clock() const = 0;
     // MouseGetEvent has just handed out an event (the next Poll comes after the program has seen it).
     virtual void EventHandedOut() {}
+    // A device that holds a presented picture back for a moment (to send fewer) sends it now: the program
+    // asked for the picture to be shown (GrPresent).
+    virtual void Flush() {}
 };
 
 std::unique_ptr<KitDevice> KitMakeSdlDevice();

@@ -169,6 +169,9 @@ void GrSetCloseRequestHook(GrCloseRequestHook hook) { Kit().closeHook = hook; }
 
 void KitMarkChanged() { Kit().screenChanged = true; }
 
-void GrPresent() { KitPresentIfChanged(); }
+void GrPresent() {
+    KitPresentIfChanged();
+    if (Kit().device) Kit().device->Flush();
+}
 
 int32_t GrClock() { return kavro::PlatformClockHundredths(); }

@@ -129,7 +129,8 @@ public:
     // Pictures are sent at most every kPictureGapMs: a stream of pointer moves, a thousand a second, would
     // otherwise send a picture and wait for the display's answer a thousand times a second, more than any
     // screen shows. A picture that comes sooner waits, its boxes gathered with those of the next, and is sent
-    // when its time comes, by the poll or wait that is running then.
+    // when its time comes, by the poll or wait that is running then, or at once when the program asks for
+    // it (GrPresent).
     void Present(const std::vector<uint32_t>& rgb, int w, int h, const KitBoxList& changed) override {
         if (gone_ || w != picW_ || h != picH_) {
             wholeNext_ = true;  // what the window shows is not known any more
@@ -139,6 +140,10 @@ public:
         for (int i = 0; i < changed.Count(); ++i) waiting_.Add(changed[i]);
         pictureWaits_ = true;
         if (wholeNext_ || SDL_GetTicks() - lastSent_ >= kPictureGapMs) Send();
+    }
+
+    void Flush() override {
+        if (pictureWaits_) Send();
     }
 
     // Without a window no input can come: a read returns after one poll, and the program answers the close

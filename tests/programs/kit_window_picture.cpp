@@ -1,7 +1,7 @@
 // The picture in a real window after many partial presents, checked against the framebuffer composed from
 // scratch. Opens the display (the sdl device in a virtual X server), says "ready" and waits for a file that
 // tells where its window lies on the screen; then draws, moves the pointer and changes the cursor and the drag
-// outline at random, presenting and polling in between, sometimes faster than the device sends pictures. At
+// outline at random, presenting and polling in between, mostly faster than the device sends pictures. At
 // the end the cursor is hidden and the picture shown once more; every pixel of the window, read from the X
 // server's frame buffer file (XWD, 32 bits a pixel), must be the framebuffer's pixel through the palette,
 // scaled. Prints the count of pixels that differ (and the first) and ends with status 0 only when none do.
@@ -122,10 +122,12 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         const int steps = Rand(1, 6);
         for (int s = 0; s < steps; ++s) RandomStep(colours, cursor);
-        // Presents closer together than the device sends pictures, and now and then a poll (a pause of up to
-        // 10 ms when no input comes) that lets it send what waits.
-        if (Rand(0, 9)) GrPresent();
-        else PollFor(0);
+        // Mostly a poll, which presents and hands out what came (the script moves the pointer over the window
+        // all the while, so polls come closer together than the device sends pictures, and it gathers them);
+        // now and then an explicit present, which sends at once; now and then nothing.
+        const int next = Rand(0, 9);
+        if (next < 7) PollFor(0);
+        else if (next < 9) GrPresent();
     }
     GrResetClipBox();
     MouseSetCursorMode(MouseCursorNormal);

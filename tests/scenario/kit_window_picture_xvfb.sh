@@ -30,18 +30,30 @@ export LSAN_OPTIONS
 # run COLOURS SCALE SEED
 run() {
     rm -f "$WORK/place" "$WORK/out" "$WORK/err"
-    KAVRO_SCALE=$2 "$PROG" "$XFB" "$WORK/place" "$3" 2000 "$1" "$2" >"$WORK/out" 2>"$WORK/err" &
+    KAVRO_SCALE=$2 "$PROG" "$XFB" "$WORK/place" "$3" 1000 "$1" "$2" >"$WORK/out" 2>"$WORK/err" &
     APID=$!
     if ! find_window "$APID" || ! wait_until 20 grep -q '^ready' "$WORK/out" || ! geometry "$WID"; then
         fail "$1 colours at scale $2: no window"
         cat "$WORK/err"
         return
     fi
-    # The window's place, written whole before the program looks for it.
+    # The window's place, written whole before the program looks for it; then the pointer moves over the
+    # window until the program ends, so that its polls return at once and come faster than pictures are sent.
     echo "$GX $GY" >"$WORK/place.new" && mv "$WORK/place.new" "$WORK/place"
+    (
+        i=0
+        while kill -0 "$APID" 2>/dev/null; do
+            xdotool mousemove $((GX + 5 + i % 150)) $((GY + 5 + i / 150 % 100)) sleep 0.002 \
+                mousemove $((GX + 100)) $((GY + 60)) sleep 0.002 2>/dev/null || break
+            i=$((i + 7))
+        done
+    ) &
+    MOVER=$!
     wait "$APID"
     status=$?
     APID=""
+    kill "$MOVER" 2>/dev/null
+    wait "$MOVER" 2>/dev/null
     if [ $status -ne 0 ]; then
         fail "$1 colours at scale $2 (seed $3): status $status"
         cat "$WORK/out" "$WORK/err"
