@@ -161,13 +161,16 @@ public:
             std::exit(1);
         }
         const Uint32 start = SDL_GetTicks();
+        answerNow_ = false;
         for (;;) {
             if (DisplayReady(0)) {
                 SDL_PumpEvents();
                 TakeQueued();
             }
             const int left = waitMs - static_cast<int>(SDL_GetTicks() - start);
-            if (!k.queue.empty() || left <= 0) break;  // input came: return at once
+            // Input came, or the window's close: return at once; and without a window no input can come, the
+            // program is answered now.
+            if (!k.queue.empty() || left <= 0 || gone_ || answerNow_) break;
             KitPresentIfChanged();                     // e.g. the window was exposed
             DisplayReady(std::min(left, SendWhenDue()));
         }
@@ -358,7 +361,10 @@ private:
 
     void Handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: KitCloseRequested(); break;
+            case SDL_QUIT:
+                KitCloseRequested();
+                answerNow_ = true;  // the close reaches the program through its hook, not the queue
+                break;
             case SDL_SYSWMEVENT:
                 if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
                     e.syswm.msg->msg.x11.event.type == DestroyNotify &&
@@ -438,6 +444,7 @@ private:
     Window xWindow_ = 0;    // the X window under SDL's, watched for its destruction (0: not on X)
     Display* xDisplay_ = nullptr;  // SDL's connection to the X server (none: not on X)
     bool unsent_ = true;           // requests of the device's own may wait in Xlib's buffer
+    bool answerNow_ = false;       // something for the program came outside the queue: the poll ends
     bool gone_ = false;     // destroyed by another client
     int pollsSinceGone_ = 0;
     bool open_ = false;
