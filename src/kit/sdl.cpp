@@ -163,16 +163,15 @@ public:
         const Uint32 start = SDL_GetTicks();
         answerNow_ = false;
         for (;;) {
-            if (DisplayReady(0)) {
+            KitPresentIfChanged();  // e.g. the window was exposed
+            const int left = std::max(waitMs - static_cast<int>(SDL_GetTicks() - start), 0);
+            if (DisplayReady(std::min(left, SendWhenDue()))) {
                 SDL_PumpEvents();
                 TakeQueued();
             }
-            const int left = waitMs - static_cast<int>(SDL_GetTicks() - start);
             // Input came, or the window's close: return at once; and without a window no input can come, the
             // program is answered now.
             if (!k.queue.empty() || left <= 0 || gone_ || answerNow_) break;
-            KitPresentIfChanged();                     // e.g. the window was exposed
-            DisplayReady(std::min(left, SendWhenDue()));
         }
         KitPresentIfChanged();
         SendWhenDue();
