@@ -102,6 +102,22 @@ void BM_KitPresentAfterOnePixel(benchmark::State& state) {
     GrSetMode(GrModeText);
 }
 
+// Showing a picture that changed everywhere (a palette entry changed, so every pixel is composed through the
+// palette again) on a screen of stripes of all sixteen colours; memcpy of the same bytes is the yardstick.
+void BM_KitPresentWholeScreen16(benchmark::State& state) {
+    Screen(16);
+    for (int x = 0; x < W; x += 8) GrFilledBox(x, 0, x + 7, H - 1, GrColor(x / 8 % 16));
+    GrPresent();
+    int v = 0;
+    for (auto _ : state) {
+        GrSetColor(9, v++ & 255, 85, 255);
+        GrPresent();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
+    GrSetMode(GrModeText);
+}
+
 // A present with nothing changed: what a wait or an idle poll costs when the program draws nothing.
 void BM_KitPresentUnchanged(benchmark::State& state) {
     Screen(16);
@@ -120,4 +136,5 @@ BENCHMARK(BM_KitBitBltScreenScrollUp);
 BENCHMARK(BM_MemcpyFullScreen);
 BENCHMARK(BM_KitComposeShownPicture);
 BENCHMARK(BM_KitPresentAfterOnePixel);
+BENCHMARK(BM_KitPresentWholeScreen16);
 BENCHMARK(BM_KitPresentUnchanged);

@@ -118,14 +118,26 @@ void TZone::ResetRegions() {
 }
 
 void TZone::UpdateRegions() {
-    ResetRegions();
+    static std::vector<TRect> children;
+    children.clear();
     for (TAtom* c = firstChild; c; c = c->next) {
         TZone* child = AsZone(c);
         if (!child || !child->GetState(sfVisible)) continue;
         TRect r;
         child->GetBounds(r);
-        SubtractRect(ownRegion, r);
+        children.push_back(r);
     }
+    // Both regions start as the whole zone (the nodes are reused), then the children are cut out of the own.
+    const TRect whole = bounds - bounds.a;
+    if (!ownRegion || !childRegion) ResetRegions();
+    if (wholeCopy.rects.size() != 1 || wholeCopy.rects[0] != whole) {
+        TScreenZone one;
+        AddRect(&one, whole);
+        SaveRegion(&one, wholeCopy);
+    }
+    RestoreRegion(childRegion, wholeCopy);
+    RestoreRegion(ownRegion, wholeCopy);
+    childSteps.Subtract(ownRegion, nullptr, children);
 }
 
 void TZone::GetBounds(TRect& out) { out = bounds; }

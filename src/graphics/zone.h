@@ -3,12 +3,14 @@
 // mouse and moves its edges when its parent grows.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/geometry.h"
 #include "core/object.h"
 #include "kit/kit.h"
 #include "core/event.h"
 #include "graphics/graphics.h"  // the cursor shapes
+#include "mechanism/screenzone.h"
 
 class TScreenZone;
 class TStream;
@@ -117,6 +119,10 @@ private:
     void DefaultInit();
     // New regions, each one rectangle: the whole zone.
     void ResetRegions();
+    // The visible children cut out of the own region, kept step by step: a rebuild after a change near the
+    // end of the child list (the last child added or moved) starts from where the change begins.
+    TRegionSteps childSteps;
+    TRegionCopy wholeCopy;  // the whole zone as one rectangle
     // The colour with the write mode joined; in plain writing a colour value keeps its own operation.
     GrColor Ink() const { return writeMode == GrWRITE ? colour : ((colour & ~GrWRITEMODE) | writeMode); }
 };

@@ -18,22 +18,20 @@ struct CursorImpl : GrCursor {
 void OverlayPixel(std::vector<uint32_t>& rgb, int w, int h, int x, int y, GrColor c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
     KitState& k = Kit();
-    // Where the overlay went: the next present composes that box again from the screen.
-    if (k.drawnX1 > k.drawnX2) {
-        k.drawnX1 = k.drawnX2 = x;
-        k.drawnY1 = k.drawnY2 = y;
-    } else {
-        k.drawnX1 = std::min(k.drawnX1, x), k.drawnX2 = std::max(k.drawnX2, x);
-        k.drawnY1 = std::min(k.drawnY1, y), k.drawnY2 = std::max(k.drawnY2, y);
-    }
     const RGB8 p = KitValueToRGB(GrColorValue(c) & k.valueMask);
     const uint32_t v = (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
     uint32_t& d = rgb[static_cast<size_t>(y) * w + x];
     d = (GrColorMode(c) == GrXOR) ? (d ^ v) & 0xFFFFFF : v;
 }
 
+// The box (corners in order) cut to the picture, into drawn.
+void Note(KitBoxList* drawn, int w, int h, int x1, int y1, int x2, int y2) {
+    if (drawn) drawn->Add(std::max(x1, 0), std::max(y1, 0), std::min(x2, w - 1), std::min(y2, h - 1));
+}
+
 // The outline rule of GrBox: each pixel once.
-void OverlayBox(std::vector<uint32_t>& rgb, int w, int h, int x1, int y1, int x2, int y2, GrColor c) {
+void OverlayBox(std::vector<uint32_t>& rgb, int w, int h, int x1, int y1, int x2, int y2, GrColor c,
+                KitBoxList* drawn) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     const int cx1 = std::max(x1, 0), cx2 = std::min(x2, w - 1);
@@ -45,9 +43,16 @@ void OverlayBox(std::vector<uint32_t>& rgb, int w, int h, int x1, int y1, int x2
         OverlayPixel(rgb, w, h, x1, y, c);
         if (x2 != x1) OverlayPixel(rgb, w, h, x2, y, c);
     }
+    // Its four edges, not the box: moving a large outline then costs only its edges.
+    Note(drawn, w, h, x1, y1, x2, y1);
+    Note(drawn, w, h, x1, y2, x2, y2);
+    Note(drawn, w, h, x1, y1 + 1, x1, y2 - 1);
+    Note(drawn, w, h, x2, y1 + 1, x2, y2 - 1);
 }
 
-void OverlayLine(std::vector<uint32_t>& rgb, int w, int h, int x1, int y1, int x2, int y2, GrColor c) {
+void OverlayLine(std::vector<uint32_t>& rgb, int w, int h, int x1, int y1, int x2, int y2, GrColor c,
+                 KitBoxList* drawn) {
+    Note(drawn, w, h, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
@@ -126,14 +131,15 @@ void MouseSetCursorMode(int mode, int a, int b, int c, int d, GrColor colour) {
 
 void MouseSetCursorMode(int mode, int a, int b, GrColor colour) { MouseSetCursorMode(mode, a, b, 0, 0, colour); }
 
-void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h) {
+void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h, KitBoxList* drawn) {
     KitState& k = Kit();
+    if (drawn) drawn->Clear();
     if (!k.cursorShown) return;
     switch (k.cursorMode) {
-        case MouseCursorRubber: OverlayBox(rgb, w, h, k.ca, k.cb, k.px, k.py, k.cursorModeColour); break;
-        case MouseCursorLine: OverlayLine(rgb, w, h, k.ca, k.cb, k.px, k.py, k.cursorModeColour); break;
+        case MouseCursorRubber: OverlayBox(rgb, w, h, k.ca, k.cb, k.px, k.py, k.cursorModeColour, drawn); break;
+        case MouseCursorLine: OverlayLine(rgb, w, h, k.ca, k.cb, k.px, k.py, k.cursorModeColour, drawn); break;
         case MouseCursorBox:
-            OverlayBox(rgb, w, h, k.px + k.ca, k.py + k.cb, k.px + k.cc, k.py + k.cd, k.cursorModeColour);
+            OverlayBox(rgb, w, h, k.px + k.ca, k.py + k.cb, k.px + k.cc, k.py + k.cd, k.cursorModeColour, drawn);
             break;
         default: break;
     }
@@ -141,6 +147,7 @@ void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h) {
     if (!c || c->colours.empty()) return;
     const int ox = k.px - c->hotX, oy = k.py - c->hotY;
     const int last = static_cast<int>(c->colours.size());
+    Note(drawn, w, h, ox, oy, ox + c->width - 1, oy + c->height - 1);
     for (int j = 0; j < c->height; ++j) {
         for (int i = 0; i < c->width; ++i) {
             const int v = c->map[static_cast<size_t>(j) * c->width + i];

@@ -18,9 +18,11 @@ GrContext* Target() {
     return k.current ? k.current : k.screen.get();
 }
 
-// Every primitive but GrClearContext writes only inside the clip box, so the clip box bounds what changed.
-inline void Touch(const GrContext* c) {
-    if (c->isScreen) KitMarkScreenBox(c->cx1, c->cy1, c->cx2, c->cy2);
+// A primitive drew on c over the box (corners in order, not yet clipped): on the screen, what of it lies
+// inside the clip box is what changed.
+inline void Touch(const GrContext* c, int x1, int y1, int x2, int y2) {
+    if (!c->isScreen) return;
+    KitMarkScreenBox(std::max(x1, c->cx1), std::max(y1, c->cy1), std::min(x2, c->cx2), std::min(y2, c->cy2));
 }
 
 inline bool InClip(const GrContext* c, int x, int y) {
@@ -157,7 +159,7 @@ void GrPlot(int x, int y, GrColor col) {
     GrContext* c = Target();
     if (!c) return;
     PutPixel(c, x, y, col);
-    Touch(c);
+    Touch(c, x, y, x, y);
 }
 
 GrColor GrPixel(int x, int y) {
@@ -171,7 +173,7 @@ void GrHLine(int x1, int x2, int y, GrColor col) {
     if (!c) return;
     if (x1 > x2) std::swap(x1, x2);
     Span(c, x1, x2, y, col);
-    Touch(c);
+    Touch(c, x1, y, x2, y);
 }
 
 void GrVLine(int x, int y1, int y2, GrColor col) {
@@ -179,7 +181,7 @@ void GrVLine(int x, int y1, int y2, GrColor col) {
     if (!c) return;
     if (y1 > y2) std::swap(y1, y2);
     ColumnRun(c, x, y1, y2, col);
-    Touch(c);
+    Touch(c, x, y1, x, y2);
 }
 
 void GrLine(int x1, int y1, int x2, int y2, GrColor col) {
@@ -203,7 +205,7 @@ void GrLine(int x1, int y1, int x2, int y2, GrColor col) {
             y += sy;
         }
     }
-    Touch(c);
+    Touch(c, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
 
 void GrBox(int x1, int y1, int x2, int y2, GrColor col) {
@@ -217,7 +219,13 @@ void GrBox(int x1, int y1, int x2, int y2, GrColor col) {
         ColumnRun(c, x1, y1 + 1, y2 - 1, col);
         if (x2 != x1) ColumnRun(c, x2, y1 + 1, y2 - 1, col);
     }
-    Touch(c);
+    // Four edges rather than the whole box: an outline changes only them.
+    Touch(c, x1, y1, x2, y1);
+    Touch(c, x1, y2, x2, y2);
+    if (y2 - y1 >= 2) {
+        Touch(c, x1, y1 + 1, x1, y2 - 1);
+        Touch(c, x2, y1 + 1, x2, y2 - 1);
+    }
 }
 
 void GrFilledBox(int x1, int y1, int x2, int y2, GrColor col) {
@@ -225,6 +233,7 @@ void GrFilledBox(int x1, int y1, int x2, int y2, GrColor col) {
     if (!c) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
+    Touch(c, x1, y1, x2, y2);
     y1 = std::max(y1, c->cy1);
     y2 = std::min(y2, c->cy2);
     if (GrColorMode(col) == GrWRITE && y1 <= y2) {
@@ -241,7 +250,6 @@ void GrFilledBox(int x1, int y1, int x2, int y2, GrColor col) {
     } else {
         for (int y = y1; y <= y2; ++y) Span(c, x1, x2, y, col);
     }
-    Touch(c);
 }
 
 void GrBitBlt(GrContext* dst, int x, int y, const GrContext* src, int x1, int y1, int x2, int y2, GrColor op) {
@@ -284,7 +292,7 @@ void GrBitBlt(GrContext* dst, int x, int y, const GrContext* src, int x1, int y1
             for (int j = w - 1; j >= 0; --j) KitApply(d + j, s[j] & mask, mode, mask);
         }
     }
-    Touch(dst);
+    Touch(dst, x, y, x + w - 1, y + h - 1);
 }
 
 // ------------------------------------------------------------------------------------------------ colours

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "kit/kit_internal.h"
 #include "kit/script.h"
@@ -23,7 +24,12 @@ struct HeadlessState {
     long waitLeft = 0;      // empty polls still to advance the clock for the current `wait`
     int waitLine = 0;       // the line of that `wait`
     int pollsAfterEnd = 0;  // empty polls since the script was used up (or, without one, since the start)
+    long changedPixels = 0; // in the changed boxes of the last present
+    bool boxCopy = false;   // keep a copy of the picture from the changed boxes alone
+    std::vector<uint32_t> copy;
 };
+
+constexpr uint32_t kNeverShown = 0xFF000000u;  // outside 0xRRGGBB
 
 HeadlessState& H() {
     static HeadlessState h;
@@ -175,7 +181,22 @@ public:
         std::fprintf(stderr, "input script %s: the program ended after line %d, %zu of %zu commands played\n",
                      h.scriptName.c_str(), h.next > 0 ? h.script[h.next - 1].line : 0, h.next, h.script.size());
     }
-    void Present(const std::vector<uint32_t>&, int, int) override { ++H().presents; }
+    void Present(const std::vector<uint32_t>& rgb, int w, int, const KitBoxList& changed) override {
+        HeadlessState& h = H();
+        ++h.presents;
+        h.changedPixels = 0;
+        for (int i = 0; i < changed.Count(); ++i) h.changedPixels += changed[i].Area();
+        if (!h.boxCopy) return;
+        // Taken box by box, like a window that keeps its picture; what no box ever covered keeps a value
+        // no picture has.
+        if (h.copy.size() != rgb.size()) h.copy.assign(rgb.size(), kNeverShown);
+        for (int i = 0; i < changed.Count(); ++i) {
+            const KitBox& b = changed[i];
+            for (int y = b.y1; y <= b.y2; ++y)
+                std::memcpy(&h.copy[size_t(y) * w + b.x1], &rgb[size_t(y) * w + b.x1],
+                            size_t(b.x2 - b.x1 + 1) * sizeof(uint32_t));
+        }
+    }
     void Poll(int) override {
         HeadlessState& h = H();
         // One empty poll after input was handed out, so that the program can do its idle work (repaint)
@@ -279,6 +300,15 @@ int HeadlessSavePNG(const char* path) { return SaveShot(path, nullptr) ? 1 : 0; 
 long HeadlessPresentCount() { return H().presents; }
 
 const std::vector<uint32_t>& HeadlessShownRGB() { return Kit().shown; }
+
+void HeadlessKeepBoxCopy(int on) {
+    H().boxCopy = on != 0;
+    H().copy.clear();
+}
+
+const std::vector<uint32_t>& HeadlessBoxCopyRGB() { return H().copy; }
+
+long HeadlessChangedPixels() { return H().changedPixels; }
 
 bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error) {
     std::vector<ScriptCommand> cmds;

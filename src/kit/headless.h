@@ -40,6 +40,14 @@ long HeadlessPresentCount();
 // The picture as last presented (cursor included), empty before the first present of the mode. Unlike
 // HeadlessScreenRGB it does not show what was drawn since.
 const std::vector<uint32_t>& HeadlessShownRGB();
+// Each present hands the device the boxes that may have changed since the one before. With the copy kept
+// (asked for before the mode is set), the device keeps a picture of its own from those boxes alone, as the sdl
+// device does in its window: it must always equal the picture presented. Pixels no box has covered yet hold
+// 0xFF000000, which no picture has.
+void HeadlessKeepBoxCopy(int on);
+const std::vector<uint32_t>& HeadlessBoxCopyRGB();
+// The number of pixels in the boxes the last present called changed (their overlaps counted twice).
+long HeadlessChangedPixels();
 
 // Input scripts (KAVRO_INPUT). Parsing stops at the first line it cannot read.
 struct HeadlessScriptError {

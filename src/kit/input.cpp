@@ -107,6 +107,16 @@ uint16_t MouseShiftState() {
     return k.device ? k.device->ShiftFlags() : 0;
 }
 
+void GrSetIdleHook(GrIdleHook hook) { Kit().idleHook = hook; }
+
+int GrIdleWaitMs() {
+    constexpr int kShortest = 10, kLongest = 1000;
+    const GrIdleHook hook = Kit().idleHook;
+    const int32_t hundredths = hook ? hook() : 0;
+    if (hundredths <= 1) return kShortest;
+    return hundredths >= kLongest / 10 ? kLongest : int(hundredths) * 10;
+}
+
 int MouseGetEvent(int mask, MouseEvent* ev) {
     KitState& k = Kit();
     bool polled = false;
@@ -122,7 +132,8 @@ int MouseGetEvent(int mask, MouseEvent* ev) {
         }
         if (!k.device || (polled && ((mask & MOUSE_POLL) || k.device->MayGiveUp()))) break;
         KitPresentIfChanged();
-        k.device->Poll(10);  // the first poll after an event was handed out is the program's idle turn
+        // The first poll after an event was handed out is the program's idle turn.
+        k.device->Poll((mask & MOUSE_POLL) ? GrIdleWaitMs() : 10);
         polled = true;
         if (k.queue.empty() && ((mask & MOUSE_POLL) || k.device->MayGiveUp())) break;
     }

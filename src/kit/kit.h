@@ -199,7 +199,7 @@ constexpr int MOUSE_RIGHT_UP = 0x010;
 constexpr int MOUSE_MIDDLE_DOWN = 0x020;
 constexpr int MOUSE_MIDDLE_UP = 0x040;
 constexpr int MOUSE_KEY = 0x080;
-constexpr int MOUSE_POLL = 0x100;     // in the mask: do not block (wait at most 10 ms for input)
+constexpr int MOUSE_POLL = 0x100;     // in the mask: do not block (wait at most 10 ms for input, or as the idle hook says)
 constexpr int MOUSE_NOPAINT = 0x200;  // in the mask: accepted, the cursor is always drawn as an overlay
 constexpr int MOUSE_EVENTS = 0x0FF;   // every kind of event
 constexpr int MOUSE_ALL = 0x3FF;
@@ -234,6 +234,16 @@ void MouseUnInit();  // stops queueing and empties the queue
 // when none came. Events of kinds outside the mask are dropped. Returns nonzero when *ev was filled.
 int MouseGetEvent(int mask, MouseEvent* ev);
 int MousePendingEvent();  // nonzero when an event is queued
+
+// How long a poll (MOUSE_POLL) that finds no input may wait for some. Without a hook it waits 10 ms, so that a
+// program polling in a loop wakes a hundred times a second. A program that knows when its next timed work is
+// due says so through the hook, asked before each such wait: it returns the hundredths that may pass first
+// (0 or less: the 10 ms wait), and the poll waits that long for input instead, a second at most. Input ends
+// the wait at once, and the picture is still shown while it lasts.
+using GrIdleHook = int32_t (*)();
+void GrSetIdleHook(GrIdleHook hook);
+// The milliseconds the next idle poll would wait, as the hook says.
+int GrIdleWaitMs();
 uint16_t MouseShiftState();  // live keyboard flags
 
 // Shows the picture now if it changed since it was last shown.

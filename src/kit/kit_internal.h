@@ -20,6 +20,32 @@ struct RGB8 {
     uint8_t r = 0, g = 0, b = 0;
 };
 
+// A box of pixels, inclusive at both ends; empty when x1 > x2 or y1 > y2.
+struct KitBox {
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+    bool Empty() const { return x1 > x2 || y1 > y2; }
+    long Area() const { return Empty() ? 0 : long(x2 - x1 + 1) * (y2 - y1 + 1); }
+    bool Contains(const KitBox& b) const { return b.x1 >= x1 && b.x2 <= x2 && b.y1 >= y1 && b.y2 <= y2; }
+};
+
+// A few boxes that together cover what changed (they may overlap). A box inside one already listed adds
+// nothing; when the list is full a new box is joined to the one it grows least, so the list stays short
+// and its upkeep costs a few comparisons per primitive drawn.
+class KitBoxList {
+public:
+    static constexpr int kMax = 16;
+    void Clear() { count_ = 0; }
+    bool Empty() const { return count_ == 0; }
+    int Count() const { return count_; }
+    const KitBox& operator[](int i) const { return boxes_[i]; }
+    void Add(const KitBox& b);
+    void Add(int x1, int y1, int x2, int y2) { Add(KitBox{x1, y1, x2, y2}); }
+
+private:
+    KitBox boxes_[kMax];
+    int count_ = 0;
+};
+
 // A display device: where the picture goes and where input comes from.
 class KitDevice {
 public:
@@ -29,8 +55,9 @@ public:
     virtual bool Open(int w, int h, std::string* error) = 0;
     virtual bool Resize(int w, int h) = 0;
     virtual void Close() = 0;
-    // Shows the picture (0xRRGGBB, w x h, cursor included).
-    virtual void Present(const std::vector<uint32_t>& rgb, int w, int h) = 0;
+    // Shows the picture (0xRRGGBB, w x h, cursor included). Outside the changed boxes it is the picture of
+    // the last Present: a device that keeps what it showed need only take those boxes.
+    virtual void Present(const std::vector<uint32_t>& rgb, int w, int h, const KitBoxList& changed) = 0;
     // Gathers input into the queue, waiting up to waitMs for some when none is queued. Called with an empty queue.
     virtual void Poll(int waitMs) = 0;
     // Lets hundredths pass (WaitHundredths), keeping the picture and the input up to date.
@@ -44,6 +71,9 @@ public:
     virtual int32_t Clock() const = 0;
     // MouseGetEvent has just handed out an event (the next Poll comes after the program has seen it).
     virtual void EventHandedOut() {}
+    // A device that holds a presented picture back for a moment (to send fewer) sends it now: the program
+    // asked for the picture to be shown (GrPresent).
+    virtual void Flush() {}
 };
 
 std::unique_ptr<KitDevice> KitMakeSdlDevice();
@@ -68,20 +98,18 @@ struct KitState {
     bool cellUsed[256] = {};
     bool screenChanged = true;  // the picture differs from what was last shown
     std::vector<uint32_t> shown;  // the picture last presented (0xRRGGBB, cursor included); kept for its memory
-    // What of shown is out of date: the box of screen pixels drawn since (inclusive, empty when x1 > x2), or
-    // all of it (a new palette). Outside that box and the overlay box, shown holds the pixels without overlay.
+    // What of shown is out of date: the boxes of screen pixels drawn since, or all of it (a new palette).
+    // Outside those boxes and the overlay's, shown holds the pixels without overlay.
     bool composeAll = true;
-    int dirtyX1 = 0, dirtyY1 = 0, dirtyX2 = -1, dirtyY2 = -1;
-    // The box of the pixels the last overlay drawn into shown covered (empty when none), and the box the
-    // overlay being drawn covers so far.
-    int overlayX1 = 0, overlayY1 = 0, overlayX2 = -1, overlayY2 = -1;
-    int drawnX1 = 0, drawnY1 = 0, drawnX2 = -1, drawnY2 = -1;
+    KitBoxList dirty;
+    KitBoxList overlay;  // where the overlay last drawn into shown lies
 
     std::unique_ptr<KitDevice> device;
     std::string forcedDevice;  // the device the next open takes whatever KAVRO_VIDEO says (tests); empty: none
     std::string title = "KAVRO";
     GrCloseRequestHook closeHook = nullptr;
     GrRepaintHook repaintHook = nullptr;
+    GrIdleHook idleHook = nullptr;
 
     // Pointer and cursor
     int px = 0, py = 0;
@@ -113,25 +141,26 @@ inline void KitApply(GrColor* p, GrColor v, GrColor op, GrColor mask) {
     }
 }
 
-// Screen pixels in the box (inclusive) were drawn: the picture must be shown again, that box composed anew.
+// Something was drawn on the screen, changing the pixels of the box (inclusive, inside the screen; empty when
+// everything was clipped away): the picture must be shown again, that box composed anew. Drawing that
+// changes nothing still counts as drawing: the picture is shown again all the same.
 inline void KitMarkScreenBox(int x1, int y1, int x2, int y2) {
     KitState& k = Kit();
     k.screenChanged = true;
-    if (x1 > x2 || y1 > y2) return;
-    if (k.dirtyX1 > k.dirtyX2) {
-        k.dirtyX1 = x1, k.dirtyY1 = y1, k.dirtyX2 = x2, k.dirtyY2 = y2;
-        return;
-    }
-    if (x1 < k.dirtyX1) k.dirtyX1 = x1;
-    if (y1 < k.dirtyY1) k.dirtyY1 = y1;
-    if (x2 > k.dirtyX2) k.dirtyX2 = x2;
-    if (y2 > k.dirtyY2) k.dirtyY2 = y2;
+    if (x1 <= x2 && y1 <= y2) k.dirty.Add(x1, y1, x2, y2);
 }
 
 RGB8 KitValueToRGB(GrColor v);                     // a pixel value of the current mode as red, green, blue
+// One run of n pixel values as 0xRRGGBB: through lut (256 entries) after masking with mask in the palette
+// modes, the low 24 bits in true colour (lut none). Fastest uses the processor's widest instructions when it
+// has them; Plain is the loop every processor runs, kept for the tests to compare with.
+enum class KitComposePath { Plain, Fastest };
+void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask,
+                   KitComposePath path);
 std::vector<uint32_t> KitCompose(bool withCursor);  // the picture as shown
 void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor);  // the same into rgb, reusing its memory
-void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h);  // cursor and drag outline
+// Draws the cursor and the drag outline over rgb; drawn, when given, gets the boxes they cover.
+void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h, KitBoxList* drawn = nullptr);
 void KitMarkChanged();                             // the picture must be shown again
 void KitPresentIfChanged();
 
@@ -146,6 +175,15 @@ void KitQueueKey(int key, uint16_t shift, bool repeat = false);
 void KitQueueEvent(const MouseEvent& ev);
 void KitCloseRequested();
 void KitResetInput();
+
+// For the tests: glyph c of the font as it is drawn (rendered when first asked for): the pen's advance, the
+// bitmap's offset from the pen and size, its bits (w * h, 1 = ink; none when empty), whether it inks the line.
+struct KitGlyphView {
+    int advance = 0, left = 0, top = 0, w = 0, h = 0;
+    const uint8_t* bits = nullptr;
+    bool inked = false;
+};
+KitGlyphView KitFontGlyph(GrFont* font, int c);
 
 // PNG writing through libpng; false when the file cannot be written, with the reason in why. A target that
 // exists and is not a regular file is refused; a failed write leaves the target as it was.

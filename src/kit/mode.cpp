@@ -141,6 +141,9 @@ int GrSetMode(int kind, int width, int height, long colors) {
     }
     k.screen->isScreen = true;
     k.shown.clear();  // nothing of the new mode has been shown yet
+    k.composeAll = true;
+    k.dirty.Clear();
+    k.overlay.Clear();
     k.current = nullptr;
     DefaultPalette(k);
     k.px = width / 2;
@@ -170,92 +173,9 @@ void GrSetRepaintHook(GrRepaintHook hook) { Kit().repaintHook = hook; }
 
 void KitMarkChanged() { Kit().screenChanged = true; }
 
-namespace {
-
-// The screen's pixels of the box (inclusive, inside the screen) as 0xRRGGBB into rgb, without the overlay.
-void ComposeBox(std::vector<uint32_t>& rgb, int x1, int y1, int x2, int y2) {
-    KitState& k = Kit();
-    const GrContext& s = *k.screen;
-    size_t n = static_cast<size_t>(x2 - x1 + 1);
-    // Whole rows lie one after the other: one run.
-    if (x1 == 0 && x2 == s.width - 1) {
-        n *= static_cast<size_t>(y2 - y1 + 1);
-        y2 = y1;
-    }
-    if (k.numColors == 16 || k.numColors == 256) {
-        uint32_t lut[256];
-        for (int i = 0; i < 256; ++i)
-            lut[i] = (uint32_t{k.palette[i].r} << 16) | (uint32_t{k.palette[i].g} << 8) | k.palette[i].b;
-        const GrColor m = static_cast<GrColor>(k.numColors - 1);
-        for (int y = y1; y <= y2; ++y) {
-            const size_t at = static_cast<size_t>(y) * s.width + x1;
-            const GrColor* from = &s.pixels[at];
-            uint32_t* to = &rgb[at];
-            // Four at a time: the loop's own steps were as many instructions as the look-ups.
-            size_t i = 0;
-            for (; i + 4 <= n; i += 4) {
-                const GrColor a = from[i], b = from[i + 1], c = from[i + 2], d = from[i + 3];
-                to[i] = lut[a & m];
-                to[i + 1] = lut[b & m];
-                to[i + 2] = lut[c & m];
-                to[i + 3] = lut[d & m];
-            }
-            for (; i < n; ++i) to[i] = lut[from[i] & m];
-        }
-    } else {
-        for (int y = y1; y <= y2; ++y) {
-            const size_t at = static_cast<size_t>(y) * s.width + x1;
-            const GrColor* from = &s.pixels[at];
-            uint32_t* to = &rgb[at];
-            for (size_t i = 0; i < n; ++i) to[i] = from[i] & 0xFFFFFF;
-        }
-    }
+void GrPresent() {
+    KitPresentIfChanged();
+    if (Kit().device) Kit().device->Flush();
 }
-
-}  // namespace
-
-void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor) {
-    KitState& k = Kit();
-    if (!k.screen) {
-        rgb.clear();
-        return;
-    }
-    const GrContext& s = *k.screen;
-    rgb.resize(s.pixels.size());
-    ComposeBox(rgb, 0, 0, s.width - 1, s.height - 1);
-    if (withCursor) KitDrawOverlay(rgb, s.width, s.height);
-}
-
-std::vector<uint32_t> KitCompose(bool withCursor) {
-    std::vector<uint32_t> rgb;
-    KitComposeInto(rgb, withCursor);
-    return rgb;
-}
-
-void KitPresentIfChanged() {
-    KitState& k = Kit();
-    if (!k.device || !k.screen || !k.screenChanged) return;
-    k.screenChanged = false;
-    // Composed into the same buffer every time: showing a picture allocates nothing. Only what was drawn
-    // since the last present and what the last overlay covered are composed again; the rest of the buffer
-    // already holds those pixels without overlay. The overlay then goes over the whole buffer as before.
-    const GrContext& s = *k.screen;
-    if (k.composeAll || k.shown.size() != s.pixels.size()) {
-        KitComposeInto(k.shown, false);
-    } else {
-        if (k.dirtyX1 <= k.dirtyX2 && k.dirtyY1 <= k.dirtyY2)
-            ComposeBox(k.shown, k.dirtyX1, k.dirtyY1, k.dirtyX2, k.dirtyY2);
-        if (k.overlayX1 <= k.overlayX2 && k.overlayY1 <= k.overlayY2)
-            ComposeBox(k.shown, k.overlayX1, k.overlayY1, k.overlayX2, k.overlayY2);
-    }
-    k.composeAll = false;
-    k.dirtyX1 = 0, k.dirtyY1 = 0, k.dirtyX2 = -1, k.dirtyY2 = -1;
-    k.drawnX1 = 0, k.drawnY1 = 0, k.drawnX2 = -1, k.drawnY2 = -1;
-    KitDrawOverlay(k.shown, s.width, s.height);
-    k.overlayX1 = k.drawnX1, k.overlayY1 = k.drawnY1, k.overlayX2 = k.drawnX2, k.overlayY2 = k.drawnY2;
-    k.device->Present(k.shown, k.screen->width, k.screen->height);
-}
-
-void GrPresent() { KitPresentIfChanged(); }
 
 int32_t GrClock() { return kavro::PlatformClockHundredths(); }

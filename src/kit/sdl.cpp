@@ -1,9 +1,12 @@
 // The sdl display device: a window showing the picture scaled by a whole number, the system pointer hidden
 // (the kit draws its own cursor), PC keys from SDL key presses and text input. Whatever happens to the window
 // from outside (resized, destroyed, its connection killed) leaves the program either usable or ended.
+// The picture is written straight into the window's own surface, and only the boxes that changed since the
+// last present are copied and sent to the display: a pointer move costs its cursor's two boxes.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,9 +50,9 @@ public:
             return false;
         }
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        // The picture is scaled and copied in software; a GL framebuffer would start a rasteriser with a thread
-        // per core under a virtual X server, and cost processor time while idle.
+        // The picture is scaled and copied in software into the window's surface; a GL framebuffer behind that
+        // surface would start a rasteriser with a thread per core under a virtual X server, and cost processor
+        // time while idle.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // SDL wakes its own event wait by sending a message to the window from a second X connection; when
         // that message is still on its way as the window is destroyed, the server answers with an error, and
@@ -72,7 +75,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        if (std::getenv("KAVRO_DEBUG_SDL")) std::fprintf(stderr, "kavro: sdl video driver %s\n", driver);
+        debug_ = std::getenv("KAVRO_DEBUG_SDL") != nullptr;
+        if (debug_) std::fprintf(stderr, "kavro: sdl video driver %s\n", driver);
         const int scale = ChooseScale(w, h);
         window_ = SDL_CreateWindow("KAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,
                                    SDL_WINDOW_SHOWN);
@@ -82,9 +86,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_ || !MakeTexture(w, h)) {
+        SetPictureSize(w, h);
+        if (!Surface()) {
             *error = std::string("kavro: cannot draw into the window (") + SDL_GetError() + ")";
             Close();
             return false;
@@ -101,41 +104,46 @@ public:
         if (!open_) return false;
         const int scale = ChooseScale(w, h);
         SDL_SetWindowSize(window_, w * scale, h * scale);
-        const bool made = MakeTexture(w, h);
+        unsent_ = true;
+        SetPictureSize(w, h);
         Refit();
-        return made;
+        return true;
     }
 
     void Close() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (debug_ && open_) std::fprintf(stderr, "kavro: sdl showed %ld pictures\n", shownCount_);
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ = nullptr;
+        surface_ = nullptr;  // the window's own, freed with it
         if (window_) {
             SDL_StopTextInput();
             SDL_DestroyWindow(window_);
         }
         if (window_ || open_) SDL_Quit();  // all of SDL: its D-Bus connection is only freed here
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
+        xDisplay_ = nullptr;
+        xWindow_ = 0;
         open_ = false;
     }
 
-    void Present(const std::vector<uint32_t>& rgb, int w, int h) override {
-        if (!texture_ || gone_ || w != texW_ || h != texH_) return;
-        SDL_UpdateTexture(texture_, nullptr, rgb.data(), w * static_cast<int>(sizeof(uint32_t)));
-        // The view is in window coordinates; the renderer may draw at a finer grain (a high-density screen).
-        int winW = 1, winH = 1, outW = 1, outH = 1;
-        SDL_GetWindowSize(window_, &winW, &winH);
-        if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || winW <= 0 || winH <= 0) {
-            outW = winW;
-            outH = winH;
+    // Pictures are sent at most every kPictureGapMs: a stream of pointer moves, a thousand a second, would
+    // otherwise send a picture and wait for the display's answer a thousand times a second, more than any
+    // screen shows. A picture that comes sooner waits, its boxes gathered with those of the next, and is sent
+    // when its time comes, by the poll or wait that is running then, or at once when the program asks for
+    // it (GrPresent).
+    void Present(const std::vector<uint32_t>& rgb, int w, int h, const KitBoxList& changed) override {
+        if (gone_ || w != picW_ || h != picH_) {
+            wholeNext_ = true;  // what the window shows is not known any more
+            return;
         }
-        const SDL_Rect to = {view_.x * outW / winW, view_.y * outH / winH, w * view_.scale * outW / winW,
-                             h * view_.scale * outH / winH};
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &to);
-        SDL_RenderPresent(renderer_);
+        picture_ = &rgb;
+        for (int i = 0; i < changed.Count(); ++i) waiting_.Add(changed[i]);
+        pictureWaits_ = true;
+        if (wholeNext_ || SDL_GetTicks() - lastSent_ >= kPictureGapMs) Send();
+    }
+
+    void Flush() override {
+        if (pictureWaits_) Send();
     }
 
     // Without a window no input can come: a read returns after one poll, and the program answers the close
@@ -153,16 +161,20 @@ public:
             std::exit(1);
         }
         const Uint32 start = SDL_GetTicks();
+        answerNow_ = false;
         for (;;) {
-            const int left = waitMs - static_cast<int>(SDL_GetTicks() - start);
-            SDL_Event e;
-            if (!(left > 0 ? SDL_WaitEventTimeout(&e, left) : SDL_PollEvent(&e))) break;
-            Handle(e);
-            while (SDL_PollEvent(&e)) Handle(e);
-            if (!k.queue.empty() || left <= 0) break;  // input came: return at once
-            KitPresentIfChanged();                     // e.g. the window was exposed
+            KitPresentIfChanged();  // e.g. the window was exposed
+            const int left = std::max(waitMs - static_cast<int>(SDL_GetTicks() - start), 0);
+            if (DisplayReady(std::min(left, SendWhenDue()))) {
+                SDL_PumpEvents();
+                TakeQueued();
+            }
+            // Input came, or the window's close: return at once; and without a window no input can come, the
+            // program is answered now.
+            if (!k.queue.empty() || left <= 0 || gone_ || answerNow_) break;
         }
         KitPresentIfChanged();
+        SendWhenDue();
         if (gone_) ++pollsSinceGone_;
     }
 
@@ -171,12 +183,12 @@ public:
         const Uint32 total = static_cast<Uint32>(hundredths) * 10u;
         for (;;) {
             KitPresentIfChanged();
+            const int due = SendWhenDue();
             const Uint32 spent = SDL_GetTicks() - start;
             if (spent >= total) break;
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<Uint32>(total - spent, 10)))) {
-                Handle(e);
-                while (SDL_PollEvent(&e)) Handle(e);
+            if (DisplayReady(std::min(static_cast<int>(total - spent), due))) {
+                SDL_PumpEvents();
+                TakeQueued();
             }
         }
     }
@@ -188,6 +200,7 @@ public:
         int wx = 0, wy = 0;
         KitViewToWindow(view_, x, y, &wx, &wy);
         SDL_WarpMouseInWindow(window_, wx, wy);
+        unsent_ = true;
     }
 
     uint16_t ShiftFlags() override { return KitBiosShift(static_cast<uint16_t>(SDL_GetModState())); }
@@ -195,6 +208,7 @@ public:
 
     void SetTitle(const std::string& title) override {
         if (window_) SDL_SetWindowTitle(window_, title.c_str());
+        unsent_ = true;
     }
 
 private:
@@ -208,12 +222,39 @@ private:
         return scale;
     }
 
-    // The picture placed anew in the window at its present size (which the window manager may have chosen).
+    // The picture placed anew in the window at its present size (which the window manager may have chosen),
+    // and shown whole at the next present.
     void Refit() {
         int winW = 0, winH = 0;
         SDL_GetWindowSize(window_, &winW, &winH);
-        view_ = KitFitView(winW, winH, texW_, texH_);
+        view_ = KitFitView(winW, winH, picW_, picH_);
+        surface_ = nullptr;  // a new size brings a new surface
+        wholeNext_ = true;
         KitMarkChanged();
+    }
+
+    void SetPictureSize(int w, int h) {
+        picW_ = w;
+        picH_ = h;
+        wholeNext_ = true;
+    }
+
+    // The window's surface, taken again after the window changed size; a staging surface of 0xRRGGBB pixels
+    // when the window's are laid out otherwise. None when SDL has none to give.
+    SDL_Surface* Surface() {
+        if (surface_) return surface_;
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surface_) return nullptr;
+        const SDL_PixelFormat* f = surface_->format;
+        const bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ = nullptr;
+        if (!direct) {
+            staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_RGB888);
+            if (!staging_) surface_ = nullptr;
+        }
+        wholeNext_ = true;
+        return surface_;
     }
 
     // SDL does not report the window's destruction by another client: its X events are read for it.
@@ -222,6 +263,7 @@ private:
         SDL_VERSION(&info.version);
         if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
         xWindow_ = info.info.x11.window;
+        xDisplay_ = info.info.x11.display;
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
 
@@ -232,19 +274,96 @@ private:
         KitCloseRequested();
     }
 
-    void PictureAt(int wx, int wy, int* x, int* y) const { KitViewToPicture(view_, wx, wy, x, y); }
-
-    bool MakeTexture(int w, int h) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        texW_ = w;
-        texH_ = h;
-        return texture_ != nullptr;
+    // Sends the waiting picture: the boxes gathered since the last one, or all of it.
+    void Send() {
+        pictureWaits_ = false;
+        KitBoxList boxes = waiting_;
+        waiting_.Clear();
+        SDL_Surface* window = Surface();
+        const int w = picW_, h = picH_;
+        if (!window || !picture_ || picture_->size() != size_t(w) * size_t(h)) {
+            wholeNext_ = true;
+            return;
+        }
+        const uint32_t* rgb = picture_->data();
+        ++shownCount_;
+        lastSent_ = SDL_GetTicks();
+        SDL_Surface* target = staging_ ? staging_ : window;
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+            wholeNext_ = true;
+            return;
+        }
+        auto* pixels = static_cast<uint32_t*>(target->pixels);
+        const int pitch = target->pitch / 4;
+        // Placed by the surface's own size, which is the window's in pixels.
+        const KitView view = KitFitView(target->w, target->h, w, h);
+        const bool whole = wholeNext_;
+        SDL_Rect rects[KitBoxList::kMax];
+        int count = 0;
+        if (whole) {
+            for (int y = 0; y < target->h; ++y) std::memset(pixels + size_t(y) * pitch, 0, size_t(target->w) * 4);
+            KitCopyToView(view, rgb, w, h, 0, 0, w - 1, h - 1, pixels, pitch, target->w, target->h);
+            rects[count++] = SDL_Rect{0, 0, target->w, target->h};
+        } else {
+            for (int i = 0; i < boxes.Count(); ++i) {
+                const KitBox& b = boxes[i];
+                const KitWindowRect r =
+                    KitCopyToView(view, rgb, w, h, b.x1, b.y1, b.x2, b.y2, pixels, pitch, target->w, target->h);
+                if (r.w > 0 && r.h > 0) rects[count++] = SDL_Rect{r.x, r.y, r.w, r.h};
+            }
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (count == 0) return;
+        // A window whose pixels are not laid out as 0xRRGGBB gets them through the staging surface.
+        if (staging_)
+            for (int i = 0; i < count; ++i) {
+                SDL_Rect r = rects[i];
+                SDL_BlitSurface(staging_, &rects[i], window, &r);
+            }
+        const int sent = whole ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, rects, count);
+        wholeNext_ = sent != 0;
     }
+
+    // Milliseconds until the waiting picture is due (a long time when none waits); sends it when it is.
+    int SendWhenDue() {
+        if (!pictureWaits_) return 1 << 30;
+        const int left = static_cast<int>(kPictureGapMs) - static_cast<int>(SDL_GetTicks() - lastSent_);
+        if (left > 0) return left;
+        Send();
+        return 1 << 30;
+    }
+
+    // Waits up to ms milliseconds (0: not at all) for the display to have something for SDL to read; true when
+    // SDL should read it (an event, maybe). On X the connection itself is watched, and SDL reads it only when
+    // it has something: SDL's own wait and each of its reads look at the connection several times, a system
+    // call each, which under a stream of pointer moves cost more than the drawing.
+    // Requests still in Xlib's buffer would wait with it: SDL's reads and its presents send everything they
+    // queued, so only what the device asked for outside them is sent here (Xlib's flush reads the connection
+    // twice more).
+    bool DisplayReady(int ms) {
+        if (!xDisplay_) return SDL_WaitEventTimeout(nullptr, ms) != 0;
+        if (unsent_) XFlush(xDisplay_);
+        unsent_ = false;
+        if (XEventsQueued(xDisplay_, QueuedAlready) > 0) return true;  // read already, with a reply
+        pollfd fd{ConnectionNumber(xDisplay_), POLLIN, 0};
+        return poll(&fd, 1, ms) != 0;  // a signal ends the wait too: SDL then sees what it asked for
+    }
+
+    // The events SDL has already read, without asking the display for more: each further read would be a
+    // system call or two.
+    void TakeQueued() {
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+    }
+
+    void PictureAt(int wx, int wy, int* x, int* y) const { KitViewToPicture(view_, wx, wy, x, y); }
 
     void Handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: KitCloseRequested(); break;
+            case SDL_QUIT:
+                KitCloseRequested();
+                answerNow_ = true;  // the close reaches the program through its hook, not the queue
+                break;
             case SDL_SYSWMEVENT:
                 if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
                     e.syswm.msg->msg.x11.event.type == DestroyNotify &&
@@ -252,8 +371,10 @@ private:
                     WindowDestroyed();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    wholeNext_ = true;  // the display may have lost what the window showed
                     KitMarkChanged();
+                }
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     Refit();  // resized from outside: the picture and the pointer keep one mapping
                 break;
@@ -308,18 +429,29 @@ private:
     }
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int texW_ = 0, texH_ = 0;
+    SDL_Surface* surface_ = nullptr;  // the window's; none until taken (again)
+    SDL_Surface* staging_ = nullptr;  // the picture's pixels, when the window's are laid out otherwise
+    int picW_ = 0, picH_ = 0;
+    bool wholeNext_ = true;           // the next picture sent is the whole picture, border included
+    static constexpr Uint32 kPictureGapMs = 6;  // at most about 166 pictures a second
+    const std::vector<uint32_t>* picture_ = nullptr;  // the kit's picture, as last presented
+    KitBoxList waiting_;              // its boxes not sent yet
+    bool pictureWaits_ = false;       // a presented picture is not sent yet
+    Uint32 lastSent_ = 0;             // when the last picture was sent
     KitView view_;
     std::string lastNote_;  // the last thing said about the scale, said once
     Window xWindow_ = 0;    // the X window under SDL's, watched for its destruction (0: not on X)
+    Display* xDisplay_ = nullptr;  // SDL's connection to the X server (none: not on X)
+    bool unsent_ = true;           // requests of the device's own may wait in Xlib's buffer
+    bool answerNow_ = false;       // something for the program came outside the queue: the poll ends
     bool gone_ = false;     // destroyed by another client
     int pollsSinceGone_ = 0;
     bool open_ = false;
     bool suppressText_ = false;
     bool textRepeat_ = false;  // the text input that follows belongs to a key's auto-repeat
     int warpX_ = -1, warpY_ = -1;
+    bool debug_ = false;    // KAVRO_DEBUG_SDL: say which driver runs and, at the end, how many pictures were shown
+    long shownCount_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Fonts and text: named fonts found through fonts.map, rendered once per font by FreeType as monochrome,
-// hinted glyphs for the 256 bytes of code page 437, drawn with the kit's primitives.
+// Fonts and text: named fonts found through fonts.map, rendered by FreeType as monochrome, hinted glyphs for
+// the 256 bytes of code page 437, each when it is first measured or drawn and kept from then on, drawn with
+// the kit's primitives.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,8 +53,18 @@ bool ReadRegularFile(const std::string& path, std::string* bytes, kavro::FileOpe
     FILE* f = kavro::PlatformOpenRegularFile(path.c_str(), false, why);
     if (!f) return false;
     bytes->clear();
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes->append(buf, n);
+    // Read straight into the string, sized to the file (a font is some hundred kilobytes); the file may
+    // still turn out longer or shorter than it said.
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    std::rewind(f);
+    size_t have = 0;
+    bytes->resize(size > 0 ? static_cast<size_t>(size) + 1 : 65536);
+    for (size_t n; (n = std::fread(&(*bytes)[have], 1, bytes->size() - have, f)) > 0;) {
+        have += n;
+        if (have == bytes->size()) bytes->resize(bytes->size() * 2);
+    }
+    bytes->resize(have);
     const bool good = !std::ferror(f);
     std::fclose(f);
     if (!good) *why = kavro::FileOpenResult::failed;
@@ -121,7 +133,19 @@ struct GrFont {
     std::string name;
     int height = 0;   // the height the name gives: every line of text is this tall
     int baseline = 0; // rows from the top of the line to the baseline
+    // Rendered when first asked for: a program's start draws a few dozen characters of its fonts, and the
+    // rest of the 256 of each font cost most of the start. The face stays open (on the file's bytes) for them.
+    std::string bytes;
+    FT_Face face = nullptr;
+    bool rendered[256] = {};
     Glyph glyphs[256];
+
+    GrFont() = default;
+    GrFont(const GrFont&) = delete;
+    GrFont& operator=(const GrFont&) = delete;
+    ~GrFont() {
+        if (face) FT_Done_Face(face);
+    }
 };
 
 // ------------------------------------------------------------------------------------------------ font map
@@ -165,7 +189,38 @@ namespace {
 
 std::string unusableFontFile;
 
-// The entry's font from the face: the largest size whose ascent and descent fit the line height of the name.
+// Renders glyph c of the font, at the size chosen for it (the face's size is never changed after).
+void Render(GrFont& font, int c) {
+    font.rendered[c] = true;
+    Glyph& g = font.glyphs[c];
+    FT_Face face = font.face;
+    const FT_UInt index = FT_Get_Char_Index(face, KitCp437ToUnicode(static_cast<unsigned char>(c)));
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return;
+    const FT_GlyphSlot slot = face->glyph;
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_MONO || bm.width == 0 || bm.rows == 0) return;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.w = static_cast<int>(bm.width);
+    g.h = static_cast<int>(bm.rows);
+    g.bits.assign(static_cast<size_t>(g.w) * g.h, 0);
+    for (int y = 0; y < g.h; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+        for (int x = 0; x < g.w; ++x) g.bits[static_cast<size_t>(y) * g.w + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+        const int lineRow = font.baseline - g.top + y;
+        if (lineRow >= 0 && lineRow < font.height)
+            for (int x = 0; x < g.w; ++x) g.inked = g.inked || g.bits[static_cast<size_t>(y) * g.w + x];
+    }
+}
+
+const Glyph& GlyphOf(GrFont& font, unsigned char c) {
+    if (!font.rendered[c]) Render(font, c);
+    return font.glyphs[c];
+}
+
+// The entry's font from the face (which it keeps): the largest size whose ascent and descent fit the line
+// height of the name.
 GrFont* BuildFont(FT_Face face, const FontMapEntry& entry) {
     const int n = entry.height;
     int asc = 0, desc = 0;
@@ -179,32 +234,17 @@ GrFont* BuildFont(FT_Face face, const FontMapEntry& entry) {
     font->name = entry.name;
     font->height = n;
     font->baseline = std::clamp(asc + (n - asc - desc) / 2, 0, n);
-
-    for (int c = 0; c < 256; ++c) {
-        Glyph& g = font->glyphs[c];
-        const FT_UInt index = FT_Get_Char_Index(face, KitCp437ToUnicode(static_cast<unsigned char>(c)));
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
-        const FT_GlyphSlot slot = face->glyph;
-        g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-        const FT_Bitmap& bm = slot->bitmap;
-        if (bm.pixel_mode != FT_PIXEL_MODE_MONO || bm.width == 0 || bm.rows == 0) continue;
-        g.left = slot->bitmap_left;
-        g.top = slot->bitmap_top;
-        g.w = static_cast<int>(bm.width);
-        g.h = static_cast<int>(bm.rows);
-        g.bits.assign(static_cast<size_t>(g.w) * g.h, 0);
-        for (int y = 0; y < g.h; ++y) {
-            const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-            for (int x = 0; x < g.w; ++x) g.bits[static_cast<size_t>(y) * g.w + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
-            const int lineRow = font->baseline - g.top + y;
-            if (lineRow >= 0 && lineRow < font->height)
-                for (int x = 0; x < g.w; ++x) g.inked = g.inked || g.bits[static_cast<size_t>(y) * g.w + x];
-        }
-    }
+    font->face = face;
     return font;
 }
 
 }  // namespace
+
+KitGlyphView KitFontGlyph(GrFont* font, int c) {
+    if (!font) return {};
+    const Glyph& g = GlyphOf(*font, static_cast<unsigned char>(c));
+    return KitGlyphView{g.advance, g.left, g.top, g.w, g.h, g.bits.empty() ? nullptr : g.bits.data(), g.inked};
+}
 
 GrFont* GrLoadFont(const char* name) {
     unusableFontFile.clear();
@@ -231,11 +271,14 @@ GrFont* GrLoadFont(const char* name) {
         }
         FT_Face face = nullptr;
         GrFont* font = nullptr;
-        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+        // The face reads the bytes for as long as it is open: they move into the font with it (a string's
+        // move keeps its buffer).
+        auto kept = std::make_unique<std::string>(std::move(bytes));
+        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(kept->data()), static_cast<FT_Long>(kept->size()),
                                0, &face) == 0) {
             font = BuildFont(face, *entry);
-            FT_Done_Face(face);
-            if (!font->glyphs[static_cast<unsigned char>('W')].inked) {
+            font->bytes.swap(*kept);
+            if (!GlyphOf(*font, static_cast<unsigned char>('W')).inked) {
                 delete font;
                 font = nullptr;
             }
@@ -266,7 +309,7 @@ int Mag(int m) { return m < 1 ? 1 : (m > 32 ? 32 : m); }
 int Width(const unsigned char* s, int len, const GrTextOption* opt) {
     if (!opt || !opt->font || !s || len <= 0) return 0;
     int w = 0;
-    for (int i = 0; i < len; ++i) w += opt->font->glyphs[s[i]].advance;
+    for (int i = 0; i < len; ++i) w += GlyphOf(*opt->font, s[i]).advance;
     return w * Mag(opt->xMag);
 }
 
@@ -282,7 +325,7 @@ int GrStringHeight(const void* /*text*/, int /*len*/, const GrTextOption* opt) {
 
 int GrCharWidth(int chr, const GrTextOption* opt) {
     if (!opt || !opt->font) return 0;
-    return opt->font->glyphs[chr & 0xFF].advance * Mag(opt->xMag);
+    return GlyphOf(*opt->font, static_cast<unsigned char>(chr & 0xFF)).advance * Mag(opt->xMag);
 }
 
 int GrCharHeight(int /*chr*/, const GrTextOption* opt) { return GrStringHeight(nullptr, 0, opt); }
@@ -290,7 +333,7 @@ int GrCharHeight(int /*chr*/, const GrTextOption* opt) { return GrStringHeight(n
 void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* opt) {
     const auto* s = static_cast<const unsigned char*>(text);
     if (!opt || !opt->font || !s || len <= 0) return;
-    const GrFont& f = *opt->font;
+    GrFont& f = *opt->font;
     const int mx = Mag(opt->xMag), my = Mag(opt->yMag);
     const int w = Width(s, len, opt), h = f.height * my;
     switch (opt->xAlign) {
@@ -307,7 +350,8 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
     if (opt->bgColor != GrNOCOLOR) GrFilledBox(x, y, x + w - 1, y + h - 1, opt->bgColor & ~GrUNDERLINE);
     const GrColor fg = opt->fgColor & ~GrUNDERLINE;
     // A glyph wholly outside the clip box would draw nothing; it is passed over. Drawing it would still
-    // have marked the screen as drawn (every primitive does, clipped or not): that is done once at the end.
+    // have counted as drawing on the screen (every primitive does, clipped or not), changing no pixel: that
+    // is done once at the end.
     const GrContext* target = GrCurrentContext();
     const int cx1 = target ? target->cx1 : 0, cx2 = target ? target->cx2 : -1;
     const int cy1 = target ? target->cy1 : 0, cy2 = target ? target->cy2 : -1;
@@ -315,7 +359,7 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
     bool passedInk = false;
     int pen = x;
     for (int i = 0; i < len; ++i) {
-        const Glyph& g = f.glyphs[s[i]];
+        const Glyph& g = GlyphOf(f, s[i]);
         const int gx1 = pen + g.left * mx, gx2 = pen + (g.left + g.w) * mx - 1;
         if (lineOut || (cx1 <= cx2 && (gx2 < cx1 || gx1 > cx2))) {
             passedInk = passedInk || g.inked;
@@ -344,7 +388,7 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
         }
         pen += g.advance * mx;
     }
-    if (passedInk && target && target->isScreen) KitMarkScreenBox(cx1, cy1, cx2, cy2);
+    if (passedInk && target && target->isScreen) KitMarkChanged();
     if (opt->fgColor & GrUNDERLINE) {
         const int row = std::min(f.baseline + 1, f.height - 1);
         GrFilledBox(x, y + row * my, x + w - 1, y + row * my + my - 1, fg);

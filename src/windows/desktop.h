@@ -46,6 +46,13 @@ public:
 // The running desktop (null when there is none).
 extern TDesktop* Desktop;
 
+// The hundredths that may pass, with no input, before the program has timed work to do: until the first of
+// the shell's timed events is due (the delayed command, the clock event at the next whole second, on which the
+// screen saver starts too); 0 when something is due now, when the desktop has damage to repaint, or when there
+// is no desktop in a shell. The desktop gives it to the kit as its idle hook, so that an idle program sleeps until then
+// instead of waking a hundred times a second.
+int32_t IdleHundredths();
+
 // After zone moved or changed size: the regions of the whole desktop (every window cuts those below it), or
 // of its parent when there is no desktop.
 void RebuildRegionsAround(TZone* zone);

@@ -77,15 +77,22 @@ void TWindow::Draw(const TRect& clip) {
 
 void TWindow::UpdateRegions() {
     TZone::UpdateRegions();
-    for (TAtom* above = next; above != nullptr; above = above->next) {
-        TZone* zone = dynamic_cast<TZone*>(above);
+    static std::vector<TRect> above;
+    above.clear();
+    const TRect whole = bounds - bounds.a;
+    for (TAtom* zoneAbove = next; zoneAbove != nullptr; zoneAbove = zoneAbove->next) {
+        TZone* zone = AsZone(zoneAbove);
         if (zone == nullptr) continue;
         TRect r;
         zone->GetBounds(r);
         r -= bounds.a;
-        if (childRegion != nullptr) SubtractRect(childRegion, r);
-        if (ownRegion != nullptr) SubtractRect(ownRegion, r);
+        // The regions are disjoint and nothing in them merges, as the region code leaves them: a rectangle
+        // that misses the whole window cuts nothing and leaves them as they are.
+        if (!IsEmpty(Intersection(r, whole))) above.push_back(r);
     }
+    if (childRegion != nullptr && ownRegion != nullptr) aboveSteps.Subtract(childRegion, ownRegion, above);
+    else if (childRegion != nullptr) aboveSteps.Subtract(childRegion, nullptr, above);
+    else if (ownRegion != nullptr) aboveSteps.Subtract(ownRegion, nullptr, above);
 }
 
 void TWindow::GetBounds(TRect& out) {

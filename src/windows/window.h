@@ -6,6 +6,7 @@
 #include "core/geometry.h"
 #include "core/event.h"
 #include "graphics/zone.h"
+#include "mechanism/screenzone.h"
 
 class TStream;
 
@@ -56,4 +57,7 @@ public:
 
 private:
     void InitWindow();
+    // The windows above cut out of both regions, kept step by step: when the top window moves, only its own
+    // cut is made again.
+    TRegionSteps aboveSteps;
 };

@@ -1,0 +1,88 @@
+// A poll that finds no input waits 10 ms, or as long as the program's idle hook says it may, a second at
+// most; a blocking read keeps its 10 ms steps. Checked with a device that notes every wait it is asked for.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/kit_internal.h"
+#include "kit_fixture.h"
+
+namespace {
+
+class NotingDevice : public KitDevice {
+public:
+    std::vector<int>* waits = nullptr;
+    int keyAfter = -1;  // queues a key on this poll (counting from 0), so that a blocking read ends
+    const char* Name() const override { return "noting"; }
+    bool Open(int, int, std::string*) override { return true; }
+    bool Resize(int, int) override { return true; }
+    void Close() override {}
+    void Present(const std::vector<uint32_t>&, int, int, const KitBoxList&) override {}
+    void Poll(int waitMs) override {
+        waits->push_back(waitMs);
+        if (int(waits->size()) - 1 == keyAfter) KitQueueKey('a', 0);
+    }
+    void Wait(int32_t) override {}
+    uint16_t ShiftFlags() override { return 0; }
+    int32_t Clock() const override { return 0; }
+};
+
+int32_t hookAnswer = 0;
+int32_t Hook() { return hookAnswer; }
+
+class KitIdleWait : public KitScreen {
+protected:
+    std::vector<int> waits;
+    NotingDevice* device = nullptr;
+    void SetUp() override {
+        KitScreen::SetUp();
+        auto noting = std::make_unique<NotingDevice>();
+        noting->waits = &waits;
+        device = noting.get();
+        Kit().device = std::move(noting);
+    }
+    void TearDown() override {
+        GrSetIdleHook(nullptr);
+        KitScreen::TearDown();
+    }
+    int PollOnce() {
+        waits.clear();
+        MouseEvent ev;
+        MouseGetEvent(MOUSE_ALL | MOUSE_POLL, &ev);
+        return waits.empty() ? -1 : waits.back();
+    }
+};
+
+TEST_F(KitIdleWait, APollWaitsAsLongAsTheHookSaysUpToASecond) {
+    EXPECT_EQ(PollOnce(), 10) << "no hook: the 10 ms wait";
+    GrSetIdleHook(Hook);
+    const struct {
+        int32_t hundredths;
+        int ms;
+    } cases[] = {{-40, 10}, {0, 10}, {1, 10}, {2, 20}, {37, 370}, {99, 990}, {100, 1000}, {5000, 1000}};
+    for (const auto& c : cases) {
+        hookAnswer = c.hundredths;
+        EXPECT_EQ(GrIdleWaitMs(), c.ms) << c.hundredths;
+        EXPECT_EQ(PollOnce(), c.ms) << c.hundredths;
+        EXPECT_EQ(waits.size(), 1u) << "one wait a poll";
+    }
+}
+
+TEST_F(KitIdleWait, ABlockingReadKeepsItsShortStepsAndAnEventQueuedNeedsNoWait) {
+    GrSetIdleHook(Hook);
+    hookAnswer = 80;
+    device->keyAfter = 2;
+    waits.clear();
+    MouseEvent ev;
+    ASSERT_TRUE(MouseGetEvent(MOUSE_EVENTS, &ev));  // every kind of event, without MOUSE_POLL
+    EXPECT_EQ(ev.key, 'a');
+    EXPECT_EQ(waits, (std::vector<int>{10, 10, 10}));
+    // With input queued, the poll hands it out without waiting at all.
+    KitQueueKey('b', 0);
+    waits.clear();
+    ASSERT_TRUE(MouseGetEvent(MOUSE_ALL | MOUSE_POLL, &ev));
+    EXPECT_EQ(ev.key, 'b');
+    EXPECT_TRUE(waits.empty());
+}
+
+}  // namespace
