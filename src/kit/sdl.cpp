@@ -165,10 +165,7 @@ public:
         for (;;) {
             KitPresentIfChanged();  // e.g. the window was exposed
             const int left = std::max(waitMs - static_cast<int>(SDL_GetTicks() - start), 0);
-            if (DisplayReady(std::min(left, SendWhenDue()))) {
-                SDL_PumpEvents();
-                TakeQueued();
-            }
+            if (DisplayReady(std::min(left, SendWhenDue())) || SDL_GetTicks() - lastRead_ >= kHousekeepingMs) Read();
             // Input came, or the window's close: return at once; and without a window no input can come, the
             // program is answered now.
             if (!k.queue.empty() || left <= 0 || gone_ || answerNow_) break;
@@ -186,10 +183,9 @@ public:
             const int due = SendWhenDue();
             const Uint32 spent = SDL_GetTicks() - start;
             if (spent >= total) break;
-            if (DisplayReady(std::min(static_cast<int>(total - spent), due))) {
-                SDL_PumpEvents();
-                TakeQueued();
-            }
+            if (DisplayReady(std::min(static_cast<int>(total - spent), due)) ||
+                SDL_GetTicks() - lastRead_ >= kHousekeepingMs)
+                Read();
         }
     }
 
@@ -349,6 +345,13 @@ private:
         return poll(&fd, 1, ms) != 0;  // a signal ends the wait too: SDL then sees what it asked for
     }
 
+    // SDL reads the display, then the events it read are handled.
+    void Read() {
+        lastRead_ = SDL_GetTicks();
+        SDL_PumpEvents();
+        TakeQueued();
+    }
+
     // The events SDL has already read, without asking the display for more: each further read would be a
     // system call or two.
     void TakeQueued() {
@@ -444,6 +447,10 @@ private:
     Display* xDisplay_ = nullptr;  // SDL's connection to the X server (none: not on X)
     bool unsent_ = true;           // requests of the device's own may wait in Xlib's buffer
     bool answerNow_ = false;       // something for the program came outside the queue: the poll ends
+    // SDL also reads when nothing came for a second, for the work it does as it reads (keeping the desktop's
+    // screen saver away while the window is shown, among others).
+    static constexpr Uint32 kHousekeepingMs = 1000;
+    Uint32 lastRead_ = 0;
     bool gone_ = false;     // destroyed by another client
     int pollsSinceGone_ = 0;
     bool open_ = false;
