@@ -13,32 +13,54 @@
 
 // ------------------------------------------------------------------------------------------------ box lists
 
+namespace {
+
+KitBox Joined(const KitBox& a, const KitBox& b) {
+    return KitBox{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+}  // namespace
+
 void KitBoxList::Add(const KitBox& b) {
     if (b.Empty()) return;
+    if (open_.Empty()) {
+        open_ = b;
+        return;
+    }
+    if (open_.Contains(b)) return;
+    // Joined to the open box while the join covers at most an eighth more than the two boxes.
+    const KitBox joined = Joined(open_, b);
+    const long both = open_.Area() + b.Area();
+    if (joined.Area() <= both + both / 8) {
+        open_ = joined;
+        return;
+    }
     for (int i = count_ - 1; i >= 0; --i)
         if (boxes_[i].Contains(b)) return;
+    Close(open_);
+    open_ = b;
+}
+
+void KitBoxList::Close(const KitBox& b) {
     // Boxes the new one covers go.
     int kept = 0;
     for (int i = 0; i < count_; ++i)
         if (!b.Contains(boxes_[i])) boxes_[kept++] = boxes_[i];
     count_ = kept;
-    if (count_ < kMax) {
+    if (count_ < kMax - 1) {
         boxes_[count_++] = b;
         return;
     }
     int best = 0;
     long bestGrowth = -1;
     for (int i = 0; i < count_; ++i) {
-        const KitBox& o = boxes_[i];
-        const KitBox joined{std::min(o.x1, b.x1), std::min(o.y1, b.y1), std::max(o.x2, b.x2), std::max(o.y2, b.y2)};
-        const long growth = joined.Area() - o.Area();
+        const long growth = Joined(boxes_[i], b).Area() - boxes_[i].Area();
         if (bestGrowth < 0 || growth < bestGrowth) {
             best = i;
             bestGrowth = growth;
         }
     }
-    KitBox& o = boxes_[best];
-    o = KitBox{std::min(o.x1, b.x1), std::min(o.y1, b.y1), std::max(o.x2, b.x2), std::max(o.y2, b.y2)};
+    boxes_[best] = Joined(boxes_[best], b);
 }
 
 // ------------------------------------------------------------------------------------------------ rows
@@ -181,9 +203,11 @@ void KitPresentIfChanged() {
             ComposeBox(k.shown, k.overlay[i]);
             changed.Add(k.overlay[i]);
         }
+        for (int i = 0; i < k.moved.Count(); ++i) changed.Add(k.moved[i]);
     }
     k.composeAll = false;
     k.dirty.Clear();
+    k.moved.Clear();
     KitDrawOverlay(k.shown, s.width, s.height, &k.overlay);
     for (int i = 0; i < k.overlay.Count(); ++i) changed.Add(k.overlay[i]);
     k.device->Present(k.shown, s.width, s.height, changed);

@@ -26,24 +26,38 @@ struct KitBox {
     bool Empty() const { return x1 > x2 || y1 > y2; }
     long Area() const { return Empty() ? 0 : long(x2 - x1 + 1) * (y2 - y1 + 1); }
     bool Contains(const KitBox& b) const { return b.x1 >= x1 && b.x2 <= x2 && b.y1 >= y1 && b.y2 <= y2; }
+    bool Meets(const KitBox& b) const { return b.x1 <= x2 && b.x2 >= x1 && b.y1 <= y2 && b.y2 >= y1; }
 };
 
-// A few boxes that together cover what changed (they may overlap). A box inside one already listed adds
-// nothing; when the list is full a new box is joined to the one it grows least, so the list stays short
-// and its upkeep costs a few comparisons per primitive drawn.
+// A few boxes that together cover what changed (they may overlap). Boxes drawn one after another next to
+// each other (the runs of a line of text, the lines of a view) are gathered into one open box while that
+// wastes little; a box that does not fit it closes it into the list. A box inside one already listed adds
+// nothing; when the list is full a box is joined to the one it grows least. So the list stays short and
+// its upkeep costs a comparison or two per primitive drawn.
 class KitBoxList {
 public:
     static constexpr int kMax = 16;
-    void Clear() { count_ = 0; }
-    bool Empty() const { return count_ == 0; }
-    int Count() const { return count_; }
-    const KitBox& operator[](int i) const { return boxes_[i]; }
+    void Clear() {
+        count_ = 0;
+        open_ = KitBox{};
+    }
+    bool Empty() const { return count_ == 0 && open_.Empty(); }
+    int Count() const { return count_ + (open_.Empty() ? 0 : 1); }
+    const KitBox& operator[](int i) const { return i < count_ ? boxes_[i] : open_; }
     void Add(const KitBox& b);
     void Add(int x1, int y1, int x2, int y2) { Add(KitBox{x1, y1, x2, y2}); }
+    bool Meets(const KitBox& b) const {
+        for (int i = 0; i < Count(); ++i)
+            if ((*this)[i].Meets(b)) return true;
+        return false;
+    }
 
 private:
-    KitBox boxes_[kMax];
+    void Close(const KitBox& b);  // into the list, of at most kMax - 1 boxes
+
+    KitBox boxes_[kMax - 1];
     int count_ = 0;
+    KitBox open_;
 };
 
 // A display device: where the picture goes and where input comes from.
@@ -102,6 +116,7 @@ struct KitState {
     // Outside those boxes and the overlay's, shown holds the pixels without overlay.
     bool composeAll = true;
     KitBoxList dirty;
+    KitBoxList moved;    // where shown was brought up to date by copying it along with the screen
     KitBoxList overlay;  // where the overlay last drawn into shown lies
 
     std::unique_ptr<KitDevice> device;
@@ -149,6 +164,10 @@ inline void KitMarkScreenBox(int x1, int y1, int x2, int y2) {
     k.screenChanged = true;
     if (x1 <= x2 && y1 <= y2) k.dirty.Add(x1, y1, x2, y2);
 }
+
+// A horizontal run x1..x2 (x1 <= x2) on row y of c, clipped, not counted as a change: for callers that
+// draw many runs inside a box they count once.
+void KitSpan(GrContext* c, int x1, int x2, int y, GrColor col);
 
 RGB8 KitValueToRGB(GrColor v);                     // a pixel value of the current mode as red, green, blue
 // One run of n pixel values as 0xRRGGBB: through lut (256 entries) after masking with mask in the palette

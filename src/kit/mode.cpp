@@ -143,6 +143,7 @@ int GrSetMode(int kind, int width, int height, long colors) {
     k.shown.clear();  // nothing of the new mode has been shown yet
     k.composeAll = true;
     k.dirty.Clear();
+    k.moved.Clear();
     k.overlay.Clear();
     k.current = nullptr;
     DefaultPalette(k);

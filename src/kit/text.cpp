@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -357,6 +358,10 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
     const int cy1 = target ? target->cy1 : 0, cy2 = target ? target->cy2 : -1;
     const bool lineOut = cx1 <= cx2 && cy1 <= cy2 && (y + h - 1 < cy1 || y > cy2);
     bool passedInk = false;
+    // The runs of a glyph row are drawn uncounted and their box counted once at the end: one change per
+    // string instead of one per run keeps the list of changed boxes short and cheap to keep.
+    GrContext* const into = const_cast<GrContext*>(target);
+    int inkX1 = INT_MAX, inkY1 = INT_MAX, inkX2 = INT_MIN, inkY2 = INT_MIN;
     int pen = x;
     for (int i = 0; i < len; ++i) {
         const Glyph& g = GlyphOf(f, s[i]);
@@ -381,13 +386,23 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
                 while (end < g.w && bits[end]) ++end;
                 const int px = pen + (g.left + c) * mx, py = y + row * my;
                 const int last = pen + (g.left + end - 1) * mx + mx - 1;
-                if (my == 1) GrHLine(px, last, py, fg);
-                else GrFilledBox(px, py, last, py + my - 1, fg);
+                if (my == 1 && into) {
+                    KitSpan(into, px, last, py, fg);
+                    inkX1 = std::min(inkX1, px);
+                    inkX2 = std::max(inkX2, last);
+                    inkY1 = std::min(inkY1, py);
+                    inkY2 = std::max(inkY2, py);
+                } else {
+                    GrFilledBox(px, py, last, py + my - 1, fg);
+                }
                 c = end;
             }
         }
         pen += g.advance * mx;
     }
+    if (inkX1 <= inkX2 && into->isScreen)
+        KitMarkScreenBox(std::max(inkX1, into->cx1), std::max(inkY1, into->cy1), std::min(inkX2, into->cx2),
+                         std::min(inkY2, into->cy2));
     if (passedInk && target && target->isScreen) KitMarkChanged();
     if (opt->fgColor & GrUNDERLINE) {
         const int row = std::min(f.baseline + 1, f.height - 1);
