@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -399,6 +400,57 @@ TEST_F(ScrollerTest, DamageNotYetRepaintedIsNeverMovedAndTheClipIsPutBack) {
     GrResetClipBox();
     Settle();
     EXPECT_EQ(DifferenceFromFreshRepaint(), "");
+}
+
+// Random steps, pages, drags and shifted keys, with the pointer (and so the cursor) now over the lifts, now
+// over the text, and now and then something drawn elsewhere first: after each, the picture the kit shows
+// (moved along with each copy, not composed again) is the screen composed afresh, and now and then the
+// screen is what a full repaint gives.
+TEST_F(ScrollerTest, RandomScrollsShowWhatIsComposedAndRepaintedAfresh) {
+    TTestText* text = AddText(400);
+    std::mt19937 rng(1313);
+    auto r = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const TPoint arrows[] = {ScreenOf(down->nextButton) + TPoint(6, 6), ScreenOf(down->prevButton) + TPoint(6, 6),
+                             ScreenOf(across->nextButton) + TPoint(6, 6), ScreenOf(across->prevButton) + TPoint(6, 6)};
+    const int keys[] = {kbPgDn, kbPgUp, kbLeft, kbRight, kbUp, kbDown, kbHome, kbEnd};
+    const TPoint t = ScreenOf(text);
+    int moved = 0;
+    for (int step = 0; step < 240; ++step) {
+        const int16_t x0 = text->scrollX, y0 = text->scrollY;
+        if (r(0, 5) == 0) {  // drawn elsewhere and shown first, or drawn and not yet shown
+            GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
+            const int16_t x = int16_t(r(0, 60)), y = int16_t(r(0, 400));
+            const TRect b(x, y, int16_t(x + r(0, 30)), int16_t(y + r(0, 70)));
+            GrFilledBox(b.a.x, b.a.y, b.b.x, b.b.y, LibraryColors[r(0, 4)]);
+            desktop->Invalidate(b);
+            if (r(0, 1)) GrPresent();
+        }
+        HeadlessAdvanceClock(DoubleClickLimit + 1);
+        switch (r(0, 2)) {
+            case 0: HeadlessPushClick(arrows[r(0, 3)].x, arrows[r(0, 3)].y); break;
+            case 1: {
+                HeadlessPushMove(t.x + r(0, RectWidth(text->bounds) - 1), t.y + r(0, RectHeight(text->bounds) - 1));
+                HeadlessSetShift(kbLeftShift);
+                HeadlessPushKey(0x100 + (keys[r(0, 7)] >> 8));
+                break;
+            }
+            default: {
+                const TPoint o = ScreenOf(down);
+                const TPoint p(int16_t(o.x + 7), int16_t(o.y + down->thumbPos + 3));
+                QueueDrag(p, TPoint(p.x, int16_t(p.y + r(-30, 30))));
+                break;
+            }
+        }
+        Settle();
+        HeadlessSetShift(0);
+        GrPresent();
+        moved += text->scrollX != x0 || text->scrollY != y0;
+        ASSERT_EQ(HeadlessShownRGB(), HeadlessScreenRGB(true)) << "step " << step;
+        if (step % 40 == 39) {
+            ASSERT_EQ(DifferenceFromFreshRepaint(), "") << "step " << step;
+        }
+    }
+    EXPECT_GT(moved, 120);
 }
 
 TEST_F(ScrollerTest, PartlyOffTheScreenTheViewIsRepaintedWhole) {
