@@ -538,19 +538,21 @@ bool Read(TScreenZone *region, std::vector<Box> &list) {
     return region->normalStamp != 0 && StampOf(list) == region->normalStamp;
 }
 
-// The region's nodes take the rectangles of the list in order; nodes left over are destroyed, missing ones
-// appended (linked after the last one, not found again from the head each time). The region is stamped normal.
-void WriteBack(TScreenZone *region, const std::vector<Box> &list) {
+// The region's nodes take the rectangles of the list in order (rectOf gives each as a TRect); nodes left over
+// are destroyed, missing ones appended (linked after the last one, not found again from the head each time).
+// The region carries the stamp given.
+template <class List, class RectOf>
+void WriteNodes(TScreenZone *region, const List &list, RectOf rectOf, uint64_t stamp) {
     size_t k = 0;
     TScreenZone *node = First(region), *last = nullptr;
-    for (; node && k < list.size(); last = node, node = Next(node), k++) node->rect = ToRect(list[k]);
+    for (; node && k < list.size(); last = node, node = Next(node), k++) node->rect = rectOf(list[k]);
     while (node) {
         TScreenZone *following = Next(node);
         delete node;
         node = following;
     }
     for (; k < list.size(); k++) {
-        TScreenZone *added = new TScreenZone(ToRect(list[k]));
+        TScreenZone *added = new TScreenZone(rectOf(list[k]));
         if (!last) {
             region->Add(added);
         } else {
@@ -560,7 +562,12 @@ void WriteBack(TScreenZone *region, const std::vector<Box> &list) {
         }
         last = added;
     }
-    region->normalStamp = StampOf(list);
+    region->normalStamp = stamp;
+}
+
+// The region takes the boxes of the list and is stamped normal.
+void WriteBack(TScreenZone *region, const std::vector<Box> &list) {
+    WriteNodes(region, list, [](const Box &b) { return ToRect(b); }, StampOf(list));
 }
 
 }  // namespace
@@ -671,26 +678,7 @@ namespace {
 
 // The region's nodes take the rectangles in order, as WriteBack does.
 void WriteRects(TScreenZone *region, const std::vector<TRect> &rects, uint64_t stamp) {
-    size_t k = 0;
-    TScreenZone *node = First(region), *last = nullptr;
-    for (; node && k < rects.size(); last = node, node = Next(node), k++) node->rect = rects[k];
-    while (node) {
-        TScreenZone *following = Next(node);
-        delete node;
-        node = following;
-    }
-    for (; k < rects.size(); k++) {
-        TScreenZone *added = new TScreenZone(rects[k]);
-        if (!last) {
-            region->Add(added);
-        } else {
-            added->parent = region;
-            added->previous = last;
-            last->next = added;
-        }
-        last = added;
-    }
-    region->normalStamp = stamp;
+    WriteNodes(region, rects, [](const TRect &r) { return r; }, stamp);
 }
 
 }  // namespace
