@@ -131,7 +131,8 @@ void ReadString(TStream &stream, char *&text);
 
 // The atom as a T (a class of the tree), or null: what dynamic_cast<T*> gives. The tree walks of painting,
 // region building and dispatch ask it for every node, and a search of the class hierarchy per node was most of
-// a mouse move; so the answer is kept per class met (a few dozen at most) and looked up by the atom's type.
+// a mouse move; so the answer is kept per class met (a few dozen at most), in a small table indexed by the
+// type's address, found in one or two probes.
 template <class T>
 T *AtomCast(TAtom *atom) {
     if (!atom) return nullptr;
@@ -139,12 +140,17 @@ T *AtomCast(TAtom *atom) {
         const std::type_info *type;
         bool is;
     };
-    static Known known[64];
-    static int count = 0;
+    constexpr unsigned kSize = 128;  // a power of two, well above the number of classes
+    static Known known[kSize];
     const std::type_info *type = &typeid(*atom);
-    for (int i = 0; i < count; ++i)
-        if (known[i].type == type) return known[i].is ? static_cast<T *>(atom) : nullptr;
-    T *result = dynamic_cast<T *>(atom);
-    if (count < 64) known[count++] = Known{type, result != nullptr};
-    return result;
+    unsigned at = unsigned(reinterpret_cast<uintptr_t>(type) >> 4) & (kSize - 1);
+    for (unsigned probe = 0; probe < kSize; ++probe, at = (at + 1) & (kSize - 1)) {
+        if (known[at].type == type) return known[at].is ? static_cast<T *>(atom) : nullptr;
+        if (!known[at].type) {
+            T *result = dynamic_cast<T *>(atom);
+            known[at] = Known{type, result != nullptr};
+            return result;
+        }
+    }
+    return dynamic_cast<T *>(atom);
 }
