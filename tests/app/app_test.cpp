@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/atom.h"
 #include "core/basic.h"
 #include "core/trace.h"
+#include "frames/stdwindow.h"
+#include "gadgets/button.h"
+#include "graphics/zone.h"
 #include "support/files.h"
 
 namespace {
@@ -106,6 +112,30 @@ TEST_F(AppTest, RegisterLogListsEveryClassAtItsFixedId) {
               "0023 - TPerfViewer\n0024 - TToolWindow\n0025 - TPhaseWindow\n0026 - TCommandViewer\n"
               "0027 - TCommandEdit\n0028 - TCommandWindow\n0029 - TColorView\n002A - TColorHSView\n"
               "002B - TColorEdit\n002C - TApp\n");
+}
+
+// The cached downcasts of the tree walks answer as dynamic_cast does for every class of the toolkit, asked
+// in a shuffled order and again once every answer is kept.
+TEST_F(AppTest, TreeDowncastsAnswerAsDynamicCastForEveryClass) {
+    testing::internal::CaptureStdout();
+    TApp* app = new TApp("/opt/apps/quindle");
+    std::vector<TAtom*> built;
+    for (uint16_t id = 0; id < uint16_t(KnownClassCount); ++id)
+        if (TAtom* prototype = RegisteredPrototype(id)) built.push_back(prototype->Build());
+    ASSERT_EQ(built.size(), size_t(KnownClassCount));
+    std::mt19937 rng(45);
+    for (int round = 0; round < 2; ++round) {
+        std::shuffle(built.begin(), built.end(), rng);
+        for (TAtom* a : built) {
+            EXPECT_EQ(AsObject(a), dynamic_cast<TObject*>(a)) << a->className;
+            EXPECT_EQ(AsZone(a), dynamic_cast<TZone*>(a)) << a->className;
+            EXPECT_EQ(AtomCast<TStdWindow>(a), dynamic_cast<TStdWindow*>(a)) << a->className;
+            EXPECT_EQ(AtomCast<TButton>(a), dynamic_cast<TButton*>(a)) << a->className;
+        }
+    }
+    for (TAtom* a : built) delete a;
+    delete app;
+    testing::internal::GetCapturedStdout();
 }
 
 }  // namespace
