@@ -861,6 +861,90 @@ TEST_F(BoxesTest, StoredGroupOfBoxesLoadsBackWithTheObjectsAfterIt) {
     std::remove(path.c_str());
 }
 
+// The whole stream of a group holding a check box and a radio box, field by field: head, children, then each
+// class level's fields, base first; 16-bit values as four bytes sign-extended, texts counted.
+TEST_F(BoxesTest, StoredGroupIsItsBytesFieldByField) {
+    const std::string path = StreamPath();
+    TGroupBox g(5, 6, 200, 120, "Style");
+    auto* check = new TCheckBox(10, 20, 150, bsAnyCase | bsShiftHotKey, 0x8001, "&Bold");
+    auto* radio = new TRadioBox(10, 48, 150, bsDisabled, 0xFFFE, "R&ound");
+    g.Add(check);
+    g.Add(radio);
+    g.value = 0x1234;  // not stored
+    ErrorCode = 0;
+    {
+        TStream out(path.c_str(), smWrite);
+        g.Store(out);
+    }
+    ASSERT_EQ(ErrorCode, 0);
+
+    std::vector<uint8_t> want;
+    auto u16 = [&](uint16_t v) {
+        want.push_back(uint8_t(v));
+        want.push_back(uint8_t(v >> 8));
+    };
+    auto i32 = [&](int32_t v) {
+        for (int i = 0; i < 4; ++i) want.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+    };
+    auto text = [&](const char* t) {
+        u16(uint16_t(std::strlen(t)));
+        for (const char* c = t; *c; ++c) want.push_back(uint8_t(*c));
+    };
+    auto rect = [&](const TRect& r) {
+        for (int16_t v : {r.a.x, r.a.y, r.b.x, r.b.y}) i32(v);
+    };
+    auto zone = [&](TZone& z) {
+        i32(int16_t(z.state));
+        i32(int16_t(z.options));
+        rect(z.bounds);
+        rect(z.client);
+    };
+    auto item = [&](TItemBox& b, const char* label) {
+        zone(b);
+        i32(b.command);
+        i32(int16_t(b.hotKey));
+        i32(int16_t(b.style));
+        text(label);
+    };
+    u16(TGroupBox::ClassId);
+    i32(2);
+    u16(TCheckBox::ClassId);
+    i32(0);
+    item(*check, "&Bold");
+    i32(int32_t(0xFFFF8001));  // the mask, sign-extended
+    u16(TRadioBox::ClassId);
+    i32(0);
+    item(*radio, "R&ound");
+    i32(-2);  // the choice, sign-extended
+    zone(g);
+    text(" Style ");
+    // The fields as the boxes' constructors left them.
+    EXPECT_EQ(check->command, 0);
+    EXPECT_EQ(check->hotKey, 'B');
+    EXPECT_EQ(check->style, bsAnyCase | bsShiftHotKey);
+    EXPECT_EQ(radio->hotKey, 'o');
+    EXPECT_EQ(radio->style, 0);
+    EXPECT_TRUE(radio->GetState(sfDisabled));
+    EXPECT_EQ(ReadFileBytes(path), want);
+
+    // And loaded back, the same bytes again.
+    {
+        TStream in(path.c_str(), smRead);
+        TAtom* loaded = LoadObject(in);
+        ASSERT_EQ(ErrorCode, 0);
+        ASSERT_NE(loaded, nullptr);
+        const std::string again = path + ".again";
+        {
+            TStream out(again.c_str(), smWrite);
+            loaded->Store(out);
+        }
+        EXPECT_EQ(ReadFileBytes(again), want);
+        delete loaded;
+        std::remove(again.c_str());
+    }
+    std::remove(path.c_str());
+}
+
 TEST(BoxesModule, StartAndCloseLeaveTheRegisterAsItIs) {
     StartGadgets();
     const int16_t before = RegisterCount;
