@@ -731,10 +731,18 @@ float TEditReal::Value() {
     const std::from_chars_result read = std::from_chars(p, end, value, std::chars_format::general);
     if (read.ec == std::errc::invalid_argument) return 0.0f;  // no number: a sign, a separator, an 'E'
     if (read.ec == std::errc::result_out_of_range) {
-        // Too small comes with a negative exponent and reads as 0; too large as the largest real.
-        const char* e = static_cast<const char*>(std::memchr(p, 'e', size_t(read.ptr - p)));
-        if (!e) e = static_cast<const char*>(std::memchr(p, 'E', size_t(read.ptr - p)));
-        value = (e && e[1] == '-') ? 0.0f : FLT_MAX;
+        // Too small reads as 0, too large as the largest real. Which side, the wider reading tells: a long
+        // line can write a tiny number without an exponent, or a huge one with a negative exponent.
+        double wide = 0.0;
+        if (std::from_chars(p, end, wide, std::chars_format::general).ec == std::errc()) {
+            value = std::fabs(wide) > double(FLT_MAX) ? FLT_MAX : 0.0f;
+        } else {
+            // Out of the wide range too: no line is long enough for its digits alone to get there, so
+            // the exponent's sign decides.
+            const char* e = static_cast<const char*>(std::memchr(p, 'e', size_t(read.ptr - p)));
+            if (!e) e = static_cast<const char*>(std::memchr(p, 'E', size_t(read.ptr - p)));
+            value = (e && e[1] == '-') ? 0.0f : FLT_MAX;
+        }
     } else if (std::isnan(value)) {
         value = 0.0f;
     } else if (std::isinf(value)) {

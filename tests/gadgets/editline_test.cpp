@@ -446,6 +446,24 @@ TEST_F(EditLineTest, RealTextsWithoutANumberOrOutOfRange) {
         line->GetData(back.data());
         EXPECT_EQ(FromRecord(back), c.value) << c.text;
     }
+    // A longer line can hold a number too small without an exponent, or too large with a negative one:
+    // each is out of a real's range on its own side.
+    line->SetMaxLength(EditMaxLength);
+    const std::string zeros(50, '0');
+    const struct {
+        std::string text;
+        float value;
+    } longer[] = {{"," + zeros + "1", 0.0f},         {"-," + zeros + "1", 0.0f},
+                  {"1" + zeros + "E-5", FLT_MAX},    {"-1" + zeros + "E-5", -FLT_MAX},
+                  {"," + zeros + "1E+2", 0.0f},      {"1" + zeros + "E-20", 1e30f},
+                  {"1E-1" + zeros, 0.0f},           {"1E1" + zeros, FLT_MAX}};
+    for (const auto& c : longer) {
+        line->ReplaceText(c.text.c_str());
+        ASSERT_EQ(line->text, c.text);
+        std::vector<uint8_t> back(4, 0xEE);
+        line->GetData(back.data());
+        EXPECT_EQ(FromRecord(back), c.value) << c.text;
+    }
     // A record that holds no finite number shows no text, which reads back as 0.
     for (uint32_t bits : {0x7FC00000u, 0x7F800000u, 0xFF800000u}) {
         const std::vector<uint8_t> record = Bytes({int(bits & 0xFF), int(bits >> 8 & 0xFF), int(bits >> 16 & 0xFF),
