@@ -131,13 +131,13 @@ TEST_F(StaticTextTest, DrawsItsTextInBlackOnMidGreyWithAmpersandsAsTheyAre) {
 
     // The same picture drawn by hand: mid grey, then the plain text in black at (0, 2).
     GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
-    GrFilledBox(x, y, x + w - 1, y + h - 1, LibraryColors[2]);
-    SystemFont->OutText(int16_t(x), int16_t(y + 2), "&Save as...", LibraryColors[0]);
+    GrFilledBox(x, y, x + w - 1, y + h - 1, LibraryColors[lcMidGrey]);
+    SystemFont->OutText(int16_t(x), int16_t(y + 2), "&Save as...", LibraryColors[lcBlack]);
     EXPECT_EQ(shown, Grab(x, y, w, h));
     int black = 0;
     for (uint32_t p : shown) {
-        EXPECT_TRUE(p == LibraryRGB(0) || p == LibraryRGB(2));
-        black += p == LibraryRGB(0);
+        EXPECT_TRUE(p == LibraryRGB(lcBlack) || p == LibraryRGB(lcMidGrey));
+        black += p == LibraryRGB(lcBlack);
     }
     EXPECT_GT(black, 20);
 }
@@ -155,8 +155,8 @@ TEST_F(StaticTextTest, LabelWithoutTextIsAPlainMidGreyRectangle) {
         desktop->Add(label);
         Settle();
         EXPECT_EQ(label->text, nullptr) << c.name;
-        for (uint32_t p : Grab(420, 300, c.width, 20)) ASSERT_EQ(p, LibraryRGB(2)) << c.name;
-        EXPECT_EQ(HeadlessPixelRGB(420 + c.width, 300), LibraryRGB(0)) << c.name;
+        for (uint32_t p : Grab(420, 300, c.width, 20)) ASSERT_EQ(p, LibraryRGB(lcMidGrey)) << c.name;
+        EXPECT_EQ(HeadlessPixelRGB(420 + c.width, 300), LibraryRGB(lcBlack)) << c.name;
         delete label;
         Settle();
     }

@@ -25,9 +25,9 @@ protected:
         const TPoint o = ScreenOf(viewer);
         const int h = RectHeight(viewer->bounds);
         int bar = 0;
-        while (bar < h && Pixel(o.x + i, o.y + h - 1 - bar) == LibraryRGB(1)) ++bar;
+        while (bar < h && Pixel(o.x + i, o.y + h - 1 - bar) == LibraryRGB(lcDarkGrey)) ++bar;
         for (int y = 0; y < h - bar; ++y)
-            if (Pixel(o.x + i, o.y + y) != LibraryRGB(2)) return -1;
+            if (Pixel(o.x + i, o.y + y) != LibraryRGB(lcMidGrey)) return -1;
         return bar;
     }
     std::vector<int> Bars(TPerfViewer* viewer) {
