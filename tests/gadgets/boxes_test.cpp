@@ -111,19 +111,10 @@ Square Overlay(Square s, const char* map, int w, int h, int at) {
 // The kit's code of a library key code.
 int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
 
-// A unique file for the running test.
+// A file of the test's own in the program's scratch folder.
 std::string StreamPath() {
-    return ::testing::TempDir() + "boxes_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-           ".stream";
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
-        std::fclose(f);
-    }
-    return bytes;
+    return ProgramScratch().File(std::string("boxes_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stream");
 }
 
 // The window lies at (100, 80); the group at (10, 10) inside it, so its boxes at (10, 20 + 28 i) show on the
@@ -795,7 +786,7 @@ TEST_F(BoxesTest, StoredGroupOfBoxesLoadsBackWithTheObjectsAfterIt) {
         root.Store(out);
     }
     ASSERT_EQ(ErrorCode, 0);
-    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
 
     {
         TStream in(path.c_str(), smRead);
@@ -847,10 +838,7 @@ TEST_F(BoxesTest, StoredGroupOfBoxesLoadsBackWithTheObjectsAfterIt) {
 
     // Every cut of the stream ends in an error and no object.
     for (size_t n = 0; n < bytes.size(); n += 5) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (n) std::fwrite(bytes.data(), 1, n, f);
-        std::fclose(f);
+        ASSERT_TRUE(WriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n))));
         ErrorCode = 0;
         TStream in(path.c_str(), smRead);
         TAtom* loaded = LoadObject(in);

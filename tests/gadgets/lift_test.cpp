@@ -14,10 +14,10 @@ namespace {
 // The kit's code of a library key code.
 int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
 
-// A unique file for the running test.
+// A file of the test's own in the program's scratch folder.
 std::string StreamPath() {
-    return ::testing::TempDir() + "lift_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-           ".stream";
+    return ProgramScratch().File(std::string("lift_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stream");
 }
 
 // The window lies at (100, 80), 300 by 200. A vertical lift over all of it is the 14 columns at x = 286 of

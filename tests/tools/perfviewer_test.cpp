@@ -114,7 +114,7 @@ TEST_F(PerfViewerTest, ViewerWithoutSamplesTakesNoneAndStaysMidGrey) {
     EXPECT_EQ(plain->maxSample, 0);
     EXPECT_EQ(Bars(plain), std::vector<int>(30, 0));
 
-    const std::string path = ::testing::TempDir() + "perfviewer_stored.stream";
+    const std::string path = ProgramScratch().File("perfviewer_stored.stream");
     TPerfViewer stored(0, 0, 30, 20);
     stored.AddSample(3);
     {
