@@ -8,7 +8,8 @@
 TEST(Hello, GreetOpensAWindowAndQuitEndsTheRun) {
     TTestSession ui;                                // before the application
     THelloApp& app = ui.Start<THelloApp>("hello");  // started, its first picture painted
-    const uint32_t black = TTestSession::Rgb(LibraryColors[0]), grey = TTestSession::Rgb(LibraryColors[2]);
+    const uint32_t black = TTestSession::Rgb(LibraryColors[lcBlack]);
+    const uint32_t grey = TTestSession::Rgb(LibraryColors[lcMidGrey]);
     EXPECT_EQ(ui.Pixel(250, 230), black);           // the desktop
     EXPECT_TRUE(ui.Key(kbF3));                      // the key, then the loop until idle
     EXPECT_EQ(app.greetings, 1);

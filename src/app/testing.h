@@ -8,7 +8,7 @@
 //         THelloApp& app = ui.Start<THelloApp>("hello");
 //         EXPECT_TRUE(ui.Key(kbF3));               // the key, then the loop until idle
 //         EXPECT_EQ(app.greetings, 1);
-//         EXPECT_EQ(ui.Pixel(250, 230), TTestSession::Rgb(LibraryColors[2]));  // the new window's face
+//         EXPECT_EQ(ui.Pixel(250, 230), TTestSession::Rgb(LibraryColors[lcMidGrey]));  // the new window's face
 //     }                                            // the application closed, the folder gone
 //
 // One session at a time, in one thread. The screen saver is kept away (its delay is the longest there is).
@@ -98,7 +98,7 @@ public:
     std::vector<uint32_t> Screen(bool withCursor = false) const;  // row by row from the top left
     // Pixels of that colour in the rectangle (corners included, cut to the screen).
     long CountPixels(uint32_t rgb, int x1, int y1, int x2, int y2) const;
-    // How a colour value shows in the current mode, as 0xRRGGBB: Rgb(LibraryColors[4]) is white.
+    // How a colour value shows in the current mode, as 0xRRGGBB: Rgb(LibraryColors[lcWhite]) is white.
     static uint32_t Rgb(GrColor color);
     // The screen as shown, cursor included, as a PNG. False when it cannot be written.
     bool SaveShot(const std::string& path) const;

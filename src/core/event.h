@@ -1,6 +1,7 @@
 // The event record that carries every input, timer tick and command through the object tree,
 // with the event kinds, key codes and command numbers the library uses.
-// Header only: the core's TObject holds one by value and kavro_core does not link this folder.
+// Header only: TObject holds one by value, and the kit, which does not link kavro_core, takes its keyboard
+// flags.
 #pragma once
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/basic.h"
+#include "core/event.h"
 #include "platform/hooks.h"
 
 namespace {
@@ -25,8 +26,8 @@ void KeyToLower(int16_t& key) { Lower(key); }
 // The Insert toggle is the library's own InsertMode, flipped by the shell on the Insert key; the device's
 // flags give the rest of the byte.
 uint16_t ShiftState() {
-    const uint16_t live = kavro::PlatformShiftState() & 0x7F;
-    return uint16_t(live | (InsertMode ? 0x80 : 0));
+    const uint16_t live = kavro::PlatformShiftState() & 0xFF & ~kbInsState;
+    return uint16_t(live | (InsertMode ? kbInsState : 0));
 }
 
 char* CopyText(const char* text) {

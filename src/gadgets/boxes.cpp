@@ -211,7 +211,7 @@ void TGroupBox::Draw(const TRect&) {
     if (title && SystemFont) {
         // The title's own background breaks the groove's top edge.
         SetColour(lcBlack);
-        SystemFont->SetBackgroundIndex(2);
+        SystemFont->SetBackgroundIndex(lcMidGrey);
         DrawText(10, 0, title, SystemFont);
         SystemFont->SetBackground(GrNOCOLOR);
     }

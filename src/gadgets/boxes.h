@@ -73,7 +73,7 @@ public:
     // The square's frame, the label beside it, the mark, the focus outline.
     void Draw(const TRect& clip) override;
 
-    // Slot 38: the outline around the label that shows the focus.
+    // The outline around the label that shows the focus.
     virtual void DrawFocus(int16_t offset);
 
     // The group box the box lives in, or null when its parent is none (then the box shows no mark and a

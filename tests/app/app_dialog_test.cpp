@@ -17,6 +17,7 @@
 #include "gadgets/statictext.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "support/files.h"
 #include "windows/desktop.h"
 
 namespace {
@@ -60,8 +61,6 @@ public:
 class AppDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kavro-appdialog-XXXXXX";
-        dir = mkdtemp(pattern);
         setenv("KAVRO_TRACE", (dir + "/trace.txt").c_str(), 1);
         setenv("KAVROPATH", dir.c_str(), 1);
         setenv("KAVRO_VIDEO", "headless", 1);
@@ -74,9 +73,9 @@ protected:
         testing::internal::GetCapturedStdout();
         unsetenv("KAVRO_TRACE");
         TraceMode = 0;
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
-    std::string dir;
+    ScratchFolder folder{"appdialog"};
+    const std::string dir = folder.Path();
     DialogApp* app = nullptr;
 };
 

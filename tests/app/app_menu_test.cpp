@@ -102,14 +102,14 @@ TEST_F(AppMenuTest, StartBuildsTheMenuBarAndAltQEndsTheRun) {
     Pump(app);
     const int bx = MenuBar->bounds.a.x, by = MenuBar->bounds.a.y;
     EXPECT_TRUE(MenuBar->GetState(sfSelected));
-    EXPECT_EQ(HeadlessPixelRGB(bx + 6, by + 6), LibraryRGB(1));
+    EXPECT_EQ(HeadlessPixelRGB(bx + 6, by + 6), LibraryRGB(lcDarkGrey));
     int white = 0;
     for (int y = by + 5; y < by + 25; ++y)
-        for (int x = bx + 5; x < MenuBar->bounds.b.x - 5; ++x) white += HeadlessPixelRGB(x, y) == LibraryRGB(4);
+        for (int x = bx + 5; x < MenuBar->bounds.b.x - 5; ++x) white += HeadlessPixelRGB(x, y) == LibraryRGB(lcWhite);
     EXPECT_GT(white, 20);
-    EXPECT_EQ(HeadlessPixelRGB(bx + 7, by + 26), LibraryRGB(2));
-    EXPECT_EQ(HeadlessPixelRGB(300, 300), LibraryRGB(0));
-    EXPECT_EQ(HeadlessPixelRGB(MenuBar->bounds.b.x + 3, by + 10), LibraryRGB(0));
+    EXPECT_EQ(HeadlessPixelRGB(bx + 7, by + 26), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(HeadlessPixelRGB(300, 300), LibraryRGB(lcBlack));
+    EXPECT_EQ(HeadlessPixelRGB(MenuBar->bounds.b.x + 3, by + 10), LibraryRGB(lcBlack));
 
     HeadlessPushKey(KitKey(kbAltQ));
     app->Run();  // returns only when the quit went through

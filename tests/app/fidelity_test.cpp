@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "core/atom.h"
 #include "core/trace.h"
+#include "support/files.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ public:
 class AppState : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kavro-appstate-XXXXXX";
-        dir = mkdtemp(pattern);
         setenv("KAVRO_TRACE", (dir + "/trace.txt").c_str(), 1);
         setenv("KAVROPATH", dir.c_str(), 1);
         ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
@@ -37,7 +36,8 @@ protected:
         TraceMode = 0;
         DoubleClickLimit = DefaultDoubleClickLimit;
     }
-    std::string dir;
+    ScratchFolder folder{"appstate"};
+    const std::string dir = folder.Path();
 };
 
 TEST_F(AppState, TheApplicationTakesTheShellStateAtItsStartAndKeepsIt) {

@@ -222,7 +222,7 @@ TEST_F(SessionTest, TheClockRunsTurnByTurnAndTheScreenSaverStaysAway) {
     EXPECT_EQ(app.commands, std::vector<int32_t>{cmLaterTest});
     // Two minutes without input: the menu bar is still on the screen, not the saver's black.
     const uint32_t bar = ui.Pixel(11, 11);
-    EXPECT_NE(bar, TTestSession::Rgb(LibraryColors[0]));
+    EXPECT_NE(bar, TTestSession::Rgb(LibraryColors[lcBlack]));
     EXPECT_TRUE(ui.AdvanceClock(12000));
     EXPECT_EQ(ui.Pixel(11, 11), bar);
 }
@@ -231,17 +231,17 @@ TEST_F(SessionTest, ThePictureIsReadAndSavedAsShown) {
     // The first picture: the menu bar's dark-grey title bar at the top left, on the black desktop.
     EXPECT_EQ(ui.Width(), GrSizeX());
     EXPECT_EQ(ui.Height(), GrSizeY());
-    EXPECT_EQ(ui.Pixel(11, 11), TTestSession::Rgb(LibraryColors[1]));
-    EXPECT_EQ(ui.Pixel(400, 300), TTestSession::Rgb(LibraryColors[0]));
+    EXPECT_EQ(ui.Pixel(11, 11), TTestSession::Rgb(LibraryColors[lcDarkGrey]));
+    EXPECT_EQ(ui.Pixel(400, 300), TTestSession::Rgb(LibraryColors[lcBlack]));
     EXPECT_EQ(ui.Pixel(-1, 0), 0u);
-    EXPECT_EQ(TTestSession::Rgb(LibraryColors[4]), 0xFFFFFFu);
+    EXPECT_EQ(TTestSession::Rgb(LibraryColors[lcWhite]), 0xFFFFFFu);
     const std::vector<uint32_t> screen = ui.Screen();
     ASSERT_EQ(screen.size(), size_t(ui.Width()) * size_t(ui.Height()));
     EXPECT_EQ(screen[size_t(11) * size_t(ui.Width()) + 11], ui.Pixel(11, 11));
     // Counting: a black square of the desktop, corners included, and a rectangle cut to the screen.
-    EXPECT_EQ(ui.CountPixels(TTestSession::Rgb(LibraryColors[0]), 400, 300, 409, 309), 100);
-    EXPECT_EQ(ui.CountPixels(TTestSession::Rgb(LibraryColors[0]), ui.Width() - 5, 300, ui.Width() + 50, 300), 5);
-    EXPECT_GT(ui.CountPixels(TTestSession::Rgb(LibraryColors[4]), 5, 5, 100, 30), 20);  // the title's text
+    EXPECT_EQ(ui.CountPixels(TTestSession::Rgb(LibraryColors[lcBlack]), 400, 300, 409, 309), 100);
+    EXPECT_EQ(ui.CountPixels(TTestSession::Rgb(LibraryColors[lcBlack]), ui.Width() - 5, 300, ui.Width() + 50, 300), 5);
+    EXPECT_GT(ui.CountPixels(TTestSession::Rgb(LibraryColors[lcWhite]), 5, 5, 100, 30), 20);  // the title's text
 
     // The shot is the screen with the cursor, as a PNG.
     const std::string shot = ui.Folder() + "/shot.png";
@@ -267,7 +267,7 @@ TEST_F(SessionTest, AModalRunTakesWhatWasQueuedBeforeIt) {
     EXPECT_EQ(app.answers, (std::vector<int32_t>{cmOK, cmCancel}));
     EXPECT_FALSE(ui.Ended());
     // Nothing is left of the dialog: the desktop is black where it was.
-    EXPECT_EQ(ui.Pixel(320, 200), TTestSession::Rgb(LibraryColors[0]));
+    EXPECT_EQ(ui.Pixel(320, 200), TTestSession::Rgb(LibraryColors[lcBlack]));
 }
 
 TEST(TestSession, AModalRunWithNothingQueuedEndsTheProgramInsteadOfWaiting) {

@@ -176,7 +176,7 @@ TEST_F(DialogTest, RecordIsTheChildrensRecordsEndToEnd) {
 }
 
 TEST_F(DialogTest, StoredDialogWithTwoGroupsLoadsBackWithTheSameRecordAndWhatFollows) {
-    const std::string path = ::testing::TempDir() + "dialog_stream.bin";
+    const std::string path = ProgramScratch().File("dialog_stream.bin");
     {
         TDialog dialog(40, 30, 300, 220, "Stored");
         AddChoices(&dialog);

@@ -42,21 +42,21 @@ TEST_F(InnerFrameTest, FrameIsASunkenBevelAroundItselfAndLeavesItsInsideAlone) {
     const TPoint o = ScreenOf(frame);
     const int w = RectWidth(frame->bounds), h = RectHeight(frame->bounds);
     // Outer top-left dark grey, inner black; inner bottom-right mid grey, outer light grey.
-    EXPECT_EQ(Pixel(o.x, o.y), LibraryRGB(1));
-    EXPECT_EQ(Pixel(o.x + w / 2, o.y), LibraryRGB(1));
-    EXPECT_EQ(Pixel(o.x, o.y + h / 2), LibraryRGB(1));
-    EXPECT_EQ(Pixel(o.x + 1, o.y + 1), LibraryRGB(0));
-    EXPECT_EQ(Pixel(o.x + w / 2, o.y + 1), LibraryRGB(0));
-    EXPECT_EQ(Pixel(o.x + w - 2, o.y + h / 2), LibraryRGB(2));
-    EXPECT_EQ(Pixel(o.x + w / 2, o.y + h - 1), LibraryRGB(3));
-    EXPECT_EQ(Pixel(o.x + w - 1, o.y + h / 2), LibraryRGB(3));
-    EXPECT_EQ(Pixel(o.x + w - 1, o.y + h - 1), LibraryRGB(3));
+    EXPECT_EQ(Pixel(o.x, o.y), LibraryRGB(lcDarkGrey));
+    EXPECT_EQ(Pixel(o.x + w / 2, o.y), LibraryRGB(lcDarkGrey));
+    EXPECT_EQ(Pixel(o.x, o.y + h / 2), LibraryRGB(lcDarkGrey));
+    EXPECT_EQ(Pixel(o.x + 1, o.y + 1), LibraryRGB(lcBlack));
+    EXPECT_EQ(Pixel(o.x + w / 2, o.y + 1), LibraryRGB(lcBlack));
+    EXPECT_EQ(Pixel(o.x + w - 2, o.y + h / 2), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(Pixel(o.x + w / 2, o.y + h - 1), LibraryRGB(lcLightGrey));
+    EXPECT_EQ(Pixel(o.x + w - 1, o.y + h / 2), LibraryRGB(lcLightGrey));
+    EXPECT_EQ(Pixel(o.x + w - 1, o.y + h - 1), LibraryRGB(lcLightGrey));
     // The inside is the window's face as it was: the frame draws nothing there.
     GrResetClipBox();
     GrFilledBox(o.x + 10, o.y + 10, o.x + 20, o.y + 20, LibraryColors[lcWhite]);
     frame->InvalidateAll();
     Settle();
-    EXPECT_EQ(Pixel(o.x + 15, o.y + 15), LibraryRGB(4));
+    EXPECT_EQ(Pixel(o.x + 15, o.y + 15), LibraryRGB(lcWhite));
 }
 
 TEST_F(InnerFrameTest, GrowingTheWindowStretchesTheFrameRightAndDown) {

@@ -307,7 +307,7 @@ TEST_F(PullDownTest, ACommandTwoLevelsDeepClosesBothAndPostsOnce) {
     ASSERT_EQ(deep->parent, desktop);
     EXPECT_EQ(Screen(deep->FirstChoice()).y, Screen(more).y);
 
-    EXPECT_NE(Pixel(deep->bounds.a.x + 30, deep->bounds.a.y + 12), LibraryRGB(0));
+    EXPECT_NE(Pixel(deep->bounds.a.x + 30, deep->bounds.a.y + 12), LibraryRGB(lcBlack));
     ClickEntry(go);
     EXPECT_EQ(shell->Count(4242), 1);
     EXPECT_EQ(deep->parent, nullptr);
@@ -317,7 +317,7 @@ TEST_F(PullDownTest, ACommandTwoLevelsDeepClosesBothAndPostsOnce) {
     EXPECT_EQ(more->GetState(sfHighlighted), 0);
     EXPECT_TRUE(bar->GetState(sfSelected));
     // The pull-downs are off the screen: the deeper one's title bar shows the desktop again.
-    EXPECT_EQ(Pixel(deep->bounds.a.x + 30, deep->bounds.a.y + 12), LibraryRGB(0));
+    EXPECT_EQ(Pixel(deep->bounds.a.x + 30, deep->bounds.a.y + 12), LibraryRGB(lcBlack));
 }
 
 TEST_F(PullDownTest, APressOutsideClosesTheChainAndIsConsumed) {
@@ -433,8 +433,8 @@ TEST_F(MenuTest, EntriesDrawHighlightTextAndLabel) {
     const TPoint q = Screen(quit);
     const int w = RectWidth(quit->bounds), h = RectHeight(quit->bounds);
     // A corner of the face and the bottom line, unlit.
-    EXPECT_EQ(Pixel(q.x, q.y), LibraryRGB(2));
-    EXPECT_EQ(Pixel(q.x + w - 1, q.y + h - 1), LibraryRGB(2));
+    EXPECT_EQ(Pixel(q.x, q.y), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(Pixel(q.x + w - 1, q.y + h - 1), LibraryRGB(lcMidGrey));
     // Black text somewhere in the left part, white nowhere.
     auto count = [&](int x1, int x2, uint32_t rgb) {
         int n = 0;
@@ -444,14 +444,14 @@ TEST_F(MenuTest, EntriesDrawHighlightTextAndLabel) {
     };
     const int labelW = SystemFont->TextWidth("Alt+Q");
     const int textEnd = q.x + 2 + SystemFont->MnemonicTextWidth("&Quit");
-    EXPECT_GT(count(q.x, textEnd, LibraryRGB(0)), 10);
+    EXPECT_GT(count(q.x, textEnd, LibraryRGB(lcBlack)), 10);
     // The label ends at w - 3, right-aligned.
-    EXPECT_GT(count(q.x + w - 3 - labelW, q.x + w - 3, LibraryRGB(0)), 10);
-    EXPECT_EQ(count(q.x + w - 2, q.x + w - 1, LibraryRGB(0)), 0);
+    EXPECT_GT(count(q.x + w - 3 - labelW, q.x + w - 3, LibraryRGB(lcBlack)), 10);
+    EXPECT_EQ(count(q.x + w - 2, q.x + w - 1, LibraryRGB(lcBlack)), 0);
     // The Q is underlined: a black run under the first letter.
     const int underlineRow = [&] {
         for (int y = q.y + h - 2; y > q.y; --y)
-            if (Pixel(q.x + 3, y) == LibraryRGB(0) && Pixel(q.x + 6, y) == LibraryRGB(0)) return y;
+            if (Pixel(q.x + 3, y) == LibraryRGB(lcBlack) && Pixel(q.x + 6, y) == LibraryRGB(lcBlack)) return y;
         return -1;
     }();
     EXPECT_GT(underlineRow, q.y + 8);
@@ -459,25 +459,26 @@ TEST_F(MenuTest, EntriesDrawHighlightTextAndLabel) {
     // Highlighted by the mouse: dark grey face, white text; the bottom line stays mid grey.
     MoveTo(q.x + 10, q.y + 5);
     EXPECT_TRUE(quit->GetState(sfHighlighted));
-    EXPECT_EQ(Pixel(q.x, q.y), LibraryRGB(1));
-    EXPECT_EQ(Pixel(q.x + w - 1, q.y + h - 1), LibraryRGB(2));
-    EXPECT_GT(count(q.x, textEnd, LibraryRGB(4)), 10);
+    EXPECT_EQ(Pixel(q.x, q.y), LibraryRGB(lcDarkGrey));
+    EXPECT_EQ(Pixel(q.x + w - 1, q.y + h - 1), LibraryRGB(lcMidGrey));
+    EXPECT_GT(count(q.x, textEnd, LibraryRGB(lcWhite)), 10);
     // Leaving takes the highlight away.
     MoveTo(400, 400);
     EXPECT_FALSE(quit->GetState(sfHighlighted));
-    EXPECT_EQ(Pixel(q.x, q.y), LibraryRGB(2));
+    EXPECT_EQ(Pixel(q.x, q.y), LibraryRGB(lcMidGrey));
 
     // Separator lines: dark grey over light grey, mid grey around them.
     const TPoint s = Screen(sep);
-    EXPECT_EQ(Pixel(s.x + 5, s.y + 1), LibraryRGB(2));
-    EXPECT_EQ(Pixel(s.x + 5, s.y + 2), LibraryRGB(1));
-    EXPECT_EQ(Pixel(s.x + 5, s.y + 3), LibraryRGB(3));
-    EXPECT_EQ(Pixel(s.x + 5, s.y + 4), LibraryRGB(2));
+    EXPECT_EQ(Pixel(s.x + 5, s.y + 1), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(Pixel(s.x + 5, s.y + 2), LibraryRGB(lcDarkGrey));
+    EXPECT_EQ(Pixel(s.x + 5, s.y + 3), LibraryRGB(lcLightGrey));
+    EXPECT_EQ(Pixel(s.x + 5, s.y + 4), LibraryRGB(lcMidGrey));
     // The disabled entry is engraved: light pixels where an enabled entry has only black text.
     const TPoint o = Screen(off);
     int light = 0;
     for (int y = o.y; y < o.y + 20; ++y)
-        for (int x = o.x; x < o.x + 40; ++x) light += Pixel(x, y) == LibraryRGB(4) || Pixel(x, y) == LibraryRGB(3);
+        for (int x = o.x; x < o.x + 40; ++x)
+            light += Pixel(x, y) == LibraryRGB(lcWhite) || Pixel(x, y) == LibraryRGB(lcLightGrey);
     EXPECT_GT(light, 5);
     // The mouse passing over a disabled entry does not light it.
     MoveTo(o.x + 10, o.y + 5);
@@ -495,11 +496,11 @@ TEST_F(MenuTest, AHighlightMovingOnRepaintsTheEntryItLeft) {
     Settle();
     bar->HandleKey(kbDown, 0);
     Settle();
-    EXPECT_EQ(Pixel(Screen(a).x, Screen(a).y), LibraryRGB(1));
+    EXPECT_EQ(Pixel(Screen(a).x, Screen(a).y), LibraryRGB(lcDarkGrey));
     bar->HandleKey(kbDown, 0);
     Settle();
-    EXPECT_EQ(Pixel(Screen(a).x, Screen(a).y), LibraryRGB(2));
-    EXPECT_EQ(Pixel(Screen(b).x, Screen(b).y), LibraryRGB(1));
+    EXPECT_EQ(Pixel(Screen(a).x, Screen(a).y), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(Pixel(Screen(b).x, Screen(b).y), LibraryRGB(lcDarkGrey));
 }
 
 TEST_F(MenuTest, RegisteredPrototypesBuildTheirOwnClass) {

@@ -424,7 +424,7 @@ TEST_F(WindowScreen, StoredStandardWindowLoadsBackWorking) {
         TWindowFrameCorner* c = CornerOf(window, n);
         ASSERT_NE(c, nullptr) << "corner " << n;
         EXPECT_NE(c->picture, nullptr);
-        EXPECT_EQ(c->cursorShape, n % 2 ? 2 : 3);
+        EXPECT_EQ(c->cursorShape, n % 2 ? csSizeNWSE : csSizeNESW);
     }
     TTitleBar* bar = window->TitleBar();
     ASSERT_NE(bar, nullptr);

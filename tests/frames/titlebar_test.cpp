@@ -132,7 +132,7 @@ TEST_P(TitleMove, TheWindowGoesWhereThePointerWent) {
     EXPECT_EQ(outlineAtWindow, RgbWhite);
     EXPECT_NE(outlineInside, RgbWhite);
     EXPECT_EQ(shapeDuring, 1);
-    EXPECT_EQ(CurrentCursorShape, 0);
+    EXPECT_EQ(CurrentCursorShape, csArrow);
     EXPECT_EQ(window->bounds, TRect(c.expect.x, c.expect.y, c.expect.x + 159, c.expect.y + 119));
     EXPECT_EQ(desktop->firstChild, static_cast<TAtom*>(window));
     // The old place is repainted as desktop, the new one as window.

@@ -61,7 +61,7 @@ TEST_P(WindowDrag, MovedWindowLeavesNoStalePixels) {
     const std::vector<uint32_t> afterLoop = HeadlessScreenRGB(false);
     // A pixel that nothing paints keeps this colour through the full repaint and shows as a difference.
     GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
-    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[3]);
+    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[lcLightGrey]);
     desktop->InvalidateAll();
     desktop->Update();
     const std::vector<uint32_t> repainted = HeadlessScreenRGB(false);

@@ -111,19 +111,10 @@ Square Overlay(Square s, const char* map, int w, int h, int at) {
 // The kit's code of a library key code.
 int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
 
-// A unique file for the running test.
+// A file of the test's own in the program's scratch folder.
 std::string StreamPath() {
-    return ::testing::TempDir() + "boxes_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-           ".stream";
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
-        std::fclose(f);
-    }
-    return bytes;
+    return ProgramScratch().File(std::string("boxes_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stream");
 }
 
 // The window lies at (100, 80); the group at (10, 10) inside it, so its boxes at (10, 20 + 28 i) show on the
@@ -176,11 +167,11 @@ protected:
     // the check mark; the dot's middle is white).
     bool CheckShown(TZone* box) {
         const TPoint p = ScreenOf(box);
-        return Pixel(p.x + 3, p.y + 3 + 9) == LibraryRGB(0);
+        return Pixel(p.x + 3, p.y + 3 + 9) == LibraryRGB(lcBlack);
     }
     bool DotShown(TZone* box) {
         const TPoint p = ScreenOf(box);
-        return Pixel(p.x + 7, p.y + 7) == LibraryRGB(4);
+        return Pixel(p.x + 7, p.y + 7) == LibraryRGB(lcWhite);
     }
     // A press and release in the middle of the box, long enough after the last one.
     void ClickBox(TZone* box) {
@@ -269,20 +260,20 @@ TEST_F(BoxesTest, LabelBesideTheSquareEngravedWhenDisabledAndTheFocusOutlineArou
     // The label starts at x = 20: the columns 16 to 19 between square and label stay mid grey.
     const TPoint e = ScreenOf(enabled);
     for (int y = 1; y < 15; ++y)
-        for (int x = 16; x < 18; ++x) EXPECT_EQ(Pixel(e.x + x, e.y + y), LibraryRGB(2));
+        for (int x = 16; x < 18; ++x) EXPECT_EQ(Pixel(e.x + x, e.y + y), LibraryRGB(lcMidGrey));
 
     // The focused box: a dark grey outline from (18, 0) to (width - 1, 15) around the label.
     ASSERT_TRUE(enabled->IsFocused());
     for (int x = 18; x < 150; ++x) {
-        EXPECT_EQ(Pixel(e.x + x, e.y), LibraryRGB(1)) << x;
-        EXPECT_EQ(Pixel(e.x + x, e.y + 15), LibraryRGB(1)) << x;
+        EXPECT_EQ(Pixel(e.x + x, e.y), LibraryRGB(lcDarkGrey)) << x;
+        EXPECT_EQ(Pixel(e.x + x, e.y + 15), LibraryRGB(lcDarkGrey)) << x;
     }
     for (int y = 0; y < 16; ++y) {
-        EXPECT_EQ(Pixel(e.x + 18, e.y + y), LibraryRGB(1)) << y;
-        EXPECT_EQ(Pixel(e.x + 149, e.y + y), LibraryRGB(1)) << y;
+        EXPECT_EQ(Pixel(e.x + 18, e.y + y), LibraryRGB(lcDarkGrey)) << y;
+        EXPECT_EQ(Pixel(e.x + 149, e.y + y), LibraryRGB(lcDarkGrey)) << y;
     }
     const TPoint d = ScreenOf(disabled);
-    EXPECT_EQ(Pixel(d.x + 18, d.y + 8), LibraryRGB(2));
+    EXPECT_EQ(Pixel(d.x + 18, d.y + 8), LibraryRGB(lcMidGrey));
 }
 
 // The colour the group's frame has at (x, y) of a w by h group, without its title.
@@ -320,8 +311,9 @@ TEST_F(BoxesTest, GroupIsAnEtchedGrooveBrokenByItsOpaqueTitle) {
                 const uint32_t p = Pixel(400 + x, 300 + y);
                 if (x >= 10 && x <= titleRight && y < 15) {
                     // The title in black on its mid-grey background, over the groove.
-                    ASSERT_TRUE(p == LibraryRGB(0) || p == LibraryRGB(2)) << c.name << " (" << x << ", " << y << ")";
-                    inked += p == LibraryRGB(0);
+                    ASSERT_TRUE(p == LibraryRGB(lcBlack) || p == LibraryRGB(lcMidGrey))
+                        << c.name << " (" << x << ", " << y << ")";
+                    inked += p == LibraryRGB(lcBlack);
                 } else {
                     ASSERT_EQ(p, LibraryRGB(GrooveColour(x, y, c.w, c.h))) << c.name << " (" << x << ", " << y << ")";
                 }
@@ -329,9 +321,9 @@ TEST_F(BoxesTest, GroupIsAnEtchedGrooveBrokenByItsOpaqueTitle) {
         if (c.title) {
             EXPECT_GT(inked, 10) << c.name;
             // The groove's top rows are broken where the title's blanks are.
-            EXPECT_EQ(Pixel(400 + 11, 300 + 6), LibraryRGB(2)) << c.name;
-            EXPECT_EQ(Pixel(400 + titleRight, 300 + 7), LibraryRGB(2)) << c.name;
-            EXPECT_EQ(Pixel(400 + titleRight + 1, 300 + 7), LibraryRGB(3)) << c.name;
+            EXPECT_EQ(Pixel(400 + 11, 300 + 6), LibraryRGB(lcMidGrey)) << c.name;
+            EXPECT_EQ(Pixel(400 + titleRight, 300 + 7), LibraryRGB(lcMidGrey)) << c.name;
+            EXPECT_EQ(Pixel(400 + titleRight + 1, 300 + 7), LibraryRGB(lcLightGrey)) << c.name;
         }
         // The system font's background is none again.
         EXPECT_EQ(SystemFont->textOption.bgColor, GrNOCOLOR) << c.name;
@@ -543,8 +535,8 @@ TEST_F(BoxesTest, UpAndDownMoveAmongTheBoxesAndWrapPassingDisabledOnes) {
     // The focus outline went with the selection.
     Show();
     const TPoint pa = ScreenOf(a), pc = ScreenOf(c);
-    EXPECT_EQ(Pixel(pa.x + 18, pa.y + 8), LibraryRGB(1));
-    EXPECT_EQ(Pixel(pc.x + 18, pc.y + 8), LibraryRGB(2));
+    EXPECT_EQ(Pixel(pa.x + 18, pa.y + 8), LibraryRGB(lcDarkGrey));
+    EXPECT_EQ(Pixel(pc.x + 18, pc.y + 8), LibraryRGB(lcMidGrey));
 }
 
 TEST_F(BoxesTest, TabLeavesTheGroupAsAWholeAndComesBack) {
@@ -568,12 +560,12 @@ TEST_F(BoxesTest, TabLeavesTheGroupAsAWholeAndComesBack) {
     EXPECT_FALSE(a->GetState(sfSelected));
     // The outline went with the focus.
     const TPoint pb = ScreenOf(b);
-    EXPECT_EQ(Pixel(pb.x + 18, pb.y + 8), LibraryRGB(2));
+    EXPECT_EQ(Pixel(pb.x + 18, pb.y + 8), LibraryRGB(lcMidGrey));
     HeadlessPushKey(0x10F, kbLeftShift);  // Shift-Tab
     Settle();
     EXPECT_TRUE(group->GetState(sfSelected));
     EXPECT_TRUE(b->IsFocused());
-    EXPECT_EQ(Pixel(pb.x + 18, pb.y + 8), LibraryRGB(1));
+    EXPECT_EQ(Pixel(pb.x + 18, pb.y + 8), LibraryRGB(lcDarkGrey));
     EXPECT_EQ(group->value, 0);
 }
 
@@ -794,7 +786,7 @@ TEST_F(BoxesTest, StoredGroupOfBoxesLoadsBackWithTheObjectsAfterIt) {
         root.Store(out);
     }
     ASSERT_EQ(ErrorCode, 0);
-    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
 
     {
         TStream in(path.c_str(), smRead);
@@ -846,10 +838,7 @@ TEST_F(BoxesTest, StoredGroupOfBoxesLoadsBackWithTheObjectsAfterIt) {
 
     // Every cut of the stream ends in an error and no object.
     for (size_t n = 0; n < bytes.size(); n += 5) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (n) std::fwrite(bytes.data(), 1, n, f);
-        std::fclose(f);
+        ASSERT_TRUE(WriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n))));
         ErrorCode = 0;
         TStream in(path.c_str(), smRead);
         TAtom* loaded = LoadObject(in);
@@ -925,7 +914,7 @@ TEST_F(BoxesTest, StoredGroupIsItsBytesFieldByField) {
     EXPECT_EQ(radio->hotKey, 'o');
     EXPECT_EQ(radio->style, 0);
     EXPECT_TRUE(radio->GetState(sfDisabled));
-    EXPECT_EQ(ReadFileBytes(path), want);
+    EXPECT_EQ(ReadBytes(path), want);
 
     // And loaded back, the same bytes again.
     {
@@ -938,7 +927,7 @@ TEST_F(BoxesTest, StoredGroupIsItsBytesFieldByField) {
             TStream out(again.c_str(), smWrite);
             loaded->Store(out);
         }
-        EXPECT_EQ(ReadFileBytes(again), want);
+        EXPECT_EQ(ReadBytes(again), want);
         delete loaded;
         std::remove(again.c_str());
     }

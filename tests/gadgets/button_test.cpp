@@ -30,8 +30,8 @@ protected:
         MoveTo(BX + 30, BY + 10);
         LeftDown();
     }
-    bool DrawnDown() { return Pixel(BX, BY) == LibraryRGB(1); }
-    bool DrawnUp() { return Pixel(BX, BY) == LibraryRGB(3); }
+    bool DrawnDown() { return Pixel(BX, BY) == LibraryRGB(lcDarkGrey); }
+    bool DrawnUp() { return Pixel(BX, BY) == LibraryRGB(lcLightGrey); }
 };
 
 TEST_F(ButtonTest, ClickOnReleaseInside) {
@@ -275,27 +275,27 @@ TEST_F(ButtonTest, FocusMarkFollowsTheSelection) {
     TButton* b = AddButton(0);
     ASSERT_TRUE(b->IsFocused());
     // The mark: a dark grey outline from (4, 4) to (w-5, h-5) on the mid grey face.
-    EXPECT_EQ(Pixel(BX + 4, BY + 4), LibraryRGB(1));
-    EXPECT_EQ(Pixel(BX + BW - 5, BY + BH - 5), LibraryRGB(1));
-    EXPECT_EQ(Pixel(BX + 40, BY + 4), LibraryRGB(1));
-    EXPECT_EQ(Pixel(BX + 5, BY + 5), LibraryRGB(2));
+    EXPECT_EQ(Pixel(BX + 4, BY + 4), LibraryRGB(lcDarkGrey));
+    EXPECT_EQ(Pixel(BX + BW - 5, BY + BH - 5), LibraryRGB(lcDarkGrey));
+    EXPECT_EQ(Pixel(BX + 40, BY + 4), LibraryRGB(lcDarkGrey));
+    EXPECT_EQ(Pixel(BX + 5, BY + 5), LibraryRGB(lcMidGrey));
     auto* other = new TButton(20, 60, BW, BH, cmTest + 1, 0, 0);
     window->Add(other);
     Settle();
     EXPECT_FALSE(b->IsFocused());
-    EXPECT_EQ(Pixel(BX + 4, BY + 4), LibraryRGB(2));
-    EXPECT_EQ(Pixel(BX + 40, BY + 4), LibraryRGB(2));
+    EXPECT_EQ(Pixel(BX + 4, BY + 4), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(Pixel(BX + 40, BY + 4), LibraryRGB(lcMidGrey));
     // A disabled button keeps its mark when it has the focus.
     other->SetState(sfDisabled);
     other->InvalidateAll();
     Settle();
-    EXPECT_EQ(Pixel(BX + 4, BY + 40 + 4), LibraryRGB(1));
+    EXPECT_EQ(Pixel(BX + 4, BY + 40 + 4), LibraryRGB(lcDarkGrey));
     // While down the mark moves one pixel down and right.
     Key(kbTab, 0);  // the disabled button still hands the focus on
     ASSERT_TRUE(b->IsFocused());
     PressInside();
-    EXPECT_EQ(Pixel(BX + 5, BY + 5), LibraryRGB(1));
-    EXPECT_EQ(Pixel(BX + BW - 4, BY + BH - 4), LibraryRGB(1));
+    EXPECT_EQ(Pixel(BX + 5, BY + 5), LibraryRGB(lcDarkGrey));
+    EXPECT_EQ(Pixel(BX + BW - 4, BY + BH - 4), LibraryRGB(lcDarkGrey));
     LeftUp();
 }
 
@@ -349,7 +349,7 @@ TEST_F(StdButtonTest, OkButtonLayout) {
     EXPECT_EQ(icon->height, 11);
     EXPECT_TRUE(IconAt(icon, BX + 59, BY + 5));
     // The caption in black inside the 52 pixels that start at x = 4.
-    Extent up = Find(LibraryRGB(0), BX + 2, BY + 2, BX + 56, BY + BH - 3);
+    Extent up = Find(LibraryRGB(lcBlack), BX + 2, BY + 2, BX + 56, BY + BH - 3);
     ASSERT_GT(up.count, 0);
     EXPECT_GE(up.x1, BX + 4);
     EXPECT_LE(up.x2, BX + 55);
@@ -357,7 +357,7 @@ TEST_F(StdButtonTest, OkButtonLayout) {
     MoveTo(BX + 10, BY + 10);
     LeftDown();
     EXPECT_TRUE(IconAt(icon, BX + 60, BY + 6));
-    Extent down = Find(LibraryRGB(0), BX + 2, BY + 2, BX + 57, BY + BH - 3);
+    Extent down = Find(LibraryRGB(lcBlack), BX + 2, BY + 2, BX + 57, BY + BH - 3);
     EXPECT_EQ(down.count, up.count);
     EXPECT_EQ(down.x1, up.x1 + 1);
     EXPECT_EQ(down.y1, up.y1 + 1);
@@ -449,11 +449,11 @@ TEST_F(StdButtonTest, DisabledCaptionIsEngraved) {
     window->Add(on);
     Settle();
     // Enabled: black letters. Disabled: no black, dark grey letters with light grey one pixel down and right.
-    Extent onBlack = Find(LibraryRGB(0), BX + 2, BY + 40 + 2, BX + BW - 3, BY + 40 + BH - 3);
+    Extent onBlack = Find(LibraryRGB(lcBlack), BX + 2, BY + 40 + 2, BX + BW - 3, BY + 40 + BH - 3);
     EXPECT_GT(onBlack.count, 0);
-    EXPECT_EQ(Find(LibraryRGB(0), BX + 2, BY + 2, BX + BW - 3, BY + BH - 3).count, 0);
-    Extent dark = Find(LibraryRGB(1), BX + 6, BY + 6, BX + BW - 7, BY + BH - 7);
-    Extent light = Find(LibraryRGB(3), BX + 6, BY + 6, BX + BW - 7, BY + BH - 7);
+    EXPECT_EQ(Find(LibraryRGB(lcBlack), BX + 2, BY + 2, BX + BW - 3, BY + BH - 3).count, 0);
+    Extent dark = Find(LibraryRGB(lcDarkGrey), BX + 6, BY + 6, BX + BW - 7, BY + BH - 7);
+    Extent light = Find(LibraryRGB(lcLightGrey), BX + 6, BY + 6, BX + BW - 7, BY + BH - 7);
     ASSERT_GT(dark.count, 0);
     ASSERT_GT(light.count, 0);
     EXPECT_EQ(light.x2, dark.x2 + 1);

@@ -14,10 +14,10 @@ namespace {
 // The kit's code of a library key code.
 int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
 
-// A unique file for the running test.
+// A file of the test's own in the program's scratch folder.
 std::string StreamPath() {
-    return ::testing::TempDir() + "lift_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-           ".stream";
+    return ProgramScratch().File(std::string("lift_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stream");
 }
 
 // The window lies at (100, 80), 300 by 200. A vertical lift over all of it is the 14 columns at x = 286 of
@@ -161,27 +161,27 @@ TEST_F(LiftTest, TrackBevelsAndThumbAreDrawnWhereTheyBelong) {
     const TPoint o = ScreenOf(lift);
     auto at = [&](int x, int y) { return Pixel(o.x + x, o.y + y); };
     // The line along the left, the sunken track (0, 0)-(13, 171), the separating lines at y = 172 and 186.
-    EXPECT_EQ(at(0, 100), LibraryRGB(2));
-    EXPECT_EQ(at(1, 0), LibraryRGB(1));    // outer top-left of the track: dark grey
-    EXPECT_EQ(at(2, 10), LibraryRGB(0));   // inner: black
-    EXPECT_EQ(at(13, 10), LibraryRGB(3));  // outer bottom-right: light grey
-    EXPECT_EQ(at(6, 10), LibraryRGB(2));   // the track inside
-    EXPECT_EQ(at(6, 172), LibraryRGB(2));
-    EXPECT_EQ(at(6, 186), LibraryRGB(2));
+    EXPECT_EQ(at(0, 100), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(at(1, 0), LibraryRGB(lcDarkGrey));    // outer top-left of the track: dark grey
+    EXPECT_EQ(at(2, 10), LibraryRGB(lcBlack));   // inner: black
+    EXPECT_EQ(at(13, 10), LibraryRGB(lcLightGrey));  // outer bottom-right: light grey
+    EXPECT_EQ(at(6, 10), LibraryRGB(lcMidGrey));   // the track inside
+    EXPECT_EQ(at(6, 172), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(at(6, 186), LibraryRGB(lcMidGrey));
     // The raised thumb from y = 51 to 119, x = 3 to 12.
-    EXPECT_EQ(at(3, 51), LibraryRGB(3));
-    EXPECT_EQ(at(12, 119), LibraryRGB(0));
-    EXPECT_EQ(at(12, 51), LibraryRGB(0));
-    EXPECT_EQ(at(7, 85), LibraryRGB(2));
-    EXPECT_EQ(at(7, 50), LibraryRGB(2));   // just above the thumb: the track
-    EXPECT_EQ(at(7, 120), LibraryRGB(2));  // just below it
+    EXPECT_EQ(at(3, 51), LibraryRGB(lcLightGrey));
+    EXPECT_EQ(at(12, 119), LibraryRGB(lcBlack));
+    EXPECT_EQ(at(12, 51), LibraryRGB(lcBlack));
+    EXPECT_EQ(at(7, 85), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(at(7, 50), LibraryRGB(lcMidGrey));   // just above the thumb: the track
+    EXPECT_EQ(at(7, 120), LibraryRGB(lcMidGrey));  // just below it
 
     // Without a thumb the track runs the whole length and the buttons are gone.
     Set(lift, 0, 9, 0, 9);
     Settle();
-    EXPECT_EQ(at(13, 190), LibraryRGB(3));
-    EXPECT_EQ(at(7, 180), LibraryRGB(2));
-    EXPECT_EQ(at(7, 51), LibraryRGB(2));
+    EXPECT_EQ(at(13, 190), LibraryRGB(lcLightGrey));
+    EXPECT_EQ(at(7, 180), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(at(7, 51), LibraryRGB(lcMidGrey));
 }
 
 TEST_F(LiftTest, ArrowButtonsShowTheirPictures) {
@@ -201,8 +201,8 @@ TEST_F(LiftTest, ArrowButtonsShowTheirPictures) {
         TLiftButton* button = c.next ? lift->nextButton : lift->prevButton;
         const TPoint p = ScreenOf(button);
         // A 13 by 13 raised button, the icon at (2, 2).
-        EXPECT_EQ(Pixel(p.x, p.y), LibraryRGB(3)) << c.name;
-        EXPECT_EQ(Pixel(p.x + 12, p.y + 12), LibraryRGB(0)) << c.name;
+        EXPECT_EQ(Pixel(p.x, p.y), LibraryRGB(lcLightGrey)) << c.name;
+        EXPECT_EQ(Pixel(p.x + 12, p.y + 12), LibraryRGB(lcBlack)) << c.name;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 EXPECT_EQ(Pixel(p.x + 2 + x, p.y + 2 + y), LibraryRGB(c.map[y * 8 + x])) << c.name << " " << x << "," << y;
@@ -413,7 +413,7 @@ TEST_F(LiftTest, DraggingTheThumbMovesTheWindowAtTheReleaseAndStopsAtBothEnds) {
         EXPECT_FALSE(lift->GetState(sfPressed)) << c.name;
         const TPoint o = ScreenOf(lift);
         const TRect thumb = lift->ThumbRect();
-        EXPECT_EQ(Pixel(o.x + thumb.a.x, o.y + thumb.a.y), LibraryRGB(3)) << c.name;
+        EXPECT_EQ(Pixel(o.x + thumb.a.x, o.y + thumb.a.y), LibraryRGB(lcLightGrey)) << c.name;
         delete lift;
         Settle();
     }
@@ -456,7 +456,7 @@ TEST_F(LiftTest, ThumbWithNoRoomToTravelIsNotDragged) {
         MouseGetLimits(&x1, &y1, &x2, &y2);
         EXPECT_EQ(std::vector<int>({x1, y1, x2, y2}), std::vector<int>({0, 0, GrMaxX(), GrMaxY()})) << length;
         const TPoint o = ScreenOf(lift);
-        EXPECT_EQ(Pixel(o.x + 3, o.y + 2), LibraryRGB(3)) << length;  // raised
+        EXPECT_EQ(Pixel(o.x + 3, o.y + 2), LibraryRGB(lcLightGrey)) << length;  // raised
         delete lift;
         Settle();
     }

@@ -198,7 +198,7 @@ TEST_F(ScrollerTest, PlainScrollerShowsItsWorldSizeAndPosition) {
         for (int x = 110; x < 360; ++x) {
             const size_t i = size_t(y) * size_t(GrSizeX()) + size_t(x);
             ASSERT_EQ(shown[i], expected[i]) << x << "," << y;
-            lit += shown[i] == LibraryRGB(3);
+            lit += shown[i] == LibraryRGB(lcLightGrey);
         }
     EXPECT_GT(lit, 100);
 }
@@ -551,9 +551,10 @@ TEST_F(ScrollerTest, CellsAreDrawnInTheirColoursAndRowsBlankedRightOfTheirText) 
     for (int row = 0; row < 4; ++row) {
         const int from = row == 0 ? 3 : row == 1 ? 4 : row == 2 ? 2 : 0;
         for (int y = row * ch; y < (row + 1) * ch && y < 70; ++y)
-            for (int x = from * cw; x < 200; ++x) ASSERT_EQ(Pixel(o.x + x, o.y + y), LibraryRGB(0)) << x << "," << y;
+            for (int x = from * cw; x < 200; ++x)
+                ASSERT_EQ(Pixel(o.x + x, o.y + y), LibraryRGB(lcBlack)) << x << "," << y;
     }
-    for (int y = 4 * ch; y < 70; ++y) EXPECT_EQ(Pixel(o.x + 100, o.y + y), LibraryRGB(0)) << y;
+    for (int y = 4 * ch; y < 70; ++y) EXPECT_EQ(Pixel(o.x + 100, o.y + y), LibraryRGB(lcBlack)) << y;
 }
 
 TEST_F(ScrollerTest, CacheFollowsJumpsFarUpAndDownAndLinesAreAskedOncePerRefill) {
@@ -646,7 +647,7 @@ TEST_F(ScrollerTest, FixedFontWithoutASizeStillGivesCellsOfOnePixel) {
     window->InvalidateAll();
     Settle();
     // Nothing to draw with: the view is black.
-    EXPECT_EQ(Pixel(ScreenOf(text).x + 5, ScreenOf(text).y + 5), LibraryRGB(0));
+    EXPECT_EQ(Pixel(ScreenOf(text).x + 5, ScreenOf(text).y + 5), LibraryRGB(lcBlack));
     delete text;
     FixedFont = fixed;
 }

@@ -13,26 +13,10 @@
 
 namespace {
 
-// A file of the test's own: the cases run as separate processes side by side.
+// A file of the test's own in the program's scratch folder.
 std::string StreamPath() {
-    return ::testing::TempDir() + "statictext_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-           ".stream";
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    return ProgramScratch().File(std::string("statictext_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stream");
 }
 
 // The longest start of text (every character counted, '&' too) that is no wider than width.
@@ -131,13 +115,13 @@ TEST_F(StaticTextTest, DrawsItsTextInBlackOnMidGreyWithAmpersandsAsTheyAre) {
 
     // The same picture drawn by hand: mid grey, then the plain text in black at (0, 2).
     GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
-    GrFilledBox(x, y, x + w - 1, y + h - 1, LibraryColors[2]);
-    SystemFont->OutText(int16_t(x), int16_t(y + 2), "&Save as...", LibraryColors[0]);
+    GrFilledBox(x, y, x + w - 1, y + h - 1, LibraryColors[lcMidGrey]);
+    SystemFont->OutText(int16_t(x), int16_t(y + 2), "&Save as...", LibraryColors[lcBlack]);
     EXPECT_EQ(shown, Grab(x, y, w, h));
     int black = 0;
     for (uint32_t p : shown) {
-        EXPECT_TRUE(p == LibraryRGB(0) || p == LibraryRGB(2));
-        black += p == LibraryRGB(0);
+        EXPECT_TRUE(p == LibraryRGB(lcBlack) || p == LibraryRGB(lcMidGrey));
+        black += p == LibraryRGB(lcBlack);
     }
     EXPECT_GT(black, 20);
 }
@@ -155,8 +139,8 @@ TEST_F(StaticTextTest, LabelWithoutTextIsAPlainMidGreyRectangle) {
         desktop->Add(label);
         Settle();
         EXPECT_EQ(label->text, nullptr) << c.name;
-        for (uint32_t p : Grab(420, 300, c.width, 20)) ASSERT_EQ(p, LibraryRGB(2)) << c.name;
-        EXPECT_EQ(HeadlessPixelRGB(420 + c.width, 300), LibraryRGB(0)) << c.name;
+        for (uint32_t p : Grab(420, 300, c.width, 20)) ASSERT_EQ(p, LibraryRGB(lcMidGrey)) << c.name;
+        EXPECT_EQ(HeadlessPixelRGB(420 + c.width, 300), LibraryRGB(lcBlack)) << c.name;
         delete label;
         Settle();
     }
@@ -206,7 +190,7 @@ TEST_F(StaticTextTest, StoredFormIsTheZoneThenTheCountedText) {
         TStream out(path.c_str(), smWrite);
         label.Store(out);
     }
-    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), 5u);
     const std::vector<uint8_t> tail(bytes.end() - 5, bytes.end());
     EXPECT_EQ(tail, (std::vector<uint8_t>{3, 0, 'H', 'i', '&'}));
@@ -229,9 +213,9 @@ TEST_F(StaticTextTest, StoredFormIsTheZoneThenTheCountedText) {
     }
 
     // Every cut of the stream ends in an error and no object.
-    const std::vector<uint8_t> good = ReadFileBytes(path);
+    const std::vector<uint8_t> good = ReadBytes(path);
     for (size_t n = 0; n < good.size(); ++n) {
-        WriteFileBytes(path, std::vector<uint8_t>(good.begin(), good.begin() + long(n)));
+        ASSERT_TRUE(WriteFile(path, std::vector<uint8_t>(good.begin(), good.begin() + long(n))));
         ErrorCode = 0;
         TStream in(path.c_str(), smRead);
         TAtom* loaded = LoadObject(in);

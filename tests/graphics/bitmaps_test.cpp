@@ -59,7 +59,7 @@ TEST_F(ZoneScreen, ResizeKeepsThePictureOnlyAtTheSameSize) {
     ASSERT_NE(before, nullptr);
     icon.Resize(5, 3);
     EXPECT_EQ(icon.context, before);
-    EXPECT_EQ(ContextPixel(icon.context, 4, 0), LibraryColors[4]);
+    EXPECT_EQ(ContextPixel(icon.context, 4, 0), LibraryColors[lcWhite]);
     EXPECT_EQ(icon.pixels[4], 4);
 
     icon.Resize(6, 2);
@@ -188,17 +188,17 @@ TEST_F(ZoneScreen, MappingObjectCoversItsBitmapAndDrawsItThroughPaint) {
     EXPECT_STREQ(object->className, "TMappingObject");
 
     parent.Paint(TRect(0, 0, 199, 199));
-    EXPECT_EQ(At(10, 20), LibraryColors[4]);
-    EXPECT_EQ(At(25, 30), LibraryColors[4]);
-    EXPECT_EQ(At(11, 21), LibraryColors[0]);
+    EXPECT_EQ(At(10, 20), LibraryColors[lcWhite]);
+    EXPECT_EQ(At(25, 30), LibraryColors[lcWhite]);
+    EXPECT_EQ(At(11, 21), LibraryColors[lcBlack]);
     EXPECT_EQ(At(26, 30), Background);
     EXPECT_EQ(At(9, 20), Background);
 
     // A repaint of part of it stays inside that part.
     GrClearContext(Background);
     parent.Paint(TRect(10, 20, 14, 22));
-    EXPECT_EQ(At(10, 20), LibraryColors[4]);
-    EXPECT_EQ(At(14, 20), LibraryColors[4]);
+    EXPECT_EQ(At(10, 20), LibraryColors[lcWhite]);
+    EXPECT_EQ(At(14, 20), LibraryColors[lcWhite]);
     EXPECT_EQ(At(15, 20), Background);
     EXPECT_EQ(At(10, 23), Background);
     // The object owns the picture: destroying the parent frees both (the sanitizer run checks).

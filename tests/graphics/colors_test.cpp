@@ -331,10 +331,10 @@ TEST_F(ColorModule, DefaultPalettes) {
 TEST_F(ColorModule, SetSystemGreyChangesTheShownGrey) {
     StartMode(16);
     // Pixels already drawn in dark grey change with the palette entry.
-    GrFilledBox(0, 0, 9, 9, LibraryColors[1]);
+    GrFilledBox(0, 0, 9, 9, LibraryColors[lcDarkGrey]);
     SetSystemGrey(0, 10, 20, 30);
     EXPECT_EQ(HeadlessPixelRGB(5, 5), 0x0A141Eu);
-    EXPECT_EQ(LibraryColors[1], 13u);
+    EXPECT_EQ(LibraryColors[lcDarkGrey], 13u);
     // Indexes outside 0..2 are ignored.
     SetSystemGrey(3, 1, 1, 1);
     SetSystemGrey(-1, 1, 1, 1);
@@ -344,7 +344,7 @@ TEST_F(ColorModule, SetSystemGreyChangesTheShownGrey) {
 
     StartMode(1L << 24);
     SetSystemGrey(2, 1, 2, 3);
-    EXPECT_EQ(LibraryColors[3], 0x010203u);
+    EXPECT_EQ(LibraryColors[lcLightGrey], 0x010203u);
 }
 
 TEST_F(ColorModule, DitherLookupUsesTopFourBitsAndParity) {

@@ -23,7 +23,7 @@ protected:
         GraphicsEnv::SetUp();
         ASSERT_TRUE(GrSetMode(GrModeGraphics, 640, 480, 16));
         InitColors();
-        GrClearContext(LibraryColors[2]);
+        GrClearContext(LibraryColors[lcMidGrey]);
     }
     void TearDown() override {
         CloseFonts();
@@ -38,7 +38,7 @@ protected:
             for (int x = x1; x <= x2; ++x) out.push_back(GrPixel(x, y));
         return out;
     }
-    static void Clear() { GrClearContext(LibraryColors[2]); }
+    static void Clear() { GrClearContext(LibraryColors[lcMidGrey]); }
 };
 
 int16_t ReturningHook() { return 0; }
@@ -94,8 +94,8 @@ TEST_F(FontTest, UnknownFontDrawsNothingAndMeasuresZero) {
     EXPECT_EQ(font.boldItalic, nullptr);
     EXPECT_EQ(font.TextWidth("abc"), 0);
     const std::vector<GrColor> before = Grab(0, 0, 60, 20);
-    font.OutText(0, 0, "abc", LibraryColors[0]);
-    font.OutMnemonicText(0, 0, "&abc", LibraryColors[0]);
+    font.OutText(0, 0, "abc", LibraryColors[lcBlack]);
+    font.OutMnemonicText(0, 0, "&abc", LibraryColors[lcBlack]);
     EXPECT_EQ(Grab(0, 0, 60, 20), before);
     // A name too long for the variant names is cut, not overflowed.
     TFont longName("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -169,7 +169,8 @@ TEST_F(FontTest, EngravedTextIsTheSameInAnyColour) {
     TFont& f = *SystemFont;
     f.SetEngraved(1);
     std::vector<GrColor> first;
-    for (GrColor colour : {LibraryColors[0], LibraryColors[4], GrColor{9}, LibraryColors[2] | GrXOR}) {
+    for (GrColor colour :
+         {LibraryColors[lcBlack], LibraryColors[lcWhite], GrColor{9}, LibraryColors[lcMidGrey] | GrXOR}) {
         Clear();
         f.OutText(10, 10, "Engraved", colour);
         const std::vector<GrColor> picture = Grab(0, 0, 120, 40);
@@ -178,22 +179,23 @@ TEST_F(FontTest, EngravedTextIsTheSameInAnyColour) {
     }
     // Light grey under, dark grey on top: both show, nothing else is drawn.
     std::set<GrColor> used(first.begin(), first.end());
-    EXPECT_EQ(used, (std::set<GrColor>{LibraryColors[1], LibraryColors[2], LibraryColors[3]}));
+    EXPECT_EQ(used,
+              (std::set<GrColor>{LibraryColors[lcDarkGrey], LibraryColors[lcMidGrey], LibraryColors[lcLightGrey]}));
     // The light grey copy is the dark one moved by one pixel down and right: the top-left-most ink is dark.
     Clear();
     f.SetEngraved(0);
-    f.OutText(10, 10, "Engraved", LibraryColors[1]);
+    f.OutText(10, 10, "Engraved", LibraryColors[lcDarkGrey]);
     const std::vector<GrColor> plain = Grab(0, 0, 120, 40);
     for (size_t i = 0; i < plain.size(); ++i)
-        if (plain[i] == LibraryColors[1]) {
-            EXPECT_EQ(first[i], LibraryColors[1]) << i;
+        if (plain[i] == LibraryColors[lcDarkGrey]) {
+            EXPECT_EQ(first[i], LibraryColors[lcDarkGrey]) << i;
         }
 }
 
 TEST_F(FontTest, MnemonicTextUnderlinesOneLetter) {
     InitFonts();
     TFont& f = *SystemFont;
-    const GrColor ink = LibraryColors[0];
+    const GrColor ink = LibraryColors[lcBlack];
     const int wq = f.TextWidth("Q"), h = f.TextHeight("Q");
 
     f.OutMnemonicText(10, 10, "&Quit", ink);
@@ -222,28 +224,28 @@ TEST_F(FontTest, MnemonicTextUnderlinesOneLetter) {
 TEST_F(FontTest, MnemonicTextEndingInAmpersand) {
     InitFonts();
     TFont& f = *SystemFont;
-    f.OutMnemonicText(10, 10, "Ab&", LibraryColors[0]);
+    f.OutMnemonicText(10, 10, "Ab&", LibraryColors[lcBlack]);
     const std::vector<GrColor> withAmp = Grab(0, 0, 100, 40);
     Clear();
-    f.OutText(10, 10, "Ab", LibraryColors[0]);
+    f.OutText(10, 10, "Ab", LibraryColors[lcBlack]);
     EXPECT_EQ(Grab(0, 0, 100, 40), withAmp);
     EXPECT_EQ(f.underline, 0u);
     // Nothing at all for empty and null texts.
     Clear();
     const std::vector<GrColor> blank = Grab(0, 0, 100, 40);
-    f.OutMnemonicText(10, 10, "&", LibraryColors[0]);
-    f.OutMnemonicText(10, 10, nullptr, LibraryColors[0]);
-    f.OutText(10, 10, "", LibraryColors[0]);
-    f.OutText(10, 10, nullptr, LibraryColors[0]);
+    f.OutMnemonicText(10, 10, "&", LibraryColors[lcBlack]);
+    f.OutMnemonicText(10, 10, nullptr, LibraryColors[lcBlack]);
+    f.OutText(10, 10, "", LibraryColors[lcBlack]);
+    f.OutText(10, 10, nullptr, LibraryColors[lcBlack]);
     EXPECT_EQ(Grab(0, 0, 100, 40), blank);
 }
 
 TEST_F(FontTest, BackgroundAndAlignment) {
     InitFonts();
     TFont& f = *SystemFont;
-    f.SetBackgroundIndex(4);
-    f.OutText(10, 10, "i", LibraryColors[0]);
-    EXPECT_EQ(GrPixel(10, 10 + 14), LibraryColors[4]) << "the background fills the text's cell";
+    f.SetBackgroundIndex(lcWhite);
+    f.OutText(10, 10, "i", LibraryColors[lcBlack]);
+    EXPECT_EQ(GrPixel(10, 10 + 14), LibraryColors[lcWhite]) << "the background fills the text's cell";
     f.SetBackground(GrNOCOLOR);
     // Out-of-range library indexes leave the background alone.
     f.SetBackgroundIndex(7);
@@ -251,11 +253,11 @@ TEST_F(FontTest, BackgroundAndAlignment) {
     // Right alignment: the text ends at x.
     Clear();
     f.textOption.xAlign = GrALIGN_RIGHT;
-    f.OutText(100, 10, "Key", LibraryColors[0]);
+    f.OutText(100, 10, "Key", LibraryColors[lcBlack]);
     f.textOption.xAlign = GrALIGN_LEFT;
     const std::vector<GrColor> right = Grab(0, 0, 200, 40);
     Clear();
-    f.OutText(static_cast<int16_t>(100 - f.TextWidth("Key") + 1), 10, "Key", LibraryColors[0]);
+    f.OutText(static_cast<int16_t>(100 - f.TextWidth("Key") + 1), 10, "Key", LibraryColors[lcBlack]);
     EXPECT_EQ(Grab(0, 0, 200, 40), right);
 }
 

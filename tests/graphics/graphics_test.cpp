@@ -67,7 +67,7 @@ TEST_F(GraphicsStart, DefaultModeTracesResolutionAndScreenRect) {
     ASSERT_NE(SystemFont, nullptr);
     EXPECT_NE(SystemFont->regular, nullptr);
     EXPECT_NE(FixedFont, nullptr);
-    EXPECT_EQ(MouseGetCursor(), Cursors[0]);
+    EXPECT_EQ(MouseGetCursor(), Cursors[csArrow]);
     EXPECT_TRUE(MouseCursorIsDisplayed());
 
     CloseGraphics();
@@ -159,14 +159,14 @@ TEST_F(GraphicsStart, SevenCursorsWithTheirSizesAndHotSpots) {
         EXPECT_GT(std::count(bytes.begin(), bytes.end(), 1), 0) << "shape " << i << " has a black outline";
     }
     // The arrow: black outline, light grey and white body, its tip on the hot spot.
-    const TCursorPicture& arrow = CursorPicture(0);
+    const TCursorPicture& arrow = CursorPicture(csArrow);
     const std::vector<uint8_t> a(arrow.pixels, arrow.pixels + arrow.width * arrow.height);
     EXPECT_EQ(std::set<uint8_t>(a.begin(), a.end()), (std::set<uint8_t>{0, 1, 4, 5}));
     EXPECT_NE(a[1 * 12 + 1], 0);
     EXPECT_EQ(a[0 * 12 + 0], 0);
     // The two diagonals are mirrors of each other.
-    const TCursorPicture& d1 = CursorPicture(2);
-    const TCursorPicture& d2 = CursorPicture(3);
+    const TCursorPicture& d1 = CursorPicture(csSizeNWSE);
+    const TCursorPicture& d2 = CursorPicture(csSizeNESW);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 12; ++x) EXPECT_EQ(d1.pixels[y * 12 + x], d2.pixels[y * 12 + 11 - x]);
     // Every cursor but the arrow has something on its hot spot or right next to it (the arrow's tip is drawn).
@@ -181,7 +181,7 @@ TEST_F(GraphicsStart, SevenCursorsWithTheirSizesAndHotSpots) {
 
 TEST_F(GraphicsStart, ScreenShowsTheArrowOverTheBlackScreen) {
     Start();
-    GrClearContext(LibraryColors[0]);
+    GrClearContext(LibraryColors[lcBlack]);
     MouseWarp(100, 100);
     const std::vector<uint32_t> plain = HeadlessScreenRGB(false);
     const std::vector<uint32_t> shown = HeadlessScreenRGB(true);
@@ -206,7 +206,7 @@ TEST_F(GraphicsStart, EachCursorIsShownWithItsHotSpotOnThePointer) {
     const int px = 200, py = 150;
     uint32_t library[5];
     for (int i = 0; i < 5; ++i) library[i] = LibraryRGB(i);
-    GrClearContext(LibraryColors[2]);
+    GrClearContext(LibraryColors[lcMidGrey]);
     const uint32_t face = library[2];
     MouseWarp(px, py);
     for (int16_t n = 0; n < GraphicsCursorCount; ++n) {
@@ -227,7 +227,7 @@ TEST_F(GraphicsStart, EachCursorIsShownWithItsHotSpotOnThePointer) {
         EXPECT_GT(drawn, 0) << "shape " << n;
     }
     // The arrow points with its tip: the pixel on the pointer is its black outline, the one above-left is not.
-    MouseSetCursor(Cursors[0]);
+    MouseSetCursor(Cursors[csArrow]);
     const std::vector<uint32_t> shown = HeadlessScreenRGB(true);
     EXPECT_EQ(shown[static_cast<size_t>(py) * 640 + px], library[0]);
     EXPECT_EQ(shown[static_cast<size_t>(py - 1) * 640 + px - 1], face);
@@ -304,9 +304,9 @@ public:
         }
         Bevel(0, 4, 4, 60, 30);
         Bevel(1, 70, 4, 130, 30);
-        SetColour(4);
+        SetColour(lcWhite);
         DrawText(6, 34, "Quindle", SystemFont);
-        SetColour(0);
+        SetColour(lcBlack);
         DrawMnemonicText(86, 34, "&Quit", SystemFont);
         DrawText(44, 60, "COUR 0123", FixedFont);
         SystemFont->SetEngraved(1);

@@ -95,7 +95,7 @@ TEST(ZoneGeometry, DefaultsOfANewZone) {
     EXPECT_EQ(zone.ownRegion, nullptr);
     EXPECT_EQ(zone.childRegion, nullptr);
     EXPECT_EQ(zone.drawDepth, 0);
-    EXPECT_EQ(zone.cursorShape, 0);
+    EXPECT_EQ(zone.cursorShape, csArrow);
     EXPECT_STREQ(zone.className, "TZone");
 }
 
@@ -196,12 +196,12 @@ TEST_F(ZoneScreen, PaintDrawsEachPieceWithItsClipBoxAndChildrenOnTop) {
     ASSERT_EQ(child->draws.size(), 1u);
     EXPECT_TRUE(SameRect(child->draws[0], 0, 0, 19, 9));
 
-    EXPECT_EQ(At(100, 100), LibraryColors[1]);
-    EXPECT_EQ(At(159, 139), LibraryColors[1]);
-    EXPECT_EQ(At(109, 110), LibraryColors[1]);
-    EXPECT_EQ(At(110, 110), LibraryColors[4]);
-    EXPECT_EQ(At(129, 119), LibraryColors[4]);
-    EXPECT_EQ(At(130, 119), LibraryColors[1]);
+    EXPECT_EQ(At(100, 100), LibraryColors[lcDarkGrey]);
+    EXPECT_EQ(At(159, 139), LibraryColors[lcDarkGrey]);
+    EXPECT_EQ(At(109, 110), LibraryColors[lcDarkGrey]);
+    EXPECT_EQ(At(110, 110), LibraryColors[lcWhite]);
+    EXPECT_EQ(At(129, 119), LibraryColors[lcWhite]);
+    EXPECT_EQ(At(130, 119), LibraryColors[lcDarkGrey]);
     EXPECT_EQ(At(160, 100), Background);
     EXPECT_EQ(At(99, 100), Background);
 
@@ -274,9 +274,9 @@ TEST_F(ZoneScreen, BevelAllFramesTheWholeZone) {
     zone.BeginDraw();
     EXPECT_EQ(zone.BevelAll(0), 0);
     zone.EndDraw();
-    EXPECT_EQ(At(0, 0), LibraryColors[3]);
-    EXPECT_EQ(At(11, 7), LibraryColors[0]);
-    EXPECT_EQ(At(11, 0), LibraryColors[0]);
+    EXPECT_EQ(At(0, 0), LibraryColors[lcLightGrey]);
+    EXPECT_EQ(At(11, 7), LibraryColors[lcBlack]);
+    EXPECT_EQ(At(11, 0), LibraryColors[lcBlack]);
     EXPECT_EQ(At(12, 7), Background);
 }
 
@@ -331,10 +331,10 @@ TEST_F(ZoneScreen, SetColourTakesOnlyLibraryColours) {
         zone.SetColour(i);
         EXPECT_EQ(zone.colour, LibraryColors[i]);
     }
-    zone.SetColour(2);
+    zone.SetColour(lcMidGrey);
     zone.SetColour(5);
     zone.SetColour(-1);
-    EXPECT_EQ(zone.colour, LibraryColors[2]);
+    EXPECT_EQ(zone.colour, LibraryColors[lcMidGrey]);
 }
 
 TEST_F(ZoneScreen, PrimitivesDrawInLocalCoordinatesOfNestedZones) {
@@ -353,7 +353,7 @@ TEST_F(ZoneScreen, PrimitivesDrawInLocalCoordinatesOfNestedZones) {
     leaf->BeginDraw();
     leaf->BeginDraw();  // nested: origin kept
     EXPECT_EQ(leaf->origin, TPoint(110, 70));
-    leaf->SetColour(4);
+    leaf->SetColour(lcWhite);
     leaf->Plot(TPoint(1, 2));
     leaf->Box(0, 0, 4, 4);
     leaf->FilledBox(10, 10, 11, 11);
@@ -364,12 +364,12 @@ TEST_F(ZoneScreen, PrimitivesDrawInLocalCoordinatesOfNestedZones) {
     EXPECT_EQ(leaf->EndDraw(), 1);
     EXPECT_EQ(leaf->drawDepth, 0);
 
-    EXPECT_EQ(At(111, 72), LibraryColors[4]);
-    EXPECT_EQ(At(110, 70), LibraryColors[4]);
-    EXPECT_EQ(At(114, 74), LibraryColors[4]);
+    EXPECT_EQ(At(111, 72), LibraryColors[lcWhite]);
+    EXPECT_EQ(At(110, 70), LibraryColors[lcWhite]);
+    EXPECT_EQ(At(114, 74), LibraryColors[lcWhite]);
     EXPECT_EQ(At(112, 72), Background);  // inside the outline
-    EXPECT_EQ(At(121, 81), LibraryColors[4]);
-    EXPECT_EQ(At(131, 91), LibraryColors[4]);
+    EXPECT_EQ(At(121, 81), LibraryColors[lcWhite]);
+    EXPECT_EQ(At(131, 91), LibraryColors[lcWhite]);
 }
 
 TEST(ZoneGrow, EdgesFollowTheGrowFlags) {
@@ -491,58 +491,58 @@ TEST(ZoneMouse, DestroyingTheZoneUnderTheMouseClearsMouseOverZone) {
 }
 
 TEST(ZoneCursor, ShapesAndRestoreToggle) {
-    TZone::SetCursorShape(0);
-    TZone::SetCursorShape(6);
-    EXPECT_EQ(CurrentCursorShape, 6);
-    EXPECT_EQ(PreviousCursorShape, 0);
-    TZone::SetCursorShape(7);  // out of range: nothing
+    TZone::SetCursorShape(csArrow);
+    TZone::SetCursorShape(csBeam);
+    EXPECT_EQ(CurrentCursorShape, csBeam);
+    EXPECT_EQ(PreviousCursorShape, csArrow);
+    TZone::SetCursorShape(CursorShapeCount);  // out of range: nothing
     TZone::SetCursorShape(-1);
-    EXPECT_EQ(CurrentCursorShape, 6);
-    EXPECT_EQ(PreviousCursorShape, 0);
+    EXPECT_EQ(CurrentCursorShape, csBeam);
+    EXPECT_EQ(PreviousCursorShape, csArrow);
     TZone::RestoreCursorShape();
-    EXPECT_EQ(CurrentCursorShape, 0);
-    EXPECT_EQ(PreviousCursorShape, 6);
+    EXPECT_EQ(CurrentCursorShape, csArrow);
+    EXPECT_EQ(PreviousCursorShape, csBeam);
     TZone::RestoreCursorShape();
-    EXPECT_EQ(CurrentCursorShape, 6);
-    TZone::SetCursorShape(0);
+    EXPECT_EQ(CurrentCursorShape, csBeam);
+    TZone::SetCursorShape(csArrow);
 }
 
 TEST_F(ZoneScreen, SetCursorShapeMakesThatCursorTheMouseCursor) {
     static const unsigned char dot[4] = {1, 1, 1, 1};
-    const GrColor table[1] = {LibraryColors[0]};
+    const GrColor table[1] = {LibraryColors[lcBlack]};
     GrCursor* saved[CursorShapeCount];
     for (int i = 0; i < CursorShapeCount; i++) {
         saved[i] = Cursors[i];
         Cursors[i] = GrBuildCursor(dot, 2, 2, 0, 0, table, 1);
     }
-    TZone::SetCursorShape(0);
-    TZone::SetCursorShape(4);
-    EXPECT_EQ(MouseGetCursor(), Cursors[4]);
+    TZone::SetCursorShape(csArrow);
+    TZone::SetCursorShape(csCircle);
+    EXPECT_EQ(MouseGetCursor(), Cursors[csCircle]);
     EXPECT_TRUE(MouseCursorIsDisplayed());
-    TZone::SetCursorShape(9);
-    EXPECT_EQ(MouseGetCursor(), Cursors[4]);
+    TZone::SetCursorShape(CursorShapeCount + 2);  // out of range: nothing
+    EXPECT_EQ(MouseGetCursor(), Cursors[csCircle]);
     TZone::RestoreCursorShape();
-    EXPECT_EQ(MouseGetCursor(), Cursors[0]);
-    EXPECT_NE(Cursors[0], Cursors[4]);
-    TZone::SetCursorShape(0);
+    EXPECT_EQ(MouseGetCursor(), Cursors[csArrow]);
+    EXPECT_NE(Cursors[csArrow], Cursors[csCircle]);
+    TZone::SetCursorShape(csArrow);
     for (int i = 0; i < CursorShapeCount; i++) {
         GrDestroyCursor(Cursors[i]);
         Cursors[i] = saved[i];
     }
-    MouseSetCursor(Cursors[0]);
+    MouseSetCursor(Cursors[csArrow]);
 }
 
 TEST(ZoneCursor, MouseEnterSetsTheShapeOfTheZoneUnderTheMouse) {
-    TZone::SetCursorShape(0);
+    TZone::SetCursorShape(csArrow);
     TZone edit(0, 0, 10, 10);
-    edit.cursorShape = 6;
+    edit.cursorShape = csBeam;
     MouseOverZone = &edit;
     edit.MouseEnter();
-    EXPECT_EQ(CurrentCursorShape, 6);
+    EXPECT_EQ(CurrentCursorShape, csBeam);
     edit.MouseEnter();  // already shown: no change of the previous shape
-    EXPECT_EQ(PreviousCursorShape, 0);
+    EXPECT_EQ(PreviousCursorShape, csArrow);
     MouseOverZone = nullptr;
-    TZone::SetCursorShape(0);
+    TZone::SetCursorShape(csArrow);
 }
 
 TEST(ZoneStream, StoredFormRoundTrip) {

@@ -3,12 +3,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "support/files.h"
 
 namespace {
 
@@ -20,30 +19,21 @@ std::string GoodFont() {
     return "";
 }
 
-void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 TEST(RobustFont, UnusableFilesAreNotFoundAndNamed) {
     const std::string good = GoodFont();
     ASSERT_FALSE(good.empty()) << "LiberationSans-Regular.ttf is not installed";
-    std::string font;
-    {
-        std::ifstream in(good, std::ios::binary);
-        font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::string dir = std::string(KAVRO_BINARY_DIR) + "/kit_robust_font_test";
-    std::filesystem::remove_all(dir);
+    const std::string font = ReadFile(good);
+    ScratchFolder folder("robust-font");
+    const std::string dir = folder.Path();
     std::filesystem::create_directories(dir + "/fonts");
-    Write(dir + "/fonts/empty.ttf", "");
-    Write(dir + "/fonts/text.ttf", "This is not a font file.\n");
-    Write(dir + "/fonts/head.ttf", font.substr(0, 2000));       // FreeType refuses it
-    Write(dir + "/fonts/glyphless.ttf", font.substr(0, 100000));  // FreeType opens it; no glyph draws
-    Write(dir + "/fonts/LiberationSans-Regular.ttf", font.substr(0, 100000));  // a bad copy of a good one
-    Write(dir + "/fonts.map",
-          "EMPTY empty.ttf 15\nTEXT text.ttf 15\nHEAD head.ttf 15\nGLYPHLESS glyphless.ttf 15\n"
-          "SHADOW LiberationSans-Regular.ttf 15\nGONE gone.ttf 15\n");
+    WriteFile(dir + "/fonts/empty.ttf", "");
+    WriteFile(dir + "/fonts/text.ttf", "This is not a font file.\n");
+    WriteFile(dir + "/fonts/head.ttf", font.substr(0, 2000));         // FreeType refuses it
+    WriteFile(dir + "/fonts/glyphless.ttf", font.substr(0, 100000));  // FreeType opens it; no glyph draws
+    WriteFile(dir + "/fonts/LiberationSans-Regular.ttf", font.substr(0, 100000));  // a bad copy of a good one
+    WriteFile(dir + "/fonts.map",
+              "EMPTY empty.ttf 15\nTEXT text.ttf 15\nHEAD head.ttf 15\nGLYPHLESS glyphless.ttf 15\n"
+              "SHADOW LiberationSans-Regular.ttf 15\nGONE gone.ttf 15\n");
     setenv("KAVROPATH", dir.c_str(), 1);
     HeadlessForce();
     GrSetMode(GrModeGraphics, 32, 32, 16);
@@ -78,7 +68,6 @@ TEST(RobustFont, UnusableFilesAreNotFoundAndNamed) {
     }
     unsetenv("KAVROPATH");
     GrSetMode(GrModeText);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

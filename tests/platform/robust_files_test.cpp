@@ -9,37 +9,25 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/files.h"
 
 namespace {
 
 using kavro::FileOpenResult;
 
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class RegularFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kavro-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
     void TearDown() override {
-        const std::string command = "rm -rf '" + dir + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+        if (!folder.Remove()) ADD_FAILURE() << "cannot remove " << dir;
     }
-    std::string dir;
+    ScratchFolder folder{"files"};
+    const std::string dir = folder.Path();
 };
 
 TEST_F(RegularFiles, OnlyRegularFilesOpen) {
-    {
-        std::ofstream(dir + "/file", std::ios::binary) << "stored";
-    }
+    ASSERT_TRUE(WriteFile(dir + "/file", "stored"));
     ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
     ASSERT_EQ(mkdir((dir + "/dir").c_str(), 0755), 0);
     const struct {
@@ -70,7 +58,7 @@ TEST_F(RegularFiles, OnlyRegularFilesOpen) {
             std::fclose(f);
         }
     }
-    EXPECT_EQ(Contents(dir + "/file"), "stored");
+    EXPECT_EQ(ReadFile(dir + "/file"), "stored");
     struct stat st;
     ASSERT_EQ(stat((dir + "/fifo").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -91,13 +79,15 @@ TEST_F(RegularFiles, WritingCreatesOrEmptiesARegularFileOnly) {
 
     for (const std::string name : {"new", "old"}) {
         const std::string path = dir + "/" + name;
-        if (name == "old") std::ofstream(path, std::ios::binary) << "a longer content than what follows";
+        if (name == "old") {
+            ASSERT_TRUE(WriteFile(path, "a longer content than what follows"));
+        }
         FILE* f = kavro::PlatformOpenRegularFile(path.c_str(), true, &why);
         ASSERT_NE(f, nullptr) << name;
         EXPECT_EQ(why, FileOpenResult::ok);
         std::fputs("written", f);
         std::fclose(f);
-        EXPECT_EQ(Contents(path), "written") << name;
+        EXPECT_EQ(ReadFile(path), "written") << name;
     }
 }
 

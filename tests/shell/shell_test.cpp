@@ -237,15 +237,15 @@ TEST_F(ShellTest, MouseOverPassFindsTheZoneUnderTheMouse) {
 
 TEST_F(ShellTest, NoZoneUnderTheMouseShowsTheArrow) {
     TZone root(0, 0, 100, 100);
-    root.cursorShape = 6;
+    root.cursorShape = csBeam;
     shell->modalZone = &root;
     HeadlessPushMove(50, 50);
     Next();
-    EXPECT_EQ(CurrentCursorShape, 6);
+    EXPECT_EQ(CurrentCursorShape, csBeam);
     HeadlessPushMove(300, 300);
     Next();
     EXPECT_EQ(MouseOverZone, nullptr);
-    EXPECT_EQ(CurrentCursorShape, 0);
+    EXPECT_EQ(CurrentCursorShape, csArrow);
     shell->modalZone = nullptr;
 }
 
@@ -398,7 +398,7 @@ public:
     std::vector<TRect> damage;
     ScreenFace() : TZone(0, 0, int16_t(GrMaxX() + 1), int16_t(GrMaxY() + 1)) {}
     void Draw(const TRect& clip) override {
-        SetColour(2);
+        SetColour(lcMidGrey);
         FilledBox(clip.a.x, clip.a.y, clip.b.x, clip.b.y);
     }
     void Invalidate(const TRect& rect) override { damage.push_back(rect); }

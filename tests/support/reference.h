@@ -49,10 +49,10 @@ inline Picture DifferencePicture(const Picture& shown, const Picture& reference)
     return diff;
 }
 
-// Use as EXPECT_TRUE(MatchesReference("name", picture)); the failure says what differs and where the
-// pictures to look at are.
-inline ::testing::AssertionResult MatchesReference(const std::string& name, const Picture& shown) {
-    const std::string reference = ReferencePath(name), shot = ShotPath(name), diffPath = DifferencePath(name);
+// The comparison itself, on the three paths: shown written to shot, compared with reference pixel for
+// pixel, the difference picture written to diffPath on a mismatch (and removed otherwise).
+inline ::testing::AssertionResult MatchesPictureFile(const Picture& shown, const std::string& reference,
+                                                     const std::string& shot, const std::string& diffPath) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(shot).parent_path(), ignored);
     std::filesystem::remove(diffPath, ignored);
@@ -95,4 +95,10 @@ inline ::testing::AssertionResult MatchesReference(const std::string& name, cons
         << (diffWritten ? "the differences, in red: " + diffPath : "the difference picture could not be written to " + diffPath)
         << "\n  " << update;
     return ::testing::AssertionFailure() << why.str();
+}
+
+// Use as EXPECT_TRUE(MatchesReference("name", picture)); the failure says what differs and where the
+// pictures to look at are.
+inline ::testing::AssertionResult MatchesReference(const std::string& name, const Picture& shown) {
+    return MatchesPictureFile(shown, ReferencePath(name), ShotPath(name), DifferencePath(name));
 }

@@ -25,9 +25,9 @@ protected:
         const TPoint o = ScreenOf(viewer);
         const int h = RectHeight(viewer->bounds);
         int bar = 0;
-        while (bar < h && Pixel(o.x + i, o.y + h - 1 - bar) == LibraryRGB(1)) ++bar;
+        while (bar < h && Pixel(o.x + i, o.y + h - 1 - bar) == LibraryRGB(lcDarkGrey)) ++bar;
         for (int y = 0; y < h - bar; ++y)
-            if (Pixel(o.x + i, o.y + y) != LibraryRGB(2)) return -1;
+            if (Pixel(o.x + i, o.y + y) != LibraryRGB(lcMidGrey)) return -1;
         return bar;
     }
     std::vector<int> Bars(TPerfViewer* viewer) {
@@ -114,7 +114,7 @@ TEST_F(PerfViewerTest, ViewerWithoutSamplesTakesNoneAndStaysMidGrey) {
     EXPECT_EQ(plain->maxSample, 0);
     EXPECT_EQ(Bars(plain), std::vector<int>(30, 0));
 
-    const std::string path = ::testing::TempDir() + "perfviewer_stored.stream";
+    const std::string path = ProgramScratch().File("perfviewer_stored.stream");
     TPerfViewer stored(0, 0, 30, 20);
     stored.AddSample(3);
     {

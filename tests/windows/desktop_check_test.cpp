@@ -62,7 +62,7 @@ TEST_F(DesktopCheck, APictureTheWindowsDrewPasses) {
     window->paint = 4;
     window->InvalidateAll();
     EXPECT_EQ(PlayToKey("check\nkey 66\n"), 66);
-    EXPECT_EQ(HeadlessPixelRGB(60, 50), LibraryRGB(4));
+    EXPECT_EQ(HeadlessPixelRGB(60, 50), LibraryRGB(lcWhite));
 }
 
 TEST_F(DesktopCheck, AWindowChangedUnmarkedStopsTheRun) {

@@ -111,7 +111,7 @@ TEST_F(DesktopTest, ClickRaisesAnUnselectedWindowAndReachesItsGadgetFirst) {
     Settle();
     ASSERT_TRUE(upper->GetState(sfSelected));
     ASSERT_FALSE(lower->GetState(sfSelected));
-    EXPECT_EQ(HeadlessPixelRGB(200, 150), LibraryRGB(4));  // the overlap shows the upper window
+    EXPECT_EQ(HeadlessPixelRGB(200, 150), LibraryRGB(lcWhite));  // the overlap shows the upper window
 
     HeadlessPushMove(65, 65);  // on the gadget, in the lower window only
     HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
@@ -122,7 +122,7 @@ TEST_F(DesktopTest, ClickRaisesAnUnselectedWindowAndReachesItsGadgetFirst) {
     EXPECT_TRUE(lower->GetState(sfSelected));
     EXPECT_FALSE(upper->GetState(sfSelected));
     EXPECT_EQ(lower->presses, 0) << "a raising press does not reach the window's own handling";
-    EXPECT_EQ(HeadlessPixelRGB(200, 150), LibraryRGB(3));  // repainted on top
+    EXPECT_EQ(HeadlessPixelRGB(200, 150), LibraryRGB(lcLightGrey));  // repainted on top
 }
 
 TEST_F(DesktopTest, PressInTheSelectedWindowKeepsTheOrderAndStopsThere) {
@@ -186,14 +186,14 @@ TEST_F(DesktopTest, DestroyingTheTopWindowSelectsAndRepaintsTheOneBelow) {
     Painted* upper = new Painted(60, 40, 100, 80, 4);
     desktop->Add(upper);
     Settle();
-    EXPECT_EQ(HeadlessPixelRGB(80, 60), LibraryRGB(4));
+    EXPECT_EQ(HeadlessPixelRGB(80, 60), LibraryRGB(lcWhite));
     delete upper;
     EXPECT_TRUE(lower->GetState(sfSelected));
     EXPECT_EQ(desktop->firstChild, lower);
     EXPECT_EQ(RegionCount(lower->ownRegion), 1);
     Idle();
-    EXPECT_EQ(HeadlessPixelRGB(80, 60), LibraryRGB(3));    // the lower window shows where they overlapped
-    EXPECT_EQ(HeadlessPixelRGB(150, 110), LibraryRGB(0));  // the desktop where only the upper one was
+    EXPECT_EQ(HeadlessPixelRGB(80, 60), LibraryRGB(lcLightGrey));    // the lower window shows where they overlapped
+    EXPECT_EQ(HeadlessPixelRGB(150, 110), LibraryRGB(lcBlack));  // the desktop where only the upper one was
 }
 
 TEST_F(DesktopTest, CloseWindowAsksTheWindowAndIsAlwaysConsumed) {
@@ -243,7 +243,7 @@ TEST_F(DesktopTest, OverlappingDamageIsPaintedOnceAsDisjointRectangles) {
 TEST_F(DesktopTest, FullRepaintOfAnEmptyDesktopIsBlackToTheLastPixel) {
     Use(new TDesktop());
     GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
-    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[4]);
+    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), LibraryColors[lcWhite]);
     TEvent repaint;
     repaint.type = evCommand;
     repaint.command = cmRepaint;
@@ -263,9 +263,9 @@ TEST_F(DesktopTest, AddedWindowIsPaintedOnTheNextIdleTurnAndRefreshesTheMouse) {
     desktop->Add(window);
     EXPECT_EQ(shell->pendingCount, 1);
     EXPECT_EQ(shell->pending[0].command, cmMouseRefresh);
-    EXPECT_EQ(HeadlessPixelRGB(120, 120), LibraryRGB(0));
+    EXPECT_EQ(HeadlessPixelRGB(120, 120), LibraryRGB(lcBlack));
     Settle();
-    EXPECT_EQ(HeadlessPixelRGB(120, 120), LibraryRGB(4));
+    EXPECT_EQ(HeadlessPixelRGB(120, 120), LibraryRGB(lcWhite));
     EXPECT_EQ(MouseOverZone, window);
     EXPECT_TRUE(window->GetState(sfSelected));
 }
@@ -344,7 +344,7 @@ TEST_F(DesktopTest, CursorFollowsTheZoneUnderTheMouse) {
     Use(new TDesktop());
     TWindow* window = new TWindow(100, 100, 200, 150);
     TZone* text = new TZone(20, 20, 80, 20);  // screen (120, 120)-(199, 139)
-    text->cursorShape = 6;
+    text->cursorShape = csBeam;
     window->Add(text);
     desktop->Add(window);
     Settle();
@@ -367,13 +367,13 @@ TEST_F(DesktopTest, CursorFollowsTheZoneUnderTheMouse) {
     // The zone under the mouse goes: the next move finds the window and shows the arrow again.
     HeadlessPushMove(150, 130);
     Settle();
-    ASSERT_EQ(CurrentCursorShape, 6);
+    ASSERT_EQ(CurrentCursorShape, csBeam);
     delete text;
     EXPECT_EQ(MouseOverZone, nullptr);
     HeadlessPushMove(151, 131);
     Settle();
     EXPECT_EQ(MouseOverZone, window);
-    EXPECT_EQ(CurrentCursorShape, 0);
+    EXPECT_EQ(CurrentCursorShape, csArrow);
 }
 
 // A window closed by a command (its close box's hot key) while the pointer stands still over it: what is
@@ -390,20 +390,20 @@ TEST_F(DesktopTest, ClosingTheWindowUnderAStillPointerFindsWhatIsBelow) {
         if (c.lowerWindow) {
             TWindow* lower = new TWindow(50, 50, 200, 150);
             text = new TZone(20, 20, 150, 100);  // screen (70, 70)-(219, 169)
-            text->cursorShape = 6;
+            text->cursorShape = csBeam;
             lower->Add(text);
             desktop->Add(lower);
         }
         TWindow* top = new TWindow(100, 100, 200, 150);
         TZone* corner = new TZone(0, 0, 10, 10);
-        corner->cursorShape = 2;
+        corner->cursorShape = csSizeNWSE;
         top->Add(corner);
         desktop->Add(top);
         Settle();
         HeadlessPushMove(105, 105);
         Settle();
         ASSERT_EQ(MouseOverZone, corner);
-        ASSERT_EQ(CurrentCursorShape, 2);
+        ASSERT_EQ(CurrentCursorShape, csSizeNWSE);
 
         TEvent close;
         close.type = evCommand;
@@ -414,7 +414,7 @@ TEST_F(DesktopTest, ClosingTheWindowUnderAStillPointerFindsWhatIsBelow) {
         Settle();
         EXPECT_EQ(desktop->firstChild == nullptr, !c.lowerWindow);
         EXPECT_EQ(MouseOverZone, c.lowerWindow ? text : static_cast<TZone*>(desktop));
-        EXPECT_EQ(CurrentCursorShape, c.lowerWindow ? 6 : 0);
+        EXPECT_EQ(CurrentCursorShape, c.lowerWindow ? csBeam : csArrow);
         EXPECT_EQ(MouseGetCursor(), Cursors[CurrentCursorShape]);
         delete desktop;
     }
