@@ -235,8 +235,9 @@ void TLift::Resized() {
         thumbSize = int16_t(size);
         const double room = double(rangeMax) - rangeMin - (double(last) - first);
         const int32_t travel = length - size;
-        // The thumb stays on the track even for a window that lies outside its range.
-        thumbPos = int16_t(TruncateInto(travel * ((double(first) - rangeMin) / room), 0, travel > 0 ? travel : 0));
+        // Multiplied before dividing: a whole place must not come out a hair under and be truncated one
+        // pixel short. The thumb stays on the track even for a window that lies outside its range.
+        thumbPos = int16_t(TruncateInto(travel * (double(first) - rangeMin) / room, 0, travel > 0 ? travel : 0));
         if (horizontal)
             InvalidateRect(2, 3, int16_t(w - 30), int16_t(h - 2));
         else

@@ -95,6 +95,8 @@ TEST_F(LiftTest, ThumbSizeAndPlaceFollowTheRangeTheWindowAndTheLength) {
         {"horizontal, half of it", 1, 300, 0, 99, 50, 99, 134, 135, 50, 99},
         {"a window past the end comes back", 0, 200, 0, 99, 90, 120, 52, 117, 69, 99},
         {"a track shorter than the minimum thumb", 0, 50, 0, 99, 50, 59, 30, 0, 50, 59},
+        // 22 x 30 / 44 is 15 exactly; 22 x (30 / 44) is a hair under it in floating point.
+        {"a place that is a whole number of pixels", 0, 83, 0, 53, 30, 39, 30, 15, 30, 39},
     };
     for (const Case& c : cases) {
         TLift* lift = AddLift(c.horizontal, c.length);

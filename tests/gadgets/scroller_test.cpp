@@ -648,6 +648,15 @@ TEST_F(ScrollerTest, FixedFontWithoutASizeStillGivesCellsOfOnePixel) {
     Settle();
     // Nothing to draw with: the view is black.
     EXPECT_EQ(Pixel(ScreenOf(text).x + 5, ScreenOf(text).y + 5), LibraryRGB(lcBlack));
+    // Placed by a derived class near the end of the 16-bit lines, the rows on show run past the last line
+    // a cache can hold: those are drawn empty, never looked up beyond the cache.
+    text->SetSize(80, INT16_MAX, 0);
+    text->scrollY = int16_t(INT16_MAX - 20);
+    text->InvalidateAll();
+    Settle();
+    EXPECT_EQ(text->cacheLast, INT16_MAX);
+    EXPECT_LT(text->cacheLast - text->cacheFirst + 1, RectHeight(text->bounds) + 1);
+    EXPECT_EQ(Pixel(ScreenOf(text).x + 5, ScreenOf(text).y + 45), LibraryRGB(lcBlack));
     delete text;
     FixedFont = fixed;
 }
