@@ -57,6 +57,10 @@ for h in kit/kit_internal.h kit/headless.h kit/keys.h kit/text_map.h kit/window_
 done
 [ "$(find "$PREFIX/include/kavro/kit" -type f | wc -l)" -eq 1 ] || fail "the kit installs more than kit.h"
 [ -e "$PREFIX/include/kavro/platform" ] && fail "the platform layer's headers are installed"
+for h in $(cd "$PREFIX/include" && find kavro -name '*_internal.h'); do
+    fail "private header installed: $h"
+done
+grep -q '_internal\.h' "$PREFIX/include/kavro/kavro.h" && fail "kavro.h includes a private header"
 # Every include of an installed header names another installed header as <kavro/...>.
 for h in $(cd "$PREFIX/include" && find kavro -name '*.h'); do
     grep -q '#include "' "$PREFIX/include/$h" && fail "$h still has a quoted include"
