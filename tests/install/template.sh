@@ -68,6 +68,16 @@ for h in $(cd "$PREFIX/include" && find kavro -name '*.h'); do
         [ -f "$PREFIX/include/$inc" ] || fail "$h includes $inc, which is not installed"
     done
 done
+# Each installed header compiles alone, warning-free, with the prefix as the only include folder: it brings
+# what it uses with it.
+mkdir -p "$WORK/alone"
+for h in $(cd "$PREFIX/include" && find kavro -name '*.h' | sort); do
+    printf '#include <%s>\n' "$h" >"$WORK/alone/$(echo "$h" | tr / _).cpp"
+done
+for tu in "$WORK"/alone/*.cpp; do
+    "$CXX" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$PREFIX/include" "$tu" >"$tu.txt" 2>&1 ||
+        fail "$(sed -n 's/#include <\(.*\)>/\1/p' "$tu") does not compile alone: $(head -n 3 "$tu.txt")"
+done
 # Nothing a run writes is in the shipped system folder.
 for f in register.log kavro.cfg Debug.txt; do
     [ -e "$PREFIX/share/kavro/system/$f" ] && fail "the installed system folder holds $f"
