@@ -1,8 +1,8 @@
 # Writes the public headers into OUTPUT_DIR (cmake -DSOURCE_DIR=src -DOUTPUT_DIR=... -DLAYERS=a,b,... -P):
-# every header of the layers above the kit and the kit's kit.h in their folders, app/testing.h as testing.h,
-# each include of a layer's header written as <kavro/LAYER/NAME.h> so that only include/ is needed on the
-# include path, and kavro.h including them all but the testing header. A file is rewritten only when it
-# changes; a header that is gone from the source goes from OUTPUT_DIR too.
+# every header of the layers above the kit but their NAME_internal.h and the kit's kit.h in their folders,
+# app/testing.h as testing.h, each include of a layer's header written as <kavro/LAYER/NAME.h> so that only
+# include/ is needed on the include path, and kavro.h including them all but the testing header. A file is
+# rewritten only when it changes; a header that is gone from the source goes from OUTPUT_DIR too.
 cmake_minimum_required(VERSION 3.16)
 set(_private_layers platform)
 set(_kit_public kit.h)
@@ -30,6 +30,10 @@ foreach(layer ${LAYERS})
   list(SORT _files)
   foreach(name ${_files})
     if(layer STREQUAL "kit" AND NOT name IN_LIST _kit_public)
+      continue()
+    endif()
+    # NAME_internal.h is what a layer offers its own tests, never an application.
+    if(name MATCHES "_internal\\.h$")
       continue()
     endif()
     file(READ ${SOURCE_DIR}/${layer}/${name} _text)

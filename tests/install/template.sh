@@ -57,12 +57,26 @@ for h in kit/kit_internal.h kit/headless.h kit/keys.h kit/text_map.h kit/window_
 done
 [ "$(find "$PREFIX/include/kavro/kit" -type f | wc -l)" -eq 1 ] || fail "the kit installs more than kit.h"
 [ -e "$PREFIX/include/kavro/platform" ] && fail "the platform layer's headers are installed"
+for h in $(cd "$PREFIX/include" && find kavro -name '*_internal.h'); do
+    fail "private header installed: $h"
+done
+grep -q '_internal\.h' "$PREFIX/include/kavro/kavro.h" && fail "kavro.h includes a private header"
 # Every include of an installed header names another installed header as <kavro/...>.
 for h in $(cd "$PREFIX/include" && find kavro -name '*.h'); do
     grep -q '#include "' "$PREFIX/include/$h" && fail "$h still has a quoted include"
     for inc in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\(kavro\/[^>]*\)>.*/\1/p' "$PREFIX/include/$h"); do
         [ -f "$PREFIX/include/$inc" ] || fail "$h includes $inc, which is not installed"
     done
+done
+# Each installed header compiles alone, warning-free, with the prefix as the only include folder: it brings
+# what it uses with it.
+mkdir -p "$WORK/alone"
+for h in $(cd "$PREFIX/include" && find kavro -name '*.h' | sort); do
+    printf '#include <%s>\n' "$h" >"$WORK/alone/$(echo "$h" | tr / _).cpp"
+done
+for tu in "$WORK"/alone/*.cpp; do
+    "$CXX" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$PREFIX/include" "$tu" >"$tu.txt" 2>&1 ||
+        fail "$(sed -n 's/#include <\(.*\)>/\1/p' "$tu") does not compile alone: $(head -n 3 "$tu.txt")"
 done
 # Nothing a run writes is in the shipped system folder.
 for f in register.log kavro.cfg Debug.txt; do
