@@ -29,15 +29,29 @@ T* OnDesktop() {
     return nullptr;
 }
 
+// A tool window of the gallery's own, numbered in the order they are made: where it stands says nothing,
+// as the user may have moved it.
+class TGalleryToolWindow : public TToolWindow {
+public:
+    TGalleryToolWindow(int number, const char* title) : TToolWindow(170, 70, title), number(number) {}
+    const int number;
+};
+
 // The newest tool window of the gallery's own (not a phase window, nor the command window).
-TToolWindow* NewestToolWindow() {
-    TToolWindow* newest = nullptr;
+TGalleryToolWindow* NewestToolWindow() {
+    TGalleryToolWindow* newest = nullptr;
     if (!Desktop) return nullptr;
     for (TAtom* a = Desktop->firstChild; a; a = a->next) {
-        TToolWindow* w = dynamic_cast<TToolWindow*>(a);
-        if (w && !dynamic_cast<TPhaseWindow*>(w) && (!newest || w->bounds.a.x > newest->bounds.a.x)) newest = w;
+        TGalleryToolWindow* w = dynamic_cast<TGalleryToolWindow*>(a);
+        if (w && (!newest || w->number > newest->number)) newest = w;
     }
     return newest;
+}
+
+// The command window on top with the keyboard in its line.
+void FocusCommands(TCommandWindow* window) {
+    window->BringToFront();
+    if (window->edit) window->edit->Select();
 }
 
 void ShowCommands() {
@@ -48,13 +62,11 @@ void ShowCommands() {
         AppendLine("Type help and Enter for the commands.");
     }
     TCommandWindow* window = OnDesktop<TCommandWindow>();
-    if (window) {
-        window->BringToFront();
-    } else {
+    if (!window) {
         window = new TCommandWindow("Commands");
         Desktop->Add(window);
     }
-    if (window->edit) window->edit->Select();
+    FocusCommands(window);
 }
 
 // A swatch in the chosen colour as the mode can show it (dithered with 16 and 256 colours).
@@ -96,13 +108,18 @@ void MakeToolWindow() {
     if (!Desktop) return;
     char title[32];
     std::snprintf(title, sizeof title, "Tool %d", ++ToolWindowsMade);
-    TToolWindow* window = new TToolWindow(170, 70, title);
+    TToolWindow* window = new TGalleryToolWindow(ToolWindowsMade, title);
     window->Add(new TStaticText(10, 32, 150, 18, "On the cascade"));
     Desktop->Add(window);
     Trace("gallery tool window at %d,%d\n", window->bounds.a.x, window->bounds.a.y);
 }
 
-void RemoveToolWindow() { delete NewestToolWindow(); }
+void RemoveToolWindow() {
+    TGalleryToolWindow* newest = NewestToolWindow();
+    if (!newest) return;
+    Trace("gallery tool window %d removed\n", newest->number);
+    delete newest;
+}
 
 // N nested phases, each stepping its gauge by a tenth with a short pause; the inner ones run inside the
 // outer one's middle. The work does not poll: the phase functions show the progress themselves.
@@ -137,6 +154,8 @@ void Answer(const char* line) {
         AppendLine("phases: %ld done", n);
     } else if (std::strcmp(line, "tool") == 0) {
         MakeToolWindow();
+        // The new window took the keyboard: the next command is typed here all the same.
+        if (TCommandWindow* commands = OnDesktop<TCommandWindow>()) FocusCommands(commands);
     } else if (std::strcmp(line, "close") == 0) {
         // At once, while the window's own Enter is still being handled.
         delete OnDesktop<TCommandWindow>();

@@ -369,7 +369,7 @@ TEST_F(PullDownTest, KeysOpenPullDownsAndEscClosesTheWholeChain) {
     EXPECT_EQ(shell->Count(4242), 1);
 }
 
-TEST_F(PullDownTest, ChoosingAnOpenSubMenuAgainDoesNotLinkItTwice) {
+TEST_F(PullDownTest, ChoosingAnOpenSubMenuAgainBringsItToTheFrontWithoutLinkingItTwice) {
     file->Choose();
     Settle();
     const int n = DesktopChildren();
@@ -377,6 +377,14 @@ TEST_F(PullDownTest, ChoosingAnOpenSubMenuAgainDoesNotLinkItTwice) {
     Settle();
     EXPECT_EQ(DesktopChildren(), n);
     EXPECT_EQ(sub->parent, desktop);
+    // Covered by another window, it comes to the front again.
+    window->BringToFront();
+    Settle();
+    ASSERT_EQ(TopWindow(), window);
+    file->Choose();
+    Settle();
+    EXPECT_EQ(DesktopChildren(), n);
+    EXPECT_EQ(TopWindow(), sub);
 }
 
 TEST_F(PullDownTest, APullDownDestroyedOnTheDesktopIsForgottenByItsEntry) {

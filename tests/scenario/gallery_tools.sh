@@ -1,9 +1,11 @@
 #!/bin/sh
 # The gallery's tools run headless as a user would: F6 opens the command window, two commands are typed
-# (help, then phases 3, which shows three nested phase windows with their gauges), F7 runs the colour
-# editor, a click in its plane and Enter set a colour, which the gallery then shows; F8 twice puts two
-# tool windows on the cascade; Alt+Q ends with status 0. The message log holds the echoes and the
-# answers, the trace the module's lines in their places.
+# (help, then phases 3, which shows three nested phase windows with their gauges), then tool, which opens
+# a tool window and leaves the keyboard in the command line for the next one; F7 runs the colour editor, a
+# click in its plane and Enter set a colour, which the gallery then shows; F8 twice puts two more tool
+# windows on the cascade; the first is dragged away, and F9 still removes the newest, whose place F8 takes
+# again; Alt+Q ends with status 0. The message log holds the echoes and the answers, the trace the
+# module's lines in their places.
 # Usage: sh gallery_tools.sh BUILD_DIR SOURCE_DIR
 set -u
 . "$(dirname "$0")/lib/common.sh"
@@ -20,8 +22,11 @@ run_headless tools "$WORK/app/gallery" \
     "wait 10" "key 0x4000" "wait 10" \
     "type help" "key 13" "wait 5" \
     "type phases 3" "key 13" "wait 5" "shot $SHOTS/commands.png" \
+    "type tool" "key 13" "wait 5" "type bogus" "key 13" "wait 5" \
     "key 0x4100" "wait 10" "click 266 265" "wait 10" "shot $SHOTS/colours.png" "key 13" "wait 10" \
-    "key 0x4200" "wait 5" "key 0x4200" "wait 5" "shot $SHOTS/end.png" \
+    "key 0x4200" "wait 5" "key 0x4200" "wait 5" \
+    "move 25 20" "down" "move 150 300" "move 250 400" "up" "wait 10" \
+    "key 0x4300" "wait 5" "key 0x4200" "wait 5" "shot $SHOTS/end.png" \
     "key 0x1000" "wait 5"
 [ "$status" -eq 0 ] || { fail "status $status, not 0"; cat "$WORK/tools/err.txt"; }
 TRACE="$WORK/tools/trace.txt"
@@ -32,8 +37,13 @@ TApp::DesktopCreation
 Application begins...
    gallery command "help"
    gallery command "phases 3"
+   gallery command "tool"
    gallery tool window at 10,10
+   gallery command "bogus"
    gallery tool window at 40,30
+   gallery tool window at 70,50
+   gallery tool window 3 removed
+   gallery tool window at 70,50
 Application finished
   TOOLS...     Closed.
   GADGETS...   Closed.
@@ -49,7 +59,10 @@ help: this list; clear: empty the log; phases N: N nested phases (1 to 20);
 tool: one more tool window; close: close this window
 >> phases 3
 phases: 3 done
+>> tool
+>> bogus
+bogus: unknown command (type help)
 EXPECTED
 cmp -s "$LOG" "$WORK/log.want" || { fail "the message log"; cat "$LOG"; }
 for shot in commands colours end; do [ -s "$SHOTS/$shot.png" ] || fail "no shot $shot"; done
-end_checks "gallery_tools: two commands, three phases, a colour set, two tool windows, status 0"
+end_checks "gallery_tools: four commands, three phases, a colour set, tool windows on the cascade, status 0"

@@ -21,7 +21,7 @@ cp "$BUILD/gallery" "$WORK/app/gallery"
 run_headless tools "$WORK/app/gallery" \
     "wait 10" "key 0x4000" "wait 10" \
     "type help" "key 13" "wait 5" \
-    "type phases 3" "key 13" "wait 5" \
+    "type phases 3" "key 13" "wait 5" "type tool" "key 13" "wait 5" \
     "type close" "key 13" "wait 5" "key 0x4000" "wait 10" "type clear" "key 13" "wait 5" \
     "key 0x4100" "wait 10" "click 266 265" "wait 10" "key 13" "wait 10" \
     "key 0x4100" "wait 10" "key 27" "wait 10" \
@@ -30,6 +30,6 @@ run_headless tools "$WORK/app/gallery" \
 [ "$status" -eq 0 ] || { fail "status $status under memcheck"; grep '^==' "$WORK/tools/err.txt" | head -60; }
 grep -q 'ERROR SUMMARY: 0 errors' "$WORK/tools/err.txt" || fail "memcheck reports errors"
 grep -qxF 'Application finished' "$WORK/tools/trace.txt" || fail "the run did not finish normally"
-[ "$(grep -c 'gallery command' "$WORK/tools/trace.txt")" -eq 4 ] || fail "not four commands"
+[ "$(grep -c 'gallery command' "$WORK/tools/trace.txt")" -eq 5 ] || fail "not five commands"
 grep -q 'colour editor ended 3102' "$WORK/tools/trace.txt" || fail "the second editor was not cancelled"
 end_checks "gallery_tools_memcheck: no memory error, no leak"

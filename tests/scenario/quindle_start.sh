@@ -72,6 +72,19 @@ Application finished
 BASIC...     Closed.
 ERROR...     Closed
 EXPECTED
+# The register of the program as built: every class of the toolkit at its fixed id, the tools' last.
+printf 'KAVRO Object Register\n\n' >"$WORK/register.want"
+i=0
+for class in TAtom TObject TScreenZone TZone TDesktop TWindow TScreenBitmap TMapping TSysIcone TMappingObject \
+    TShell TWindowFrameCorner TWindowIFrame TStdWindow TDialog TTitleBar TButton TStdButton TStaticText \
+    TGroupBox TItemBox TCheckBox TRadioBox TMenuChoice TMenu TGauge TLiftButton TLift TScroller TTextScroller \
+    TEditLine TEditReal TEditInteger TTitleBox TIntegerLift TPerfViewer TToolWindow TPhaseWindow \
+    TCommandViewer TCommandEdit TCommandWindow TColorView TColorHSView TColorEdit TApp; do
+    printf '%04X - %s\n' "$i" "$class" >>"$WORK/register.want"
+    i=$((i + 1))
+done
+cmp -s "$WORK/sys/register.log" "$WORK/register.want" ||
+    { fail "register.log of a start"; diff "$WORK/register.want" "$WORK/sys/register.log" | head -20; }
 [ "$(tail -n 1 "$WORK/run2/trace.txt")" = "ERROR...     Closed" ] || fail "the trace does not end with the error module's close"
 [ "$(head -n 3 "$WORK/run2/trace.txt" | wc -l)" -eq 3 ] || fail "trace header"
 

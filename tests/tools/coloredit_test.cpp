@@ -186,6 +186,75 @@ TEST_F(ColorEditTest, OkCopiesTheColourBackCancelLeavesItAndTheEntryIsGivenBack)
     EXPECT_EQ(v, 99);
 }
 
+// The editor in each colour mode of the screen; the mode of the other tests comes back afterwards.
+class ColorEditModeTest : public ColorEditTest {
+protected:
+    static void UseColours(long colours) {
+        CloseColors();
+        ASSERT_TRUE(GrSetMode(GrModeGraphics, 640, 480, colours));
+        InitColors();
+    }
+    void TearDown() override {
+        ColorEditTest::TearDown();
+        if (GrNumColors() != 16) UseColours(16);
+    }
+};
+
+TEST_F(ColorEditModeTest, TheSwatchShowsTheColourAndGivesItsPaletteEntryBackInEveryMode) {
+    struct Mode {
+        const char* name;
+        long colours;
+        int entry;  // the entry the swatch borrows; none in true colour
+    };
+    const Mode modes[] = {{"16 colours", 16, SwatchEntry16},
+                          {"256 colours", 256, SwatchEntry256},
+                          {"true colour", 1L << 24, -1}};
+    for (const Mode& m : modes) {
+        UseColours(m.colours);
+        const uint32_t entryBefore = m.entry >= 0 ? EntryRGB(m.entry) : 0;
+        Open();
+        uint8_t record[ColorRecordSize] = {200, 40, 90, 0, 0, 0};
+        RgbToHsv(record[0], record[1], record[2], record[3], record[4], record[5]);
+        editor->SetData(record);
+        Settle();
+        const TPoint swatch = ScreenOf(editor->colorView) + TPoint(40, 27);
+        EXPECT_EQ(Pixel(swatch.x, swatch.y), 0xC8285Au) << m.name;
+        if (m.entry >= 0) {
+            EXPECT_EQ(editor->colorView->swatchColour, GrColor(m.entry)) << m.name;
+            EXPECT_EQ(EntryRGB(m.entry), 0xC8285Au) << m.name;
+        }
+        // A palette swatch changes with its entry at once; a true-colour one when it is painted again.
+        Changed(editor->redEdit, 10);
+        if (m.entry >= 0) {
+            EXPECT_EQ(Pixel(swatch.x, swatch.y), 0x0A285Au) << m.name;
+        }
+        Settle();
+        EXPECT_EQ(Pixel(swatch.x, swatch.y), 0x0A285Au) << m.name;
+        delete editor;
+        editor = nullptr;
+        Settle();
+        if (m.entry >= 0) {
+            EXPECT_EQ(EntryRGB(m.entry), entryBefore) << m.name;
+        }
+
+        // Cancelled after a pick: the colour stays and the entry is given back.
+        uint8_t r = 10, g = 20, b = 30;
+        Pump();
+        HeadlessAdvanceClock(100);
+        HeadlessPushMove(100 + 10 + 66, 80 + 110 + 65);
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+        HeadlessPushKey(kbEsc, 0);
+        EXPECT_EQ(EditColorRGB(100, 80, r, g, b), cmCancel) << m.name;
+        EXPECT_EQ(r, 10) << m.name;
+        EXPECT_EQ(g, 20) << m.name;
+        EXPECT_EQ(b, 30) << m.name;
+        if (m.entry >= 0) {
+            EXPECT_EQ(EntryRGB(m.entry), entryBefore) << m.name;
+        }
+    }
+}
+
 TEST_F(ColorEditTest, AViewThatBorrowedNothingLeavesTheApplicationsPaletteAlone) {
     SetPaletteEntry(SwatchEntry16, 1, 2, 3);
     delete new TColorView();

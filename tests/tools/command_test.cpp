@@ -172,7 +172,20 @@ TEST_F(CommandWindowTest, AfterSeventyThousandLinesTheViewShowsTheLastLinesThatF
     EXPECT_STREQ(v->GetLine(int16_t(fit - 2)), "69999");
     EXPECT_EQ(v->GetLine(int16_t(fit)), nullptr);
     EXPECT_EQ(v->GetLine(-1), nullptr);
-    EXPECT_GE(v->scrollY + RectHeight(v->bounds), int32_t(fit) * v->cellHeight);
+    // The last line stands at the view's bottom, nothing blank below it, and the lift knows the whole view.
+    EXPECT_EQ(v->scrollY + RectHeight(v->bounds), int32_t(fit) * v->cellHeight);
+    int16_t first = 0, last = 0;
+    w->lift->GetWindow(first, last);
+    EXPECT_EQ(first, v->scrollY);
+    EXPECT_EQ(last - first + 1, RectHeight(v->bounds));
+    // The same in a shorter window.
+    w->Grow(0, -60);
+    Settle();
+    Type("taller");
+    Enter();
+    EXPECT_EQ(v->scrollY + RectHeight(v->bounds), int32_t(fit) * v->cellHeight);
+    w->lift->GetWindow(first, last);
+    EXPECT_EQ(last - first + 1, RectHeight(v->bounds));
 }
 
 TEST_F(CommandWindowTest, TheApplicationMayCloseTheWindowWhileItHandlesTheLine) {

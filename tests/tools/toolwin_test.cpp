@@ -1,5 +1,6 @@
 // Tool windows on the cascade and the phase windows, on the headless display.
 #include <cstring>
+#include <vector>
 
 #include "core/atom.h"
 #include "core/stream.h"
@@ -143,6 +144,32 @@ TEST_F(ToolWindowTest, ThreeNestedPhasesCascadeMoveOnlyTheInnerGaugeAndRefreshTh
     EXPECT_EQ(TPoint(ToolWindowNextX, ToolWindowNextY), TPoint(10, 10));
     PhaseEnd();  // one too many: nothing
     EXPECT_EQ(PhaseDepth, 0);
+}
+
+// The work that runs phases does not let the loop turn: each phase call shows the picture itself.
+TEST_F(ToolWindowTest, EachPhaseStepIsShownWhileTheLoopStandsStill) {
+    Settle();
+    auto shown = [](TPoint p) {
+        const std::vector<uint32_t>& picture = HeadlessShownRGB();
+        const size_t at = size_t(p.y) * size_t(GrSizeX()) + size_t(p.x);
+        return at < picture.size() ? picture[at] & 0xFFFFFFu : 0xFF000000u;
+    };
+    PhaseBegin("Working");
+    TPhaseWindow* w = PhaseStack[0];
+    ASSERT_NE(w, nullptr);
+    const TPoint g = ScreenOf(w->gauge);
+    // Inside the gauge, clear of its figure: near its left end and near its right end.
+    const TPoint left(g.x + 10, g.y + 3), right(g.x + 150, g.y + 3);
+    EXPECT_EQ(shown(left), RgbMidGrey);
+    EXPECT_EQ(shown(right), RgbMidGrey);
+    PhaseProgress(50);
+    EXPECT_EQ(shown(left), RgbDarkGrey);
+    EXPECT_EQ(shown(right), RgbMidGrey);
+    PhaseProgress(100);
+    EXPECT_EQ(shown(right), RgbDarkGrey);
+    PhaseEnd();
+    EXPECT_NE(shown(right), RgbDarkGrey);
+    EXPECT_EQ(shown(right), Pixel(right.x, right.y));
 }
 
 TEST_F(ToolWindowTest, BeforeThePhasesAreEnabledTheyOnlyCount) {
