@@ -20,16 +20,16 @@ program_start "$PROG"
 # (351, 164), 10 by 9.
 key F3
 key shift+Home
-xdotool type --window "$WID" --delay 60 "Big Top" 2>/dev/null || xdotool type --delay 60 "Big Top"
+type_in 60 "Big Top"
 key Tab
 key BackSpace
 key BackSpace
-xdotool type --window "$WID" --delay 60 "9x0" 2>/dev/null || xdotool type --delay 60 "9x0"
+type_in 60 "9x0"
 click 355 167
 click 355 167
 key Tab
 key BackSpace BackSpace BackSpace
-xdotool type --window "$WID" --delay 60 "3.5e2" 2>/dev/null || xdotool type --delay 60 "3.5e2"
+type_in 60 "3.5e2"
 key Return
 wait_for 'gallery edit lines ended' || fail "the dialog did not end"
 grep -qxF '   gallery edit lines ended 3101' "$TRACE" || fail "the dialog did not end with OK"

@@ -1,9 +1,11 @@
 # A program in a virtual X server through the sdl display device, driven by xdotool: sourced after
-# common.sh and make_work by the scripts that drive a window as a user would.
+# common.sh and make_work by the scripts that drive a window as a user would (the server's own helpers are
+# lib/xvfb.sh's).
 #     xvfb_start SOURCE_DIR      Xvfb on a free display, the sdl device at scale 1 (fails the script if not)
 #     program_start PROGRAM      the program in $WORK, its trace in $TRACE; sets APID and WID
 #     wait_for TEXT [COUNT]      up to 10 s for COUNT (1) trace lines holding TEXT
 #     key KEY..., click X Y      input to the program's window, with time for it to be handled
+#     type_in DELAY TEXT         TEXT typed into the program's window, DELAY ms between the keys
 #     program_quit               Alt+Q; the program must end with status 0 and "Application finished"
 # on_exit ends the program and the server.
 XPID=""
@@ -13,17 +15,12 @@ on_exit() {
     [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
 }
 
+. "$(dirname "$0")/lib/xvfb.sh"
+
 xvfb_start() {
     command -v Xvfb >/dev/null || { echo "FAIL: Xvfb missing (scripts/install-deps)"; exit 1; }
     command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/install-deps)"; exit 1; }
-    # Xvfb picks a free display itself and writes its number, so parallel runs never collide.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    XPID=$!
-    i=0
-    while [ ! -s "$WORK/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-    [ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-    DISPLAY=":$(cat "$WORK/display")"
-    export DISPLAY
+    start_xvfb 1024x768 || exit 1
     export KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system"
     unset KAVRO_INPUT
     # Under the sanitizers: SDL's D-Bus library keeps a buffer until exit, which is not ours.
@@ -35,8 +32,7 @@ xvfb_start() {
 program_start() {
     (cd "$WORK" && KAVRO_TRACE="$TRACE" exec "$1" </dev/null >out.txt 2>err.txt) &
     APID=$!
-    WID=$(timeout 20 xdotool search --sync --pid "$APID" 2>/dev/null | head -n 1)
-    [ -n "$WID" ] || { echo "FAIL: no window of the program"; cat "$WORK/err.txt"; exit 1; }
+    find_window "$APID" || { echo "FAIL: no window of the program"; cat "$WORK/err.txt"; exit 1; }
     wait_for 'Application begins' || fail "the program did not reach its main loop"
     xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
     sleep 0.3
@@ -54,6 +50,7 @@ click() {
     xdotool click 1
     sleep 0.4
 }
+type_in() { xdotool type --window "$WID" --delay "$1" "$2" 2>/dev/null || xdotool type --delay "$1" "$2"; }
 
 program_quit() {
     key alt+q
