@@ -2,6 +2,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "kit/headless.h"
 #include "kit/kit.h"
 
@@ -28,5 +31,34 @@ protected:
         int n = 0;
         for (GrColor p : Snapshot()) n += (p == c);
         return n;
+    }
+};
+
+// A screen drawn on at random: a small arrow cursor, random numbers from a seeded generator, and random
+// colours of the mode with a random write operation.
+class KitRandomScreen : public KitScreen {
+protected:
+    explicit KitRandomScreen(unsigned seed) : rng(seed) {}
+
+    std::mt19937 rng;
+    GrCursor* cursor = nullptr;
+
+    // A 4 x 5 arrow in white and light grey.
+    static GrCursor* BuildArrow() {
+        static const unsigned char arrow[] = {1, 0, 0, 0,
+                                              1, 1, 0, 0,
+                                              1, 2, 1, 0,
+                                              1, 2, 2, 1,
+                                              1, 1, 0, 0};
+        static const GrColor colours[] = {15, 7};
+        return GrBuildCursor(arrow, 4, 5, 1, 1, colours, 2);
+    }
+
+    int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+    GrColor RandomColour(long colours) {
+        const GrColor modes[4] = {GrWRITE, GrXOR, GrOR, GrAND};
+        const GrColor value = colours == (1L << 24) ? GrColor(Rand(0, 0xFFFFFF)) : GrColor(Rand(0, int(colours) - 1));
+        return value | modes[Rand(0, 3)];
     }
 };

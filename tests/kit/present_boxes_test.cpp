@@ -12,18 +12,10 @@
 
 namespace {
 
-const unsigned char kArrow[] = {1, 0, 0, 0,
-                                1, 1, 0, 0,
-                                1, 2, 1, 0,
-                                1, 2, 2, 1,
-                                1, 1, 0, 0};
-const GrColor kArrowColours[] = {15, 7};
-
-class KitPresentBoxes : public KitScreen, public ::testing::WithParamInterface<long> {
+class KitPresentBoxes : public KitRandomScreen, public ::testing::WithParamInterface<long> {
 protected:
     static constexpr int W = 96, H = 72;
-    std::mt19937 rng{4242};
-    GrCursor* cursor = nullptr;
+    KitPresentBoxes() : KitRandomScreen(4242) {}
     GrContext* memory = nullptr;
 
     void SetUp() override {}  // each test opens its own screen, with the box copy asked for first
@@ -40,18 +32,10 @@ protected:
     void OpenWithCopy(long colours) {
         HeadlessKeepBoxCopy(1);
         Open(W, H, colours);
-        cursor = GrBuildCursor(kArrow, 4, 5, 1, 1, kArrowColours, 2);
+        cursor = BuildArrow();
         ASSERT_NE(cursor, nullptr);
         memory = GrCreateContext(40, 30);
         ASSERT_NE(memory, nullptr);
-    }
-
-    int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-
-    GrColor RandomColour(long colours) {
-        const GrColor modes[4] = {GrWRITE, GrXOR, GrOR, GrAND};
-        const GrColor value = colours == (1L << 24) ? GrColor(Rand(0, 0xFFFFFF)) : GrColor(Rand(0, int(colours) - 1));
-        return value | modes[Rand(0, 3)];
     }
 
     // One random change: drawing on the screen (mostly small, as a program draws) or into a memory context

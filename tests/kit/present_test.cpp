@@ -8,26 +8,10 @@
 
 namespace {
 
-const unsigned char kArrow[] = {1, 0, 0, 0,
-                                1, 1, 0, 0,
-                                1, 2, 1, 0,
-                                1, 2, 2, 1,
-                                1, 1, 0, 0};
-const GrColor kArrowColours[] = {15, 7};
-
-class KitPresent : public KitScreen, public ::testing::WithParamInterface<long> {
+class KitPresent : public KitRandomScreen, public ::testing::WithParamInterface<long> {
 protected:
     static constexpr int W = 80, H = 60;
-    std::mt19937 rng{12345};
-    GrCursor* cursor = nullptr;
-
-    int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-
-    GrColor RandomColour(long colours) {
-        const GrColor modes[4] = {GrWRITE, GrXOR, GrOR, GrAND};
-        const GrColor value = colours == (1L << 24) ? GrColor(Rand(0, 0xFFFFFF)) : GrColor(Rand(0, int(colours) - 1));
-        return value | modes[Rand(0, 3)];
-    }
+    KitPresent() : KitRandomScreen(12345) {}
 
     // One random change of the screen, the palette or the cursor.
     void RandomStep(long colours) {
@@ -62,7 +46,7 @@ protected:
 TEST_P(KitPresent, TheShownPictureIsAlwaysTheWholePictureComposedAgain) {
     const long colours = GetParam();
     Open(W, H, colours);
-    cursor = GrBuildCursor(kArrow, 4, 5, 1, 1, kArrowColours, 2);
+    cursor = BuildArrow();
     ASSERT_NE(cursor, nullptr);
     MouseSetCursor(cursor);
     MouseDisplayCursor();
