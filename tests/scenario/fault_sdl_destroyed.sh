@@ -9,20 +9,12 @@ set -u
 . "$(dirname "$0")/lib/xvfb.sh"
 BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "${2:-.}" && pwd)
-XPID=""
-APID=""
-# The refusing program turns a polite request to end into a quit request and refuses it.
-on_exit() {
-    [ -n "$APID" ] && kill -9 "$APID" 2>/dev/null
-    stop_xvfb
-}
 make_work sdlgone
 
 for p in quindle tests/quindle_refusing tests/kit_probe; do
     [ -x "$BUILD/$p" ] || { echo "FAIL: $BUILD/$p not built"; exit 1; }
 done
-command -v Xvfb >/dev/null || { echo "FAIL: Xvfb missing (scripts/install-deps)"; exit 1; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/install-deps)"; exit 1; }
+require_x_tools
 
 start_xvfb 1024x768 || exit 1
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system"

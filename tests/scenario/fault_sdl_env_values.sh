@@ -11,17 +11,10 @@ set -u
 BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "${2:-.}" && pwd)
 PROG="$BUILD/quindle"
-XPID=""
-APID=""
-on_exit() {
-    [ -n "$APID" ] && kill -9 "$APID" 2>/dev/null
-    stop_xvfb
-}
 make_work sdlenv
 
 [ -x "$PROG" ] || { echo "FAIL: $PROG not built"; exit 1; }
-command -v Xvfb >/dev/null || { echo "FAIL: Xvfb missing (scripts/install-deps)"; exit 1; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/install-deps)"; exit 1; }
+require_x_tools
 export KAVRO_VIDEO=sdl KAVROPATH="$BUILD/system"
 unset KAVRO_INPUT KAVRO_SCALE
 # Standard error is checked line by line: the sanitizers must not add their list of suppressions used.

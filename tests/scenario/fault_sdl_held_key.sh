@@ -11,12 +11,6 @@ set -u
 BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "${2:-.}" && pwd)
 PROG="$BUILD/tests/quindle_showcase"
-XPID=""
-APID=""
-on_exit() {
-    [ -n "$APID" ] && kill "$APID" 2>/dev/null
-    stop_xvfb
-}
 on_failure() {
     echo "--- standard error:"
     cat "$WORK/presses/err.txt" "$WORK/held/err.txt" 2>/dev/null
@@ -26,8 +20,7 @@ on_failure() {
 make_work sdlheld
 
 [ -x "$PROG" ] || { echo "FAIL: $PROG not built"; exit 1; }
-command -v Xvfb >/dev/null || { echo "FAIL: Xvfb missing (scripts/install-deps)"; exit 1; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/install-deps)"; exit 1; }
+require_x_tools
 
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system"
 unset KAVRO_INPUT

@@ -10,12 +10,6 @@ set -u
 BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "${2:-.}" && pwd)
 PROBE="$BUILD/tests/kit_map_probe"
-XPID=""
-APID=""
-on_exit() {
-    [ -n "$APID" ] && kill "$APID" 2>/dev/null
-    stop_xvfb
-}
 on_failure() {
     echo "--- probe output:"
     cat "$WORK/out" "$WORK/err" 2>/dev/null
@@ -23,8 +17,7 @@ on_failure() {
 make_work sdlresize
 
 [ -x "$PROBE" ] || { echo "FAIL: $PROBE not built"; exit 1; }
-command -v Xvfb >/dev/null || { echo "FAIL: Xvfb missing (scripts/install-deps)"; exit 1; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/install-deps)"; exit 1; }
+require_x_tools
 
 start_xvfb 1024x768 || exit 1
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1

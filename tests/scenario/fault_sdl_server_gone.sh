@@ -8,19 +8,12 @@ set -u
 . "$(dirname "$0")/lib/xvfb.sh"
 BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "${2:-.}" && pwd)
-XPID=""
-APID=""
-on_exit() {
-    [ -n "$APID" ] && kill -9 "$APID" 2>/dev/null
-    stop_xvfb
-}
 make_work sdlserver
 
 for p in quindle gallery; do
     [ -x "$BUILD/$p" ] || { echo "FAIL: $BUILD/$p not built"; exit 1; }
 done
-command -v Xvfb >/dev/null || { echo "FAIL: Xvfb missing (scripts/install-deps)"; exit 1; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/install-deps)"; exit 1; }
+require_x_tools
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system"
 unset KAVRO_INPUT
 # Standard error is checked line by line: the sanitizers must not add their list of suppressions used.

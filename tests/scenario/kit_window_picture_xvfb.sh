@@ -10,17 +10,10 @@ set -u
 BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "${2:-.}" && pwd)
 PROG="$BUILD/tests/kit_window_picture"
-XPID=""
-APID=""
-on_exit() {
-    [ -n "$APID" ] && kill "$APID" 2>/dev/null
-    stop_xvfb
-}
 make_work sdlpicture
 
 [ -x "$PROG" ] || { echo "FAIL: $PROG not built"; exit 1; }
-command -v Xvfb >/dev/null || { echo "FAIL: Xvfb missing (scripts/install-deps)"; exit 1; }
-command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/install-deps)"; exit 1; }
+require_x_tools
 
 start_xvfb 1024x768 || exit 1
 export KAVRO_VIDEO=sdl

@@ -2,6 +2,21 @@
 #     . "$(dirname "$0")/lib/xvfb.sh"
 # Every wait polls its condition with a time limit: other suites run beside these tests and slow them down.
 
+# The program a script started (APID) and the server (XPID) end with the script: the program by SIGKILL, since
+# a program that refuses to quit turns a polite request to end into a quit request and refuses it.
+XPID=""
+APID=""
+on_exit() {
+    [ -n "$APID" ] && kill -9 "$APID" 2>/dev/null
+    stop_xvfb
+}
+
+# require_x_tools: the script fails at once when Xvfb or xdotool is missing.
+require_x_tools() {
+    command -v Xvfb >/dev/null || { echo "FAIL: Xvfb missing (scripts/install-deps)"; exit 1; }
+    command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/install-deps)"; exit 1; }
+}
+
 # wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails after SECONDS.
 wait_until() {
     _limit=$(($1 * 20))

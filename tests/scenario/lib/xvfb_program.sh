@@ -7,19 +7,11 @@
 #     key KEY..., click X Y      input to the program's window, with time for it to be handled
 #     type_in DELAY TEXT         TEXT typed into the program's window, DELAY ms between the keys
 #     program_quit               Alt+Q; the program must end with status 0 and "Application finished"
-# on_exit ends the program and the server.
-XPID=""
-APID=""
-on_exit() {
-    [ -n "$APID" ] && kill -9 "$APID" 2>/dev/null
-    [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
-}
-
+# lib/xvfb.sh's on_exit ends the program and the server.
 . "$(dirname "$0")/lib/xvfb.sh"
 
 xvfb_start() {
-    command -v Xvfb >/dev/null || { echo "FAIL: Xvfb missing (scripts/install-deps)"; exit 1; }
-    command -v xdotool >/dev/null || { echo "FAIL: xdotool missing (scripts/install-deps)"; exit 1; }
+    require_x_tools
     start_xvfb 1024x768 || exit 1
     export KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system"
     unset KAVRO_INPUT
