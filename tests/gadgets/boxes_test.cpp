@@ -14,6 +14,7 @@
 #include "gadgets/button.h"
 #include "graphics/bitmaps.h"
 #include "mechanism/screenzone.h"
+#include "support/streams.h"
 
 namespace {
 
@@ -112,11 +113,6 @@ Square Overlay(Square s, const char* map, int w, int h, int at) {
 int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
 
 // A file of the test's own in the program's scratch folder.
-std::string StreamPath() {
-    return ProgramScratch().File(std::string("boxes_") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stream");
-}
-
 // The window lies at (100, 80); the group at (10, 10) inside it, so its boxes at (10, 20 + 28 i) show on the
 // screen at (120, 110 + 28 i).
 class BoxesTest : public GadgetTest {
@@ -781,10 +777,7 @@ TEST_F(BoxesTest, StoredGroupOfBoxesLoadsBackWithTheObjectsAfterIt) {
     root.Add(g);
     root.Add(new TButton(220, 6, 40, 20, 4711, 'K', 0));
     ErrorCode = 0;
-    {
-        TStream out(path.c_str(), smWrite);
-        root.Store(out);
-    }
+    StoreInto(path, root);
     ASSERT_EQ(ErrorCode, 0);
     const std::vector<uint8_t> bytes = ReadBytes(path);
 
@@ -837,17 +830,7 @@ TEST_F(BoxesTest, StoredGroupOfBoxesLoadsBackWithTheObjectsAfterIt) {
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), title.begin(), title.end()), bytes.end());
 
     // Every cut of the stream ends in an error and no object.
-    for (size_t n = 0; n < bytes.size(); n += 5) {
-        ASSERT_TRUE(WriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n))));
-        ErrorCode = 0;
-        TStream in(path.c_str(), smRead);
-        TAtom* loaded = LoadObject(in);
-        EXPECT_NE(ErrorCode, 0) << "cut at " << n;
-        EXPECT_EQ(loaded, nullptr) << "cut at " << n;
-        delete loaded;
-    }
-    ErrorCode = 0;
-    std::remove(path.c_str());
+    ExpectEveryCutFails(path, 5);
 }
 
 // The whole stream of a group holding a check box and a radio box, field by field: head, children, then each
@@ -861,10 +844,7 @@ TEST_F(BoxesTest, StoredGroupIsItsBytesFieldByField) {
     g.Add(radio);
     g.value = 0x1234;  // not stored
     ErrorCode = 0;
-    {
-        TStream out(path.c_str(), smWrite);
-        g.Store(out);
-    }
+    StoreInto(path, g);
     ASSERT_EQ(ErrorCode, 0);
 
     std::vector<uint8_t> want;

@@ -8,6 +8,7 @@
 #include "core/stream.h"
 #include "gadgets/lift.h"
 #include "support/gadgets.h"
+#include "support/streams.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ namespace {
 int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
 
 // A file of the test's own in the program's scratch folder.
-std::string StreamPath() {
-    return ProgramScratch().File(std::string("lift_") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stream");
-}
-
 // The window lies at (100, 80), 300 by 200. A vertical lift over all of it is the 14 columns at x = 286 of
 // the window; a horizontal one the 14 rows at y = 186.
 class LiftTest : public GadgetTest {
@@ -492,10 +488,7 @@ TEST_F(LiftTest, StoredLiftLoadsBackWithItsButtonsLinkedAndItsDirection) {
     root.Add(new TLift(0, 0, 300, 200, 0));
     root.Add(new TLift(0, 0, 300, 200, 1));
     ErrorCode = 0;
-    {
-        TStream out(path.c_str(), smWrite);
-        root.Store(out);
-    }
+    StoreInto(path, root);
     ASSERT_EQ(ErrorCode, 0);
     TStream in(path.c_str(), smRead);
     TAtom* loaded = LoadObject(in);

@@ -10,15 +10,11 @@
 #include "core/stream.h"
 #include "gadgets/button.h"
 #include "gadgets/statictext.h"
+#include "support/streams.h"
 
 namespace {
 
 // A file of the test's own in the program's scratch folder.
-std::string StreamPath() {
-    return ProgramScratch().File(std::string("statictext_") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".stream");
-}
-
 // The longest start of text (every character counted, '&' too) that is no wider than width.
 std::string LongestFit(const std::string& text, int width) {
     std::string fit = text;
@@ -155,10 +151,7 @@ TEST_F(StaticTextTest, StoredLabelLoadsBackWithTheSameTextAtTheSamePlace) {
     auto* plain = new TStaticText(10, 60, 100, 20, nullptr);
     root.Add(plain);
     ErrorCode = 0;
-    {
-        TStream out(path.c_str(), smWrite);
-        root.Store(out);
-    }
+    StoreInto(path, root);
     ASSERT_EQ(ErrorCode, 0);
 
     TStream in(path.c_str(), smRead);
@@ -186,10 +179,7 @@ TEST_F(StaticTextTest, StoredLabelLoadsBackWithTheSameTextAtTheSamePlace) {
 TEST_F(StaticTextTest, StoredFormIsTheZoneThenTheCountedText) {
     const std::string path = StreamPath();
     TStaticText label(0, 0, 200, 20, "Hi&");
-    {
-        TStream out(path.c_str(), smWrite);
-        label.Store(out);
-    }
+    StoreInto(path, label);
     const std::vector<uint8_t> bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), 5u);
     const std::vector<uint8_t> tail(bytes.end() - 5, bytes.end());
@@ -198,10 +188,7 @@ TEST_F(StaticTextTest, StoredFormIsTheZoneThenTheCountedText) {
     // The stored text is taken as it stands, even where it is wider than the label.
     TStaticText wide(0, 0, 300, 30, "Wider than ten pixels");
     wide.Locate(0, 0, 10, 30);
-    {
-        TStream out(path.c_str(), smWrite);
-        wide.Store(out);
-    }
+    StoreInto(path, wide);
     {
         TStream in(path.c_str(), smRead);
         TAtom* loaded = LoadObject(in);
@@ -213,18 +200,7 @@ TEST_F(StaticTextTest, StoredFormIsTheZoneThenTheCountedText) {
     }
 
     // Every cut of the stream ends in an error and no object.
-    const std::vector<uint8_t> good = ReadBytes(path);
-    for (size_t n = 0; n < good.size(); ++n) {
-        ASSERT_TRUE(WriteFile(path, std::vector<uint8_t>(good.begin(), good.begin() + long(n))));
-        ErrorCode = 0;
-        TStream in(path.c_str(), smRead);
-        TAtom* loaded = LoadObject(in);
-        EXPECT_NE(ErrorCode, 0) << "cut at " << n;
-        EXPECT_EQ(loaded, nullptr) << "cut at " << n;
-        delete loaded;
-    }
-    ErrorCode = 0;
-    std::remove(path.c_str());
+    ExpectEveryCutFails(path);
 }
 
 }  // namespace

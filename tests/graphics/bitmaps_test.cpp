@@ -9,6 +9,7 @@
 #include "graphics/bitmaps.h"
 #include "support/files.h"
 #include "zone_screen.h"
+#include "support/streams.h"
 
 namespace {
 
@@ -107,10 +108,7 @@ TEST_F(ZoneScreen, SysIconeRoundTripThroughAStream) {
     ASSERT_NE(RegisteredPrototype(TSysIcone::ClassId), nullptr) << "the graphics start registers the icons";
     const std::string path = ProgramScratch().File("icon_stream.bin");
     TSysIcone icon(5, 3, IconBytes);
-    {
-        TStream out(path.c_str(), smWrite);
-        icon.Store(out);
-    }
+    StoreInto(path, icon);
     ASSERT_EQ(ErrorCode, 0);
     std::vector<uint8_t> bytes = ReadBytes(path);
     // Class id, child count 0, width 5, height 3 (each a 4-byte little-endian integer), then the 15 bytes.

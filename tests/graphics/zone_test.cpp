@@ -14,6 +14,7 @@
 #include "graphics/zone.h"
 #include "support/files.h"
 #include "zone_screen.h"
+#include "support/streams.h"
 
 namespace {
 
@@ -551,10 +552,7 @@ TEST(ZoneStream, StoredFormRoundTrip) {
     TZone zone(10, 20, 30, 40);
     zone.options = gfGrowRight;
     zone.colour = 5;  // not stored
-    {
-        TStream out(path.c_str(), smWrite);
-        zone.Store(out);
-    }
+    StoreInto(path, zone);
     ASSERT_EQ(ErrorCode, 0);
     // class id, child count, state, options, bounds, client.
     EXPECT_EQ(ReadFile(path).size(), 2u + 4 + 4 + 4 + 16 + 16);

@@ -6,6 +6,7 @@
 #include "core/stream.h"
 #include "support/gadgets.h"
 #include "tools/perfviewer.h"
+#include "support/streams.h"
 
 namespace {
 
@@ -117,10 +118,7 @@ TEST_F(PerfViewerTest, ViewerWithoutSamplesTakesNoneAndStaysMidGrey) {
     const std::string path = ProgramScratch().File("perfviewer_stored.stream");
     TPerfViewer stored(0, 0, 30, 20);
     stored.AddSample(3);
-    {
-        TStream out(path.c_str(), smWrite);
-        stored.Store(out);
-    }
+    StoreInto(path, stored);
     ASSERT_EQ(ErrorCode, 0);
     TStream in(path.c_str(), smRead);
     TAtom* loaded = LoadObject(in);
