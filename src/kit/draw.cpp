@@ -45,7 +45,7 @@ void KitSpan(GrContext* c, int x1, int x2, int y, GrColor col) {
     x2 = std::min(x2, c->cx2);
     if (x1 > x2) return;
     GrColor* p = &c->pixels[static_cast<size_t>(y) * c->width + x1];
-    const GrColor v = ValueOf(col), op = GrColorMode(col), mask = Kit().valueMask;
+    const GrColor mask = Kit().valueMask, v = col & mask, op = GrColorMode(col);
     const int n = x2 - x1 + 1;
     if (op == GrWRITE) {
         std::fill(p, p + n, v);
@@ -55,8 +55,6 @@ void KitSpan(GrContext* c, int x1, int x2, int y, GrColor col) {
 }
 
 namespace {
-
-inline void Span(GrContext* c, int x1, int x2, int y, GrColor col) { KitSpan(c, x1, x2, y, col); }
 
 void ColumnRun(GrContext* c, int x, int y1, int y2, GrColor col) {
     if (x < c->cx1 || x > c->cx2) return;
@@ -178,7 +176,7 @@ void GrHLine(int x1, int x2, int y, GrColor col) {
     GrContext* c = Target();
     if (!c) return;
     if (x1 > x2) std::swap(x1, x2);
-    Span(c, x1, x2, y, col);
+    KitSpan(c, x1, x2, y, col);
     Touch(c, x1, y, x2, y);
 }
 
@@ -219,8 +217,8 @@ void GrBox(int x1, int y1, int x2, int y2, GrColor col) {
     if (!c) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    Span(c, x1, x2, y1, col);
-    if (y2 != y1) Span(c, x1, x2, y2, col);
+    KitSpan(c, x1, x2, y1, col);
+    if (y2 != y1) KitSpan(c, x1, x2, y2, col);
     if (y2 - y1 >= 2) {
         ColumnRun(c, x1, y1 + 1, y2 - 1, col);
         if (x2 != x1) ColumnRun(c, x2, y1 + 1, y2 - 1, col);
@@ -244,7 +242,7 @@ void GrFilledBox(int x1, int y1, int x2, int y2, GrColor col) {
     y2 = std::min(y2, c->cy2);
     if (GrColorMode(col) == GrWRITE && y1 <= y2) {
         // Fill one row, then copy it: memcpy beats a store loop on every row.
-        Span(c, x1, x2, y1, col);
+        KitSpan(c, x1, x2, y1, col);
         x1 = std::max(x1, c->cx1);
         x2 = std::min(x2, c->cx2);
         if (x1 <= x2) {
@@ -254,7 +252,7 @@ void GrFilledBox(int x1, int y1, int x2, int y2, GrColor col) {
                 std::memcpy(&c->pixels[static_cast<size_t>(y) * c->width + x1], first, bytes);
         }
     } else {
-        for (int y = y1; y <= y2; ++y) Span(c, x1, x2, y, col);
+        for (int y = y1; y <= y2; ++y) KitSpan(c, x1, x2, y, col);
     }
 }
 
@@ -311,11 +309,9 @@ void GrBitBlt(GrContext* dst, int x, int y, const GrContext* src, int x1, int y1
         GrColor* d = &dst->pixels[static_cast<size_t>(y + row) * dst->width + x];
         if (mode == GrWRITE) {
             std::memmove(d, s, static_cast<size_t>(w) * sizeof(GrColor));
-            if (moveShown) {
-                const size_t fromAt = static_cast<size_t>(y1 + row) * dst->width + x1;
-                const size_t toAt = static_cast<size_t>(y + row) * dst->width + x;
-                std::memmove(&k.shown[toAt], &k.shown[fromAt], static_cast<size_t>(w) * sizeof(uint32_t));
-            }
+            if (moveShown)  // the shown picture lies like the screen's pixels
+                std::memmove(&k.shown[size_t(d - dst->pixels.data())], &k.shown[size_t(s - src->pixels.data())],
+                             static_cast<size_t>(w) * sizeof(uint32_t));
         } else if (!same || d <= s) {
             for (int j = 0; j < w; ++j) KitApply(d + j, s[j] & mask, mode, mask);
         } else {

@@ -46,11 +46,6 @@ public:
     const KitBox& operator[](int i) const { return i < count_ ? boxes_[i] : open_; }
     void Add(const KitBox& b);
     void Add(int x1, int y1, int x2, int y2) { Add(KitBox{x1, y1, x2, y2}); }
-    bool Meets(const KitBox& b) const {
-        for (int i = 0; i < Count(); ++i)
-            if ((*this)[i].Meets(b)) return true;
-        return false;
-    }
 
 private:
     void Close(const KitBox& b);  // into the list, of at most kMax - 1 boxes
