@@ -51,14 +51,6 @@ TApp::~TApp() {
     if (ToolsApplication == this) ToolsApplication = nullptr;
 }
 
-namespace {
-// How the tools, which lie below the application, run their dialogs.
-int32_t ExecViewOfApplication(TZone* zone, void* data) {
-    if (Application) return Application->ExecView(zone, data);
-    delete zone;
-    return 0;
-}
-}  // namespace
 
 TAtom* TApp::Build() { return new TApp(); }
 
@@ -88,23 +80,7 @@ void TApp::CreateMenu(TMenu* menu) {
 int16_t TApp::CanQuit() { return 1; }
 
 int32_t TApp::ExecView(TZone* zone, void* data) {
-    if (!zone) return 0;
-    if (!Desktop) {
-        // Nowhere to show it: the zone is still the caller's no more.
-        delete zone;
-        return 0;
-    }
-    if (data) zone->SetData(data);
-    Desktop->Add(zone);
-    TShell* shell = Application ? static_cast<TShell*>(Application) : this;
-    const int32_t result = shell->Exec(zone);
-    if (data && result == cmOK) zone->GetData(data);
-    delete zone;
-    // While the dialog ran, the mouse-over pass reached only its tree: the zones below kept the mouse-inside
-    // state of before, and a press at the still pointer would go to whichever of them last had the mouse.
-    // A mouse refresh lets the outer run find the zone under the pointer before any input.
-    shell->PostCommand(cmMouseRefresh);
-    return result;
+    return ExecOnDesktop(Application ? static_cast<TShell*>(Application) : this, zone, data);
 }
 
 TDesktop* TApp::CreateDesktop() {
@@ -141,7 +117,6 @@ void TApp::Init(const char* programName) {
     SetScreenSaverDelay(60);
     Application = this;
     ToolsApplication = this;
-    ToolsExecView = ExecViewOfApplication;
     // Menu bar: titled with the short name, filled by the application, sized, and shown.
     TMenu* menu = new TMenu(ShortVersion, ofMenuBar);
     CreateMenu(menu);

@@ -8,7 +8,6 @@
 #include "windows/desktop.h"
 
 TObject* ToolsApplication = nullptr;
-int32_t (*ToolsExecView)(TZone* zone, void* data) = nullptr;
 
 void InitTools() {
     ToolWindowNextX = CascadeStart;
@@ -25,18 +24,6 @@ void InitTools() {
 void CloseTools() { Trace("  TOOLS...     Closed.\n"); }
 
 int32_t RunToolDialog(TZone* zone, void* data) {
-    if (!zone) return 0;
-    if (ToolsExecView) return ToolsExecView(zone, data);
-    TShell* shell = Desktop ? ShellAbove(Desktop) : nullptr;
-    if (!shell) {
-        delete zone;
-        return 0;
-    }
-    if (data) zone->SetData(data);
-    Desktop->Add(zone);
-    const int32_t result = shell->Exec(zone);
-    if (data && result == cmOK) zone->GetData(data);
-    delete zone;
-    shell->PostCommand(cmMouseRefresh);
-    return result;
+    // The shell that holds the desktop: the application in a program.
+    return ExecOnDesktop(Desktop ? ShellAbove(Desktop) : nullptr, zone, data);
 }

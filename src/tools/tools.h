@@ -10,12 +10,10 @@ void InitTools();
 void CloseTools();
 
 // The application as the tools reach it from below: the command window hands its lines to
-// ToolsApplication, and the colour editor runs modally through ToolsExecView. The application's start sets
-// both. Without them the lines go to the shell above the window, and the dialogs run on the shell above
-// the desktop.
+// ToolsApplication, which the application's start sets; without it the lines go to the shell above the
+// window.
 extern TObject* ToolsApplication;
-extern int32_t (*ToolsExecView)(TZone* zone, void* data);
 
-// Runs zone (taken over and destroyed) as a modal dialog, data handed in first and filled back on cmOK;
-// the command that ended the run, 0 when it could not run.
+// Runs zone (taken over and destroyed) as a modal dialog on the shell above the desktop, data handed in
+// first and filled back on cmOK; the command that ended the run, 0 when it could not run.
 int32_t RunToolDialog(TZone* zone, void* data);

@@ -157,3 +157,22 @@ void TDesktop::UpdateRegions() {
         if (TZone* zone = AsZone(child)) zone->UpdateRegions();
     }
 }
+
+int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data) {
+    if (!zone) return 0;
+    if (!Desktop || !shell) {
+        // Nowhere to show it: the zone is still the caller's no more.
+        delete zone;
+        return 0;
+    }
+    if (data) zone->SetData(data);
+    Desktop->Add(zone);
+    const int32_t result = shell->Exec(zone);
+    if (data && result == cmOK) zone->GetData(data);
+    delete zone;
+    // While the dialog ran, the mouse-over pass reached only its tree: the zones below kept the mouse-inside
+    // state of before, and a press at the still pointer would go to whichever of them last had the mouse.
+    // A mouse refresh lets the outer run find the zone under the pointer before any input.
+    shell->PostCommand(cmMouseRefresh);
+    return result;
+}

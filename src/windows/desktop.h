@@ -53,6 +53,11 @@ extern TDesktop* Desktop;
 // instead of waking a hundred times a second.
 int32_t IdleHundredths();
 
+// Runs zone (taken over and destroyed) as a modal dialog on the desktop under shell: data handed in first
+// and filled back on cmOK. The command that ended the run; 0 when there is no desktop or no shell.
+class TShell;
+int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data);
+
 // After zone moved or changed size: the regions of the whole desktop (every window cuts those below it), or
 // of its parent when there is no desktop.
 void RebuildRegionsAround(TZone* zone);

@@ -23,7 +23,6 @@ protected:
         StartGadgets();
         WindowScreen::SetUp();
         ToolsApplication = nullptr;
-        ToolsExecView = nullptr;
     }
     void TearDown() override {
         WindowScreen::TearDown();
