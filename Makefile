@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: build run test sanitize fuzz bench clean deps
+.PHONY: build run test sanitize headless-only fuzz bench clean deps
 
 deps:
 	@sh scripts/install-deps
@@ -25,6 +25,13 @@ LSAN_SUPPRESSIONS = $(CURDIR)/tests/scenario/kit_lsan.supp
 sanitize:
 	@LSAN_OPTIONS="suppressions=$(LSAN_SUPPRESSIONS)$${LSAN_OPTIONS:+:$$LSAN_OPTIONS}" \
 	  $(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DKAVRO_SANITIZE=ON -DKAVRO_BENCH=OFF"
+
+# The library with the headless device alone, in its own folder: configured with KAVRO_WITH_SDL=OFF and the
+# searches for SDL2 and X11 disabled, built, and its suite run, which checks that no SDL or X11 header was
+# included and that no program links either library.
+headless-only:
+	@$(MAKE) --no-print-directory test BUILD=build-nosdl CMAKE_FLAGS="-DKAVRO_WITH_SDL=OFF --no-warn-unused-cli \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON -DKAVRO_BENCH=OFF"
 
 # libFuzzer targets, each run for FUZZ_SECONDS (default 60): make fuzz FUZZ_SECONDS=300
 FUZZ_SECONDS ?= 60
@@ -50,4 +57,4 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-nosdl build-fuzz

@@ -12,16 +12,26 @@ set(KAVRO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kavro)
 set(_objects)
 foreach(layer ${KAVRO_LAYERS})
   list(APPEND _objects $<TARGET_OBJECTS:kavro_${layer}>)
-  if(BUILD_SHARED_LIBS)
-    set_target_properties(kavro_${layer} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  endif()
 endforeach()
+# The sdl device's objects, when it is built, and the display libraries it links.
+set(_display_libraries)
+if(TARGET kavro_sdl)
+  list(APPEND _objects $<TARGET_OBJECTS:kavro_sdl>)
+  set(_display_libraries PkgConfig::SDL2 PkgConfig::X11)
+endif()
+if(BUILD_SHARED_LIBS)
+  foreach(layer ${KAVRO_LAYERS} sdl)
+    if(TARGET kavro_${layer})
+      set_target_properties(kavro_${layer} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
+  endforeach()
+endif()
 add_library(kavro_library ${_objects})
 set_target_properties(kavro_library PROPERTIES
   OUTPUT_NAME kavro EXPORT_NAME kavro
   ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib
   VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
-target_link_libraries(kavro_library PRIVATE PkgConfig::SDL2 PkgConfig::X11 Freetype::Freetype PNG::PNG)
+target_link_libraries(kavro_library PRIVATE ${_display_libraries} Freetype::Freetype PNG::PNG)
 target_include_directories(kavro_library INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_compile_features(kavro_library INTERFACE cxx_std_17)
 
@@ -46,13 +56,23 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/system/ DESTINATION ${KAVRO_INSTALL_SYSTEM
 install(DIRECTORY ${CMAKE_BINARY_DIR}/system/datas DESTINATION ${KAVRO_INSTALL_SYSTEMDIR}
   FILES_MATCHING PATTERN "*.col")
 
-# A static libkavro needs the kit's libraries on the program's link line; a shared one carries them.
+# A static libkavro needs the kit's libraries on the program's link line; a shared one carries them. SDL2 and
+# X11 are among them only when the sdl device is built (KAVRO_WITH_SDL).
+set(_pc_modules freetype2 libpng)
+if(KAVRO_WITH_SDL)
+  set(_pc_modules sdl2 x11 ${_pc_modules})
+endif()
+string(REPLACE ";" " " _pc_modules "${_pc_modules}")
 if(BUILD_SHARED_LIBS)
-  set(KAVRO_PC_REQUIRES "Requires.private: sdl2 x11 freetype2 libpng")
+  set(KAVRO_PC_REQUIRES "Requires.private: ${_pc_modules}")
   set(KAVRO_STATIC 0)
 else()
-  set(KAVRO_PC_REQUIRES "Requires: sdl2 x11 freetype2 libpng")
+  set(KAVRO_PC_REQUIRES "Requires: ${_pc_modules}")
   set(KAVRO_STATIC 1)
+endif()
+set(KAVRO_WITH_SDL_BOOL 0)
+if(KAVRO_WITH_SDL)
+  set(KAVRO_WITH_SDL_BOOL 1)
 endif()
 # kavro.pc names the prefix it is installed under (cmake --install --prefix decides it), so it is written
 # at install time.

@@ -34,7 +34,8 @@ constexpr int GrModeGraphics = 9;  // graphics of the given width, height and co
 
 // Sets the mode. Kind 9: width x height pixels (defaults 640 x 480 when out of 1..4096), colours 16 or 256
 // (palette modes) or anything else (true colour). The first graphics mode opens the display device named by
-// KAVRO_VIDEO ("sdl", the default, or "headless"); without a display it prints one line and exits with status 1.
+// KAVRO_VIDEO ("sdl", the default, or "headless"; a build with KAVRO_WITH_SDL=OFF has headless alone, its
+// default); without a display, or naming a device the build left out, it prints one line and exits with status 1.
 // Kind 0 (text) closes the device. Returns nonzero on success.
 int GrSetMode(int kind, int width = 0, int height = 0, long colors = 0);
 int GrCurrentMode();  // GrModeText or GrModeGraphics

@@ -85,10 +85,11 @@ public:
     virtual void Flush() {}
 };
 
-std::unique_ptr<KitDevice> KitMakeSdlDevice();
+std::unique_ptr<KitDevice> KitMakeSdlDevice();  // built only with KAVRO_WITH_SDL (the kavro_sdl library)
 std::unique_ptr<KitDevice> KitMakeHeadlessDevice();
 
-// The display devices by name, the default first: "sdl", then "headless".
+// The display devices this build has, by name, the default first: "sdl" where it is built (KAVRO_WITH_SDL), then
+// "headless".
 struct KitDeviceKind {
     const char* name;
     std::unique_ptr<KitDevice> (*make)();

@@ -52,6 +52,13 @@ void CloseDevice(KitState& k) {
     kavro::SetRestoreScreenHook(nullptr);
 }
 
+// The devices the kit has but this build left out.
+const char* const kLeftOutDevices[] = {
+#if !KAVRO_WITH_SDL
+    "sdl",
+#endif
+    nullptr};
+
 // "sdl or headless": the names of the table, for the message about an unknown name.
 std::string DeviceNames() {
     const std::vector<KitDeviceKind>& table = KitDeviceTable();
@@ -63,12 +70,20 @@ std::string DeviceNames() {
     return names;
 }
 
-// The device forced for tests, else the one KAVRO_VIDEO names, else the table's first.
-std::unique_ptr<KitDevice> ChooseDevice(KitState& k) {
+// The device forced for tests, else the one KAVRO_VIDEO names, else the table's first. A name of a device that
+// this build left out gives none and the reason in error; any other name the table lacks falls back to the first.
+std::unique_ptr<KitDevice> ChooseDevice(KitState& k, std::string* error) {
     const KitDeviceKind& fallback = KitDeviceTable().front();
     const char* v = std::getenv("KAVRO_VIDEO");
     const std::string name = !k.forcedDevice.empty() ? k.forcedDevice : (v && *v ? v : fallback.name);
     if (std::unique_ptr<KitDevice> dev = KitMakeDevice(name)) return dev;
+    for (const char* left : kLeftOutDevices)
+        if (left && name == left) {
+            *error = "kavro: KAVRO_VIDEO=" + name + ": this build has no " + name +
+                     " device (KAVRO_WITH_SDL=OFF); devices built: " + DeviceNames() + "; run with KAVRO_VIDEO=" +
+                     fallback.name;
+            return nullptr;
+        }
     // Shown escaped and cut: the name is outside bytes that go to the terminal.
     std::fprintf(stderr, "kavro: unknown KAVRO_VIDEO \"%s\" (%s); using %s\n", KitScriptEcho(name, 40).c_str(),
                  DeviceNames().c_str(), fallback.name);
@@ -77,8 +92,13 @@ std::unique_ptr<KitDevice> ChooseDevice(KitState& k) {
 
 }  // namespace
 
+// The devices this build has, the default first: sdl where it is built (KAVRO_WITH_SDL), then headless.
 const std::vector<KitDeviceKind>& KitDeviceTable() {
-    static const std::vector<KitDeviceKind> table = {{"sdl", KitMakeSdlDevice}, {"headless", KitMakeHeadlessDevice}};
+    static const std::vector<KitDeviceKind> table = {
+#if KAVRO_WITH_SDL
+        {"sdl", KitMakeSdlDevice},
+#endif
+        {"headless", KitMakeHeadlessDevice}};
     return table;
 }
 
@@ -118,9 +138,9 @@ int GrSetMode(int kind, int width, int height, long colors) {
             return 0;
         }
     } else {
-        std::unique_ptr<KitDevice> dev = ChooseDevice(k);
         std::string error;
-        if (!dev->Open(width, height, &error)) {
+        std::unique_ptr<KitDevice> dev = ChooseDevice(k, &error);
+        if (!dev || !dev->Open(width, height, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::fflush(nullptr);
             std::exit(1);

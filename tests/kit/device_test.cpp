@@ -9,11 +9,19 @@
 #include "kit_fixture.h"
 #include "platform/hooks.h"
 
+#if KAVRO_WITH_SDL
 TEST(KitDevices, TheTableAnswersBothNamesTheDefaultFirst) {
     const std::vector<KitDeviceKind>& table = KitDeviceTable();
     ASSERT_EQ(table.size(), 2u);
     EXPECT_STREQ(table[0].name, "sdl") << "the default comes first";
     EXPECT_STREQ(table[1].name, "headless");
+#else
+TEST(KitDevices, TheTableOfABuildWithoutSdlAnswersHeadlessAlone) {
+    const std::vector<KitDeviceKind>& table = KitDeviceTable();
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_STREQ(table[0].name, "headless") << "the only device, so the default";
+    EXPECT_EQ(KitMakeDevice("sdl"), nullptr) << "a device left out of the build is not in the table";
+#endif
     for (const KitDeviceKind& kind : table) {
         std::unique_ptr<KitDevice> dev = KitMakeDevice(kind.name);
         ASSERT_NE(dev, nullptr) << kind.name;
@@ -25,6 +33,7 @@ TEST(KitDevices, TheTableAnswersBothNamesTheDefaultFirst) {
     EXPECT_EQ(KitMakeDevice("Headless"), nullptr) << "names are exact";
 }
 
+#if KAVRO_WITH_SDL
 TEST(KitDevices, TheSdlDeviceKeepsTheMonotonicClock) {
     std::unique_ptr<KitDevice> sdl = KitMakeDevice("sdl");  // not opened: no window, no SDL
     ASSERT_NE(sdl, nullptr);
@@ -34,6 +43,7 @@ TEST(KitDevices, TheSdlDeviceKeepsTheMonotonicClock) {
     EXPECT_LE(before, clock);
     EXPECT_LE(clock, after);
 }
+#endif
 
 class KitDeviceRun : public KitScreen {
 protected:
@@ -132,6 +142,7 @@ void NoDisplay() {
 }
 }  // namespace
 
+#if KAVRO_WITH_SDL
 TEST(KitDeviceChoice, KavroVideoNamesADeviceOfTheTable) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -175,6 +186,43 @@ TEST(KitDeviceChoice, AnUnknownNameSaysSoAndFallsBackToSdl) {
         ::testing::ExitedWithCode(1),
         "kavro: unknown KAVRO_VIDEO \"vga\" \\(sdl or headless\\); using sdl\n.*no display");
 }
+#else
+// Built without the sdl device (KAVRO_WITH_SDL=OFF): naming it is one line that names the devices built, and
+// status 1; the default is the headless device; another unknown name falls back to it.
+TEST(KitDeviceChoice, ABuildWithoutSdlRefusesTheSdlDeviceInOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            NoDisplay();
+            setenv("KAVRO_VIDEO", "sdl", 1);
+            GrSetMode(GrModeGraphics, 16, 16, 16);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "^kavro: KAVRO_VIDEO=sdl: this build has no sdl device \\(KAVRO_WITH_SDL=OFF\\); devices built: headless; "
+        "run with KAVRO_VIDEO=headless\n$");
+}
+
+TEST(KitDeviceChoice, WithoutSdlTheDefaultIsHeadless) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            NoDisplay();
+            unsetenv("KAVRO_VIDEO");
+            GrSetMode(GrModeGraphics, 16, 16, 16);
+            std::exit(HeadlessActive() ? 5 : 6);
+        },
+        ::testing::ExitedWithCode(5), "^$");
+    EXPECT_EXIT(
+        {
+            NoDisplay();
+            setenv("KAVRO_VIDEO", "vga", 1);
+            GrSetMode(GrModeGraphics, 16, 16, 16);
+            std::exit(HeadlessActive() ? 5 : 6);
+        },
+        ::testing::ExitedWithCode(5), "^kavro: unknown KAVRO_VIDEO \"vga\" \\(headless\\); using headless\n$");
+}
+#endif
 
 TEST(KitDeviceChoice, AForcedHeadlessChoiceOutweighsKavroVideo) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
