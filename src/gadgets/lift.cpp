@@ -67,8 +67,6 @@ int32_t TruncateInto(double value, int32_t lo, int32_t hi) {
     return int32_t(std::trunc(value));
 }
 
-int16_t Clamp16(int32_t value) { return int16_t(value < INT16_MIN ? INT16_MIN : (value > INT16_MAX ? INT16_MAX : value)); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
