@@ -1,16 +1,12 @@
 # Helpers of the bench scripts that run a program in a virtual X server, sourced as
 #     . "$(dirname "$0")/lib/xvfb.sh"
-# Every figure is the program's own processor time (user + system, from /proc), not the server's.
+# Every figure is the program's own processor time (user + system, from /proc), not the server's. The server,
+# the window and its geometry come from the scenario tests' Xvfb helpers, the one copy of them.
+. "$(dirname "$0")/../tests/scenario/lib/xvfb.sh"
 
 # bench_start_xvfb: a server of 1280x1024 at depth 24 on a display it chooses itself; sets XPID, DISPLAY.
 bench_start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    XPID=$!
-    _n=0
-    while [ ! -s "$WORK/display" ] && [ $_n -lt 200 ]; do sleep 0.05; _n=$((_n + 1)); done
-    [ -s "$WORK/display" ] || { echo "$NAME: Xvfb did not start" >&2; exit 1; }
-    DISPLAY=":$(cat "$WORK/display")"
-    export DISPLAY
+    start_xvfb 1280x1024 >&2 || { echo "$NAME: Xvfb did not start" >&2; exit 1; }
 }
 
 # bench_start PROGRAM: runs it in the server's window (scale 1) with the build's system folder; sets APID and
@@ -19,8 +15,7 @@ bench_start() {
     KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system" KAVRO_TRACE="$WORK/trace.txt" \
         "$@" </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt" &
     APID=$!
-    WID=$(timeout 20 xdotool search --sync --pid "$APID" 2>/dev/null | head -n 1)
-    [ -n "$WID" ] || { echo "$NAME: no window of $1" >&2; cat "$WORK/err.txt" >&2; exit 1; }
+    find_window "$APID" || { echo "$NAME: no window of $1" >&2; cat "$WORK/err.txt" >&2; exit 1; }
     _n=0
     while ! grep -q "Application begins" "$WORK/trace.txt" 2>/dev/null && [ $_n -lt 200 ]; do
         sleep 0.05
@@ -53,17 +48,16 @@ watch_stop() {
 
 bench_cleanup() {
     [ -n "${APID:-}" ] && kill "$APID" 2>/dev/null
-    [ -n "${XPID:-}" ] && kill "$XPID" 2>/dev/null
+    stop_xvfb
     wait 2>/dev/null
     rm -rf "$WORK"
 }
 
 # window_place: sets WX, WY, the window's top left corner on the screen.
 window_place() {
-    _g=$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null)
-    WX=$(echo "$_g" | sed -n 's/^X=//p')
-    WY=$(echo "$_g" | sed -n 's/^Y=//p')
-    [ -n "$WX" ] && [ -n "$WY" ] || { echo "$NAME: no geometry for the window" >&2; exit 1; }
+    geometry "$WID" || { echo "$NAME: no geometry for the window" >&2; exit 1; }
+    WX=$GX
+    WY=$GY
 }
 
 # moves_args COUNT PAUSE [X0 Y0 W H]: xdotool arguments for COUNT pointer moves over the window, each

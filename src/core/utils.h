@@ -1,6 +1,7 @@
 // Small utilities: letter case of key codes, the keyboard shift flags, copies of texts and the library's
 // clipboard.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 // 'a'..'z' become 'A'..'Z' (and back); every other key code is left alone.
@@ -12,6 +13,9 @@ void KeyToLower(int16_t& key);
 // The live keyboard flags (0 to 255) from the display device; 0 when none is open. The bits are the BIOS
 // flags kbRightShift ... kbInsState of core/event.h; kbInsState (0x80) is InsertMode.
 uint16_t ShiftState();
+
+// A value computed in 32 bits, held to the 16-bit range of the fields it goes into.
+inline int16_t Clamp16(int32_t value) { return int16_t(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX)); }
 
 // A copy of text in a new malloc block, the form the stream reader hands texts back in (free it with
 // FreeAndNull); null for a null text or when memory is short.

@@ -180,7 +180,8 @@ void TMenuChoice::Choose() {
     TPoint at = bounds.a;
     MakeGlobal(bounds.a, at);
     const int16_t left = int16_t(at.x + RectWidth(bounds));
-    const int16_t top = int16_t(at.y + RectHeight(bounds) - 46);
+    // The sub-menu's first entry lines up with the chosen one.
+    const int16_t top = int16_t(at.y + RectHeight(bounds) - (MenuFirstEntryY + MenuEntryHeight));
     subMenu->bounds += TPoint(int16_t(left - subMenu->bounds.a.x), int16_t(top - subMenu->bounds.a.y));
     Desktop->Add(subMenu);
 }

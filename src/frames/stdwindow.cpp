@@ -1,5 +1,7 @@
 #include "frames/stdwindow.h"
 
+#include <algorithm>
+
 #include "graphics/bitmaps.h"
 #include "graphics/colors.h"
 #include "kit/kit.h"
@@ -68,8 +70,6 @@ const int8_t CornerPictures[4][FrameCornerSize * FrameCornerSize] = {
         3, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     },
 };
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
@@ -262,10 +262,10 @@ void TStdWindow::DragFrame(int16_t corner, const TPoint& pressPoint) {
                 break;
         }
         // A window partly off the screen gives limits beyond it; the pointer can only be on the screen.
-        lx1 = Clamp(lx1, 0, maxX), lx2 = Clamp(lx2, 0, maxX);
-        ly1 = Clamp(ly1, 0, maxY), ly2 = Clamp(ly2, 0, maxY);
+        lx1 = std::clamp(lx1, 0, maxX), lx2 = std::clamp(lx2, 0, maxX);
+        ly1 = std::clamp(ly1, 0, maxY), ly2 = std::clamp(ly2, 0, maxY);
         MouseSetLimits(lx1, ly1, lx2, ly2);
-        MouseWarp(Clamp(wx, lx1, lx2), Clamp(wy, ly1, ly2));
+        MouseWarp(std::clamp(wx, lx1, lx2), std::clamp(wy, ly1, ly2));
         MouseSetCursorMode(MouseCursorRubber, ax, ay, LibraryColors[lcWhite]);
     }
 

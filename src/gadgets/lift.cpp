@@ -67,8 +67,6 @@ int32_t TruncateInto(double value, int32_t lo, int32_t hi) {
     return int32_t(std::trunc(value));
 }
 
-int16_t Clamp16(int32_t value) { return int16_t(value < INT16_MIN ? INT16_MIN : (value > INT16_MAX ? INT16_MAX : value)); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -103,13 +101,13 @@ TLift::TLift(int16_t x, int16_t y, int16_t width, int16_t height, int16_t horizo
     }
     const int16_t w = int16_t(RectWidth(bounds)), h = int16_t(RectHeight(bounds));
     if (horizontal) {
-        nextButton = new TLiftButton(int16_t(w - 13), 1, int16_t(cmLiftNext), kbRight, LiftRightArrow);
-        prevButton = new TLiftButton(int16_t(w - 27), 1, int16_t(cmLiftPrev), kbLeft, LiftLeftArrow);
+        nextButton = new TLiftButton(int16_t(w - LiftNextButtonBack), 1, int16_t(cmLiftNext), kbRight, LiftRightArrow);
+        prevButton = new TLiftButton(int16_t(w - LiftPrevButtonBack), 1, int16_t(cmLiftPrev), kbLeft, LiftLeftArrow);
         nextButton->options = uint16_t(nextButton->options | gfGrowLeft | gfGrowRight);
         prevButton->options = uint16_t(prevButton->options | gfGrowLeft | gfGrowRight);
     } else {
-        prevButton = new TLiftButton(1, int16_t(h - 27), int16_t(cmLiftPrev), kbUp, LiftUpArrow);
-        nextButton = new TLiftButton(1, int16_t(h - 13), int16_t(cmLiftNext), kbDown, LiftDownArrow);
+        prevButton = new TLiftButton(1, int16_t(h - LiftPrevButtonBack), int16_t(cmLiftPrev), kbUp, LiftUpArrow);
+        nextButton = new TLiftButton(1, int16_t(h - LiftNextButtonBack), int16_t(cmLiftNext), kbDown, LiftDownArrow);
         nextButton->options = uint16_t(nextButton->options | gfGrowTop | gfGrowBottom);
         prevButton->options = uint16_t(prevButton->options | gfGrowTop | gfGrowBottom);
     }
@@ -239,9 +237,9 @@ void TLift::Resized() {
         // pixel short. The thumb stays on the track even for a window that lies outside its range.
         thumbPos = int16_t(TruncateInto(travel * (double(first) - rangeMin) / room, 0, travel > 0 ? travel : 0));
         if (horizontal)
-            InvalidateRect(2, 3, int16_t(w - 30), int16_t(h - 2));
+            InvalidateRect(2, 3, int16_t(w - LiftFaceBack), int16_t(h - 2));
         else
-            InvalidateRect(3, 2, int16_t(w - 2), int16_t(h - 30));
+            InvalidateRect(3, 2, int16_t(w - 2), int16_t(h - LiftFaceBack));
     }
     PostCommand(horizontal ? cmLiftMovedH : cmLiftMovedV, target);
 }
@@ -320,7 +318,7 @@ int16_t TLift::TrackPress(const TPoint& where) {
     TPoint o;
     MakeGlobal(bounds.a, o);
     const int t = horizontal ? where.x - o.x : where.y - o.y;
-    const int end = (horizontal ? RectWidth(bounds) : RectHeight(bounds)) - 28;
+    const int end = (horizontal ? RectWidth(bounds) : RectHeight(bounds)) - LiftPrevLineBack;
     if (t < thumbPos + 2)
         PagePrev();
     else if (t <= thumbPos + thumbSize + 1)
@@ -388,10 +386,10 @@ void TLift::Draw(const TRect&) {
             Bevel(1, 0, 1, int16_t(w - 1), int16_t(h - 1));
             return;
         }
-        VLine(int16_t(w - 28), 1, int16_t(h - 1));
-        VLine(int16_t(w - 14), 1, int16_t(h - 1));
-        FilledBox(2, 3, int16_t(w - 30), int16_t(h - 2));
-        Bevel(1, 0, 1, int16_t(w - 29), int16_t(h - 1));
+        VLine(int16_t(w - LiftPrevLineBack), 1, int16_t(h - 1));
+        VLine(int16_t(w - LiftNextLineBack), 1, int16_t(h - 1));
+        FilledBox(2, 3, int16_t(w - LiftFaceBack), int16_t(h - 2));
+        Bevel(1, 0, 1, int16_t(w - LiftBevelBack), int16_t(h - 1));
     } else {
         VLine(0, 0, int16_t(h - 1));
         if (thumbSize < 0) {
@@ -399,10 +397,10 @@ void TLift::Draw(const TRect&) {
             Bevel(1, 1, 0, int16_t(w - 1), int16_t(h - 1));
             return;
         }
-        HLine(1, int16_t(h - 28), int16_t(w - 1));
-        HLine(1, int16_t(h - 14), int16_t(w - 1));
-        FilledBox(3, 2, int16_t(w - 2), int16_t(h - 30));
-        Bevel(1, 1, 0, int16_t(w - 1), int16_t(h - 29));
+        HLine(1, int16_t(h - LiftPrevLineBack), int16_t(w - 1));
+        HLine(1, int16_t(h - LiftNextLineBack), int16_t(w - 1));
+        FilledBox(3, 2, int16_t(w - 2), int16_t(h - LiftFaceBack));
+        Bevel(1, 1, 0, int16_t(w - 1), int16_t(h - LiftBevelBack));
     }
     const TRect thumb = ThumbRect();
     Bevel(thumbSunken, thumb.a.x, thumb.a.y, thumb.b.x, thumb.b.y);

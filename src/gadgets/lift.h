@@ -21,6 +21,14 @@ constexpr int16_t LiftButtonSize = 13;
 constexpr int16_t LiftArrowSize = 8;
 // The thumb is never shorter than this.
 constexpr int16_t LiftThumbMin = 30;
+// Along the lift, counted back from its far end: the next arrow's button, a line, the previous arrow's button,
+// a line, then the track, whose bevel ends one pixel before that line and whose face one pixel before the bevel.
+constexpr int16_t LiftNextButtonBack = LiftButtonSize;
+constexpr int16_t LiftNextLineBack = LiftButtonSize + 1;
+constexpr int16_t LiftPrevButtonBack = 2 * LiftButtonSize + 1;
+constexpr int16_t LiftPrevLineBack = 2 * LiftButtonSize + 2;
+constexpr int16_t LiftBevelBack = LiftPrevLineBack + 1;
+constexpr int16_t LiftFaceBack = LiftBevelBack + 1;
 // What the track's inner length lacks of the lift's length: the two buttons, their separating lines and
 // the bevel.
 constexpr int16_t LiftTrackMargin = 31;

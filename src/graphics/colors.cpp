@@ -1,5 +1,6 @@
 #include "graphics/colors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,18 +15,12 @@ GrColor LibraryColors[LibraryColorCount] = {0, 0, 0, 0, 0};
 int16_t SystemGreys[3][3] = {{70, 70, 70}, {140, 140, 140}, {200, 200, 200}};
 TColorMapper* ColorMapper = nullptr;
 
-namespace {
-
-int16_t Clamp255(int16_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
-}  // namespace
-
 // ---- mappers ----------------------------------------------------------------------------------------------
 
 TColorMapper::~TColorMapper() = default;
 
 GrColor TColorMapper::Map(int16_t, int16_t, int16_t red, int16_t green, int16_t blue) {
-    return GrAllocColor(Clamp255(red), Clamp255(green), Clamp255(blue));
+    return GrAllocColor(std::clamp<int16_t>(red, 0, 255), std::clamp<int16_t>(green, 0, 255), std::clamp<int16_t>(blue, 0, 255));
 }
 
 void PaletteFileName(char* buffer, int colors) {
@@ -90,13 +85,13 @@ TDitherTable::~TDitherTable() {
 }
 
 GrColor TDitherTable::Map(int16_t x, int16_t y, int16_t red, int16_t green, int16_t blue) {
-    return table[DitherIndex(x, y, Clamp255(red), Clamp255(green), Clamp255(blue))];
+    return table[DitherIndex(x, y, std::clamp<int16_t>(red, 0, 255), std::clamp<int16_t>(green, 0, 255), std::clamp<int16_t>(blue, 0, 255))];
 }
 
 // ---- the module -------------------------------------------------------------------------------------------
 
 void SetPaletteEntry(int16_t entry, int16_t red, int16_t green, int16_t blue) {
-    GrSetColor(entry, Clamp255(red), Clamp255(green), Clamp255(blue));
+    GrSetColor(entry, std::clamp<int16_t>(red, 0, 255), std::clamp<int16_t>(green, 0, 255), std::clamp<int16_t>(blue, 0, 255));
 }
 
 void ApplyGreys() {

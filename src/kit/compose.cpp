@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kit/kit_internal.h"
+#include "platform/os.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -111,10 +112,6 @@ __attribute__((target("avx2"))) void Avx2Row(uint32_t* to, const GrColor* from, 
     PlainRow(to + i, from + i, n - i, lut, mask);
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 }  // namespace
@@ -122,7 +119,7 @@ bool HasAvx2() {
 void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask,
                    KitComposePath path) {
 #ifdef KAVRO_KIT_AVX2
-    if (path == KitComposePath::Fastest && HasAvx2()) {
+    if (path == KitComposePath::Fastest && kavro::PlatformHasAvx2()) {
         Avx2Row(to, from, n, lut, mask);
         return;
     }
@@ -149,7 +146,7 @@ void ComposeBox(std::vector<uint32_t>& rgb, const KitBox& b) {
     uint32_t table[256];
     const uint32_t* lut = nullptr;
     GrColor mask = 0;
-    if (k.numColors == 16 || k.numColors == 256) {
+    if (k.Paletted()) {
         for (int i = 0; i < k.numColors; ++i)
             table[i] = (uint32_t{k.palette[i].r} << 16) | (uint32_t{k.palette[i].g} << 8) | k.palette[i].b;
         lut = table;

@@ -64,8 +64,6 @@ void ColumnRun(GrContext* c, int x, int y1, int y2, GrColor col) {
     for (int y = y1; y <= y2; ++y) KitApply(&c->pixels[static_cast<size_t>(y) * c->width + x], v, op, mask);
 }
 
-int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------ contexts
@@ -332,7 +330,7 @@ long GrNumColors() { return Kit().numColors; }
 
 long GrNumFreeColors() {
     KitState& k = Kit();
-    if (k.numColors != 16 && k.numColors != 256) return 0;
+    if (!k.Paletted()) return 0;
     long n = 0;
     for (long i = 0; i < k.numColors; ++i) n += k.cellUsed[i] ? 0 : 1;
     return n;
@@ -340,7 +338,7 @@ long GrNumFreeColors() {
 
 GrColor GrAllocCell() {
     KitState& k = Kit();
-    if (k.numColors != 16 && k.numColors != 256) return GrNOCOLOR;
+    if (!k.Paletted()) return GrNOCOLOR;
     for (long i = 0; i < k.numColors; ++i) {
         if (!k.cellUsed[i]) {
             k.cellUsed[i] = true;
@@ -353,15 +351,15 @@ GrColor GrAllocCell() {
 void GrFreeColor(GrColor c) {
     KitState& k = Kit();
     const GrColor v = GrColorValue(c);
-    if ((k.numColors == 16 || k.numColors == 256) && v < static_cast<GrColor>(k.numColors)) k.cellUsed[v] = false;
+    if (k.Paletted() && v < static_cast<GrColor>(k.numColors)) k.cellUsed[v] = false;
 }
 
 GrColor GrAllocColor(int r, int g, int b) {
     KitState& k = Kit();
-    r = Clamp255(r);
-    g = Clamp255(g);
-    b = Clamp255(b);
-    if (k.numColors != 16 && k.numColors != 256)
+    r = std::clamp(r, 0, 255);
+    g = std::clamp(g, 0, 255);
+    b = std::clamp(b, 0, 255);
+    if (!k.Paletted())
         return (static_cast<GrColor>(r) << 16) | (static_cast<GrColor>(g) << 8) | static_cast<GrColor>(b);
     long best = 0, bestDist = -1;
     for (long i = 0; i < k.numColors; ++i) {
@@ -378,18 +376,18 @@ GrColor GrAllocColor(int r, int g, int b) {
 
 void GrSetColor(GrColor entry, int r, int g, int b) {
     KitState& k = Kit();
-    if (k.numColors != 16 && k.numColors != 256) return;
+    if (!k.Paletted()) return;
     const GrColor e = GrColorValue(entry);
     if (e >= static_cast<GrColor>(k.numColors)) return;
-    k.palette[e] = RGB8{static_cast<uint8_t>(Clamp255(r)), static_cast<uint8_t>(Clamp255(g)),
-                        static_cast<uint8_t>(Clamp255(b))};
+    k.palette[e] = RGB8{static_cast<uint8_t>(std::clamp(r, 0, 255)), static_cast<uint8_t>(std::clamp(g, 0, 255)),
+                        static_cast<uint8_t>(std::clamp(b, 0, 255))};
     k.screenChanged = true;  // drawn pixels show the new colour
     k.composeAll = true;
 }
 
 RGB8 KitValueToRGB(GrColor v) {
     KitState& k = Kit();
-    if (k.numColors == 16 || k.numColors == 256) return k.palette[v & (k.numColors - 1)];
+    if (k.Paletted()) return k.palette[v & (k.numColors - 1)];
     return RGB8{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
 }
 

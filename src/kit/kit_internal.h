@@ -101,6 +101,8 @@ std::unique_ptr<KitDevice> KitMakeDevice(const std::string& name);
 struct KitState {
     int mode = GrModeText;
     long numColors = 0;
+    // 16 and 256 colours keep a palette and the framebuffer holds its indexes; true colour holds 0xRRGGBB.
+    bool Paletted() const { return numColors == 16 || numColors == 256; }
     GrColor valueMask = 0xFFFFFF;  // bits a pixel keeps in this mode
     std::unique_ptr<GrContext> screen;
     GrContext* current = nullptr;

@@ -1,6 +1,7 @@
 #include "mechanism/screenzone.h"
 
 #include "mechanism/screenzone_internal.h"
+#include "platform/os.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -38,36 +39,6 @@ void AddRect(TScreenZone *region, const TRect &r) {
     if (region) region->Add(new TScreenZone(r));
 }
 
-int16_t CutNode(TScreenZone *region, TScreenZone *node, const TRect &r) {
-    if (!region || !node) return 0;
-    const TRect n = node->rect;
-    const TRect i = Intersection(n, r);
-    if (IsEmpty(i)) return 0;
-    const bool left = i.a.x == n.a.x;
-    const bool right = i.b.x == n.b.x;
-    const bool top = i.a.y == n.a.y;
-    const bool bottom = i.b.y == n.b.y;
-    if (left && right && top && bottom) {
-        delete node;
-        return 1;
-    }
-    // Pieces in the order top band, bottom band, left piece, right piece; the node takes the first present.
-    TRect pieces[4];
-    bool present[4] = {!top, !bottom, !left, !right};
-    pieces[0] = TRect(n.a.x, n.a.y, n.b.x, int16_t(i.a.y - 1));
-    pieces[1] = TRect(n.a.x, int16_t(i.b.y + 1), n.b.x, n.b.y);
-    pieces[2] = TRect(n.a.x, i.a.y, int16_t(i.a.x - 1), i.b.y);
-    pieces[3] = TRect(int16_t(i.b.x + 1), i.a.y, n.b.x, i.b.y);
-    int reused = 0;
-    while (!present[reused]) reused++;
-    node->rect = pieces[reused];
-    // The others go to the front of the region: left, right, then bottom.
-    static const int insertOrder[3] = {2, 3, 1};
-    for (int k : insertOrder) {
-        if (k != reused && present[k]) region->Insert(new TScreenZone(pieces[k]));
-    }
-    return 1;
-}
 
 // The region code works on a copy of the rectangles in list order and writes the result back once. It gives
 // exactly the result of the rules applied plainly: the first mergeable pair (i, j), i before j in list order,
@@ -94,6 +65,28 @@ struct Box {
 inline Box FromRect(const TRect &r) { return Box{r.a.x, r.a.y, r.b.x, r.b.y}; }
 inline TRect ToRect(const Box &b) { return TRect(int16_t(b.x1), int16_t(b.y1), int16_t(b.x2), int16_t(b.y2)); }
 inline bool Empty(const Box &b) { return b.x1 > b.x2 || b.y1 > b.y2; }
+
+// The cut rule, the one every cut follows: rectangle n less its part c inside another leaves up to four pieces,
+// the top band, the bottom band, the left piece and the right piece (bands full width, side pieces beside c).
+// The cut entry keeps the first piece present; the others go to the front of the list one by one, left, right,
+// then bottom, so that the front reads in the order kFrontOrder.
+struct CutPieces {
+    Box pieces[4];
+    bool present[4];
+    int kept;   // the piece the cut entry keeps; -1 when c is the whole of n and the entry goes
+};
+constexpr int kFrontOrder[3] = {1, 3, 2};
+
+inline CutPieces CutByRule(const Box &n, const Box &c) {
+    const bool left = c.x1 == n.x1, right = c.x2 == n.x2, top = c.y1 == n.y1, bottom = c.y2 == n.y2;
+    CutPieces cut{{Box{n.x1, n.y1, n.x2, c.y1 - 1}, Box{n.x1, c.y2 + 1, n.x2, n.y2}, Box{n.x1, c.y1, c.x1 - 1, c.y2},
+                   Box{c.x2 + 1, c.y1, n.x2, c.y2}},
+                  {!top, !bottom, !left, !right},
+                  -1};
+    for (int k = 0; k < 4 && cut.kept < 0; k++)
+        if (cut.present[k]) cut.kept = k;
+    return cut;
+}
 
 // Two rectangles of the list (never empty) that share a whole edge: the merge rules join them.
 inline bool Mergeable(const Box &p, const Box &q) {
@@ -334,8 +327,7 @@ __attribute__((target("avx2"))) Index FirstLinkAvx2(const std::vector<Index> &li
 bool plainLoops = false;  // the tests' choice (RegionsUsePlainLoops)
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && !plainLoops;
+    return kavro::PlatformHasAvx2() && !plainLoops;
 }
 #endif
 
@@ -480,25 +472,19 @@ private:
         Rescan(j);
     }
 
-    // Entry i loses the area of entry j (they overlap; no pair merges). As CutNode: i takes the first piece of
-    // top band, bottom band, left and right piece; the others go to the front, reading bottom, right, left.
+    // Entry i loses the area of entry j (they overlap; no pair merges), by the cut rule.
     void Cut(Index i, Index j) {
         const Box n = t_.At(i), r = t_.At(j);
-        const Box c{std::max(n.x1, r.x1), std::max(n.y1, r.y1), std::min(n.x2, r.x2), std::min(n.y2, r.y2)};
-        const bool left = c.x1 == n.x1, right = c.x2 == n.x2, top = c.y1 == n.y1, bottom = c.y2 == n.y2;
-        if (left && right && top && bottom) {
+        const CutPieces cut =
+            CutByRule(n, Box{std::max(n.x1, r.x1), std::max(n.y1, r.y1), std::min(n.x2, r.x2), std::min(n.y2, r.y2)});
+        if (cut.kept < 0) {
             Erase(i);
             return;
         }
-        const Box pieces[4] = {Box{n.x1, n.y1, n.x2, c.y1 - 1}, Box{n.x1, c.y2 + 1, n.x2, n.y2},
-                               Box{n.x1, c.y1, c.x1 - 1, c.y2}, Box{c.x2 + 1, c.y1, n.x2, c.y2}};
-        const bool present[4] = {!top, !bottom, !left, !right};
-        int reused = 0;
-        while (!present[reused]) reused++;
         Box front[3];
         Index m = 0;
-        for (int k : {1, 3, 2})
-            if (k != reused && present[k]) front[m++] = pieces[k];
+        for (int k : kFrontOrder)
+            if (k != cut.kept && cut.present[k]) front[m++] = cut.pieces[k];
         i += t_.MakeRoom(m);
         const Index old = t_.start;
         t_.start -= m;
@@ -507,7 +493,7 @@ private:
             t_.merge[size_t(t_.start + k)] = kNone;
             t_.overlap[size_t(t_.start + k)] = kNone;
         }
-        const Box u = pieces[reused];
+        const Box u = cut.pieces[cut.kept];
         t_.Set(i, u);
         // Nothing merged before the cut. The piece lies inside the old rectangle: it can only have stopped
         // overlapping, and may now merge.
@@ -571,6 +557,23 @@ void WriteBack(TScreenZone *region, const std::vector<Box> &list) {
 }
 
 }  // namespace
+
+int16_t CutNode(TScreenZone *region, TScreenZone *node, const TRect &r) {
+    if (!region || !node) return 0;
+    const TRect i = Intersection(node->rect, r);
+    if (IsEmpty(i)) return 0;
+    const CutPieces cut = CutByRule(FromRect(node->rect), FromRect(i));
+    if (cut.kept < 0) {
+        delete node;
+        return 1;
+    }
+    node->rect = ToRect(cut.pieces[cut.kept]);
+    for (int k = 2; k >= 0; k--) {  // each inserted at the front: the last of the reading order first
+        const int p = kFrontOrder[k];
+        if (p != cut.kept && cut.present[p]) region->Insert(new TScreenZone(ToRect(cut.pieces[p])));
+    }
+    return 1;
+}
 
 void Normalise(TScreenZone *region) {
     if (!region) return;
@@ -637,19 +640,13 @@ void SubtractRect(TScreenZone *region, const TRect &r) {
             keptChanged.push_back(0);
             continue;
         }
-        const bool left = c.x1 == n.x1, right = c.x2 == n.x2, top = c.y1 == n.y1, bottom = c.y2 == n.y2;
-        if (left && right && top && bottom) continue;  // the node goes
-        const Box pieces[4] = {Box{n.x1, n.y1, n.x2, c.y1 - 1}, Box{n.x1, c.y2 + 1, n.x2, n.y2},
-                               Box{n.x1, c.y1, c.x1 - 1, c.y2}, Box{c.x2 + 1, c.y1, n.x2, c.y2}};
-        const bool present[4] = {!top, !bottom, !left, !right};
-        int reused = 0;
-        while (!present[reused]) reused++;
-        kept.push_back(pieces[reused]);
+        const CutPieces pieces = CutByRule(n, c);
+        if (pieces.kept < 0) continue;  // the node goes
+        kept.push_back(pieces.pieces[pieces.kept]);
         keptChanged.push_back(1);
         blocks.push_back(fronts.size());
-        // Inserted one by one at the front: left, right, then bottom, so the front reads bottom, right, left.
-        for (int p : {1, 3, 2})
-            if (p != reused && present[p]) fronts.push_back(pieces[p]);
+        for (int p : kFrontOrder)
+            if (p != pieces.kept && pieces.present[p]) fronts.push_back(pieces.pieces[p]);
     }
     if (normal && kept.size() == list.size() && blocks.empty()) return;  // nothing cut: nothing to do
     list.clear();

@@ -35,6 +35,15 @@ bool PlatformExecutablePath(char* buf, size_t size) {
 
 int64_t PlatformWallClockSeconds() { return static_cast<int64_t>(startSeconds) + PlatformClockHundredths() / 100; }
 
+bool PlatformHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
 int64_t PlatformAvailableMemory() {
     const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     if (pages < 0 || pageSize < 0) return -1;

@@ -14,5 +14,7 @@ bool PlatformExecutablePath(char* buf, size_t size);
 int64_t PlatformWallClockSeconds();
 // Bytes of memory still available to the process, or -1 when unknown.
 int64_t PlatformAvailableMemory();
+// Whether the processor runs AVX2 code (asked once); false on processors of another family.
+bool PlatformHasAvx2();
 
 }  // namespace kavro

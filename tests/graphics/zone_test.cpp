@@ -15,14 +15,9 @@
 #include "support/files.h"
 #include "zone_screen.h"
 #include "support/streams.h"
+#include "support/regions.h"
 
 namespace {
-
-std::vector<TRect> Rects(TScreenZone* region) {
-    std::vector<TRect> out;
-    for (TScreenZone* n = First(region); n; n = Next(n)) out.push_back(n->rect);
-    return out;
-}
 
 // Every pixel of the region, failing on a pixel covered twice.
 std::set<std::pair<int, int>> Pixels(TScreenZone* region) {

@@ -10,14 +10,9 @@
 #include "mechanism/screenzone.h"
 #include "mechanism/screenzone_internal.h"
 #include "support/region_rules.h"
+#include "support/regions.h"
 
 namespace {
-
-std::vector<TRect> Rects(TScreenZone &region) {
-    std::vector<TRect> out;
-    for (TScreenZone *n = First(&region); n; n = Next(n)) out.push_back(n->rect);
-    return out;
-}
 
 void Fill(TScreenZone &region, const std::vector<TRect> &rects) {
     ClearRegion(&region);

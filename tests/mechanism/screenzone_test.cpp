@@ -8,14 +8,9 @@
 
 #include "mechanism/screenzone.h"
 #include "support/region_rules.h"
+#include "support/regions.h"
 
 namespace {
-
-std::vector<TRect> Rects(TScreenZone &region) {
-    std::vector<TRect> out;
-    for (TScreenZone *n = First(&region); n; n = Next(n)) out.push_back(n->rect);
-    return out;
-}
 
 using Pixels = std::set<std::pair<int, int>>;
 

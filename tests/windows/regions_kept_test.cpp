@@ -11,14 +11,9 @@
 #include "support/screen.h"
 #include "windows/desktop.h"
 #include "windows/window.h"
+#include "support/regions.h"
 
 namespace {
-
-std::vector<TRect> Rects(TScreenZone* region) {
-    std::vector<TRect> out;
-    for (TScreenZone* n = First(region); n; n = Next(n)) out.push_back(n->rect);
-    return out;
-}
 
 // A face of its own colour, with a frame of another, so that a wrong clip or a missed piece shows.
 class Face : public TZone {
