@@ -97,7 +97,7 @@ private:
 
     // The gauge shows the integer while it is a percentage; other values leave it as it is.
     void FollowInteger() {
-        const int32_t v = int32_t(ReadInteger(integerLine->text));
+        const int64_t v = integerLine->Value();
         if (v >= 0 && v <= 100) gauge->SetPercent(int16_t(v));
     }
 };

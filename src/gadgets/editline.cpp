@@ -1,5 +1,6 @@
 #include "gadgets/editline.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cinttypes>
@@ -64,15 +65,19 @@ void FormatReal(float value, char* buffer, size_t size) {
     std::snprintf(buffer, size, "%s", number);
 }
 
-uint32_t ReadInteger(const char* text) {
+int64_t ReadInteger(const char* text) {
     if (!text) return 0;
     const char* p = text;
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
-    uint32_t value = 0;  // unsigned: wraps instead of overflowing
-    while (IsDigit(*p)) value = value * 10u + uint32_t(*p++ - '0');
-    return negative ? 0u - value : value;
+    int64_t value = 0;
+    // Held at the limit before it is multiplied: 10 times the limit would not fit in 64 bits.
+    while (IsDigit(*p)) {
+        const int digit = *p++ - '0';
+        value = value > (IntegerReadLimit - digit) / 10 ? IntegerReadLimit : value * 10 + digit;
+    }
+    return negative ? -value : value;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -786,6 +791,13 @@ int KindBytes(uint16_t kind) { return kind <= ikUnsigned8 ? 1 : kind <= ikUnsign
 
 bool KindSigned(uint16_t kind) { return (kind & 1) == 0; }
 
+// The numbers a kind holds: -2^(n-1) .. 2^(n-1)-1 signed, 0 .. 2^n-1 unsigned, for n bits.
+int64_t KindLowest(uint16_t kind) { return KindSigned(kind) ? -(int64_t(1) << (8 * KindBytes(kind) - 1)) : 0; }
+int64_t KindHighest(uint16_t kind) {
+    const int bits = 8 * KindBytes(kind) - (KindSigned(kind) ? 1 : 0);
+    return (int64_t(1) << bits) - 1;
+}
+
 }  // namespace
 
 TEditInteger::TEditInteger() : TEditLine(), intKind(ikSigned16) {
@@ -836,8 +848,17 @@ void TEditInteger::SetData(const void* record) {
 
 void TEditInteger::GetData(void* record) {
     if (!record) return;
-    // No range check: the record keeps the low bytes of the number.
-    WriteLE(static_cast<uint8_t*>(record), KindBytes(KnownKind(intKind)), ReadInteger(text));
+    // Held in the kind's range: the low bytes alone would turn 300 into 44 and 70000 into 4464.
+    WriteLE(static_cast<uint8_t*>(record), KindBytes(KnownKind(intKind)), uint32_t(Value()));
 }
 
 int32_t TEditInteger::DataSize() { return KindBytes(KnownKind(intKind)); }
+
+void TEditInteger::SetKind(uint16_t kind) { intKind = KnownKind(kind); }
+
+int64_t TEditInteger::ClampToKind(int64_t v) const {
+    const uint16_t kind = KnownKind(intKind);
+    return std::clamp(v, KindLowest(kind), KindHighest(kind));
+}
+
+int64_t TEditInteger::Value() { return ClampToKind(ReadInteger(text)); }

@@ -182,15 +182,19 @@ public:
     static uint16_t ClassId;
     static const char* const ClassName;
 
-    uint16_t intKind;  // ik...; an unknown kind is taken as ikSigned16
+    // ik...; an unknown kind is taken as ikSigned16. The kind is not stored: a loaded line is ikSigned16
+    // until its owner gives it its kind again with SetKind.
+    uint16_t intKind;
 
+    // The loader's form: ikSigned16.
     TEditInteger();
     TEditInteger(int16_t x, int16_t y, int16_t width, uint16_t intKind, int16_t framed);
     TEditInteger(const TRect& rect, uint16_t intKind, int16_t framed);
     ~TEditInteger() override;
 
     TAtom* Build() override;
-    // The record: the low 1, 2 or 4 bytes of the number, little-endian.
+    // The record: the number held in the kind's range (a number past either end gives that end), in 1, 2
+    // or 4 bytes, little-endian.
     void SetData(const void* record) override;
     void GetData(void* record) override;
     int32_t DataSize() override;
@@ -198,6 +202,13 @@ public:
     int16_t IsValidChar(char& ch) override;
     // [sign] digits.
     int16_t IsValidText() override;
+
+    // Gives the line another kind (an unknown one is taken as ikSigned16); the text stays as it is.
+    void SetKind(uint16_t kind);
+    // The number the text stands for, held in the kind's range: what GetData writes.
+    int64_t Value();
+    // A number held in the kind's range.
+    int64_t ClampToKind(int64_t value) const;
 };
 
 // The real as a real line shows it: six significant digits in the shorter of the fixed and exponent styles
@@ -206,6 +217,8 @@ public:
 void FormatReal(float value, char* buffer, size_t size);
 
 // The number at the start of text, as a decimal integer reader does it: blanks skipped, an optional sign,
-// the digits; the rest ignored. The value is taken modulo 2^32 (the bits a 32-bit record keeps); a text
-// with no digits gives 0. Independent of the locale.
-uint32_t ReadInteger(const char* text);
+// the digits; the rest ignored. A text with no digits gives 0. Magnitudes past IntegerReadLimit give that
+// limit: far past every integer kind, so the number never wraps and a step by one cannot overflow.
+// Independent of the locale.
+constexpr int64_t IntegerReadLimit = int64_t(1) << 62;
+int64_t ReadInteger(const char* text);

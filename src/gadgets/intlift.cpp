@@ -1,5 +1,6 @@
 #include "gadgets/intlift.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -54,10 +55,17 @@ TIntegerLift::TIntegerLift(TEditInteger* editor_, int32_t minValue_, int32_t max
     const int16_t y = editor ? editor->bounds.a.y : 0;
     Locate(x, y, IntLiftWidth, IntLiftHeight);
     upButton = new TStdButton(0, 0, 10, 9, cmStepUp, 0, ArrowStyle, nullptr, CreateUpArrowIcon());
-    Add(upButton);
-    Add(new TButton(0, 9, 10, 4, 0, 0, 0));  // the spacer between the arrows
+    AddUnselectable(upButton);
+    AddUnselectable(new TButton(0, 9, 10, 4, 0, 0, 0));  // the spacer between the arrows
     downButton = new TStdButton(0, 13, 10, 9, cmStepDown, 0, ArrowStyle, nullptr, CreateDownArrowIcon());
-    Add(downButton);
+    AddUnselectable(downButton);
+}
+
+// Like the lift, its buttons never hold the selection: a selected arrow would step on a Space that reaches
+// the lift, and a Tab would move the selection among the arrows.
+void TIntegerLift::AddUnselectable(TButton* button) {
+    button->options = uint16_t(button->options & ~ofSelectable);
+    Add(button);
 }
 
 // The buttons go with the lift as its children; the editor is the caller's.
@@ -93,14 +101,16 @@ int16_t TIntegerLift::Step(TStdButton* button, int32_t delta) {
     // A loaded lift has neither buttons nor editor: a command without a source must not match the
     // missing button and reach for the missing editor. Another lift's button is not ours either.
     if (!button || !editor || lastEvent.object != button) return 0;
-    // In 32 bits through unsigned arithmetic: one past the largest value wraps as the stored value would.
-    int32_t v = int32_t(ReadInteger(editor->text) + uint32_t(delta));
+    // In 64 bits, then held in the limits and in the editor's kind: one past the largest value stays at it
+    // instead of wrapping to the other end.
+    int64_t v = ReadInteger(editor->text) + delta;
     if (minValue != maxValue) {
-        if (delta > 0 && v > maxValue) v = maxValue;
-        if (delta < 0 && v < minValue) v = minValue;
+        if (delta > 0) v = std::min(v, int64_t(maxValue));
+        if (delta < 0) v = std::max(v, int64_t(minValue));
     }
-    char number[16];
-    std::snprintf(number, sizeof number, "%" PRId32, v);
+    v = editor->ClampToKind(v);
+    char number[24];
+    std::snprintf(number, sizeof number, "%" PRId64, v);
     // Straight into the text, judged by neither of the editor's hooks.
     editor->ReplaceText(number);
     editor->ResetView();

@@ -7,6 +7,7 @@
 #include "core/event.h"
 #include "graphics/zone.h"
 
+class TButton;
 class TEditInteger;
 class TStdButton;
 
@@ -50,6 +51,7 @@ public:
 
 private:
     void InitLift();
+    void AddUnselectable(TButton* button);
     int16_t Step(TStdButton* button, int32_t delta);
 };
 

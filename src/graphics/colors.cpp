@@ -15,6 +15,20 @@ GrColor LibraryColors[LibraryColorCount] = {0, 0, 0, 0, 0};
 int16_t SystemGreys[3][3] = {{70, 70, 70}, {140, 140, 140}, {200, 200, 200}};
 TColorMapper* ColorMapper = nullptr;
 
+namespace {
+
+// The palette of the current palette mode, as the computed tables take it; the number of its entries.
+int ModePalette(int16_t (*palette)[3]) {
+    if (ColorMode == 1) {
+        Palette256(palette);
+        return ColorCubeSize;
+    }
+    Palette16(SystemGreys, palette);
+    return 16;
+}
+
+}  // namespace
+
 // ---- mappers ----------------------------------------------------------------------------------------------
 
 TColorMapper::~TColorMapper() = default;
@@ -69,15 +83,20 @@ TDitherTable::TDitherTable() {
         Trace("Palette file %s %s (error %d): using the computed table\n", name,
               notRegular ? "not a regular file" : failure == errFileOpen ? "missing" : "short", failure);
     int16_t palette[256][3];
-    if (colors == 256) {
-        Palette256(palette);
-        ComputeDitherTable(palette, ColorCubeSize, table);
-    } else {
-        Palette16(SystemGreys, palette);
-        ComputeDitherTable(palette, 16, table);
-    }
+    const int count = ModePalette(palette);
+    ComputeDitherTable(palette, count, table);
     fromFile = 0;
 }
+
+TDitherTable::TDitherTable(const TDitherTable& from, int16_t entry) : TColorMapper(), fromFile(from.fromFile) {
+    table = new uint8_t[DitherTableSize];
+    std::memcpy(table, from.table, DitherTableSize);
+    int16_t palette[256][3];
+    const int count = ModePalette(palette);
+    ExcludeDitherEntry(palette, count, entry, table);
+}
+
+TDitherTable* TDitherTable::Without(int16_t entry) const { return new TDitherTable(*this, entry); }
 
 TDitherTable::~TDitherTable() {
     delete[] table;

@@ -49,6 +49,10 @@ inline int DitherIndex(int x, int y, int red, int green, int blue) {
 // to the cell's colour, darkest at the first threshold of the 2x2 ordered matrix. The palette generator of
 // the build and the fallback of a missing palette file both use it, so they always agree.
 void ComputeDitherTable(const int16_t (*palette)[3], int count, uint8_t* table);
+// Takes one entry out of a table over the first count entries of palette: every cell that uses the entry is
+// chosen again among the others, the rest stay as they are. For a picture drawn while the entry is lent
+// out and changes colour.
+void ExcludeDitherEntry(const int16_t (*palette)[3], int count, int entry, uint8_t* table);
 // The 16-colour palette as it stands after ApplyGreys with the given greys (16 entries).
 void Palette16(const int16_t (*greys)[3], int16_t (*palette)[3]);
 // The 256-colour cube (252 entries).
@@ -70,10 +74,18 @@ public:
     // The table's entry for the colour at pixel (x, y). Components outside 0..255 are clamped and any x and y
     // (negative ones included) pick their parity, so the lookup never leaves the table.
     GrColor Map(int16_t x, int16_t y, int16_t red, int16_t green, int16_t blue) override;
+    // A copy of this table that never maps to entry (ExcludeDitherEntry over the current mode's palette).
+    TDitherTable* Without(int16_t entry) const;
 
     uint8_t* table = nullptr;
     // Nonzero when the table came from the palette file, zero when it was computed.
     int16_t fromFile = 0;
+
+    TDitherTable(const TDitherTable&) = delete;
+    TDitherTable& operator=(const TDitherTable&) = delete;
+
+private:
+    TDitherTable(const TDitherTable& from, int16_t entry);
 };
 
 extern TColorMapper* ColorMapper;

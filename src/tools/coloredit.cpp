@@ -1,5 +1,8 @@
 #include "tools/coloredit.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/atom.h"
 #include "gadgets/button.h"
 #include "gadgets/editline.h"
@@ -24,8 +27,8 @@ int16_t SwatchEntry() {
     return -1;
 }
 
-GrColor MappedColour(int16_t x, int16_t y, uint8_t r, uint8_t g, uint8_t b) {
-    if (ColorMapper) return ColorMapper->Map(x, y, r, g, b);
+GrColor MappedColour(TColorMapper* mapper, int16_t x, int16_t y, uint8_t r, uint8_t g, uint8_t b) {
+    if (mapper) return mapper->Map(x, y, r, g, b);
     return GrAllocColor(r, g, b);
 }
 
@@ -75,7 +78,7 @@ void TColorView::SetRGB(uint8_t r, uint8_t g, uint8_t b) {
         }
         SetPaletteEntry(entry, r, g, b);
     } else {
-        swatchColour = MappedColour(0, 0, r, g, b);
+        swatchColour = MappedColour(ColorMapper, 0, 0, r, g, b);
         InvalidateAll();
     }
 }
@@ -115,6 +118,15 @@ TColorHSView::~TColorHSView() {
 TAtom* TColorHSView::Build() { return new TColorHSView(); }
 
 void TColorHSView::BuildPictures() {
+    // The pictures are dithered without the entry the swatch borrows: drawn in it, their pixels would take
+    // the edited colour as the swatch does.
+    std::unique_ptr<TColorMapper> own;
+    TColorMapper* mapper = ColorMapper;
+    const TDitherTable* dither = dynamic_cast<const TDitherTable*>(ColorMapper);
+    if (dither && SwatchEntry() >= 0) {
+        own.reset(dither->Without(SwatchEntry()));
+        mapper = own.get();
+    }
     const TDrawState saved = SaveDrawState(nullptr);
     planeBitmap = new TScreenBitmap(128, 128);
     if (planeBitmap->context) {
@@ -123,7 +135,7 @@ void TColorHSView::BuildPictures() {
             for (int16_t j = 0; j < 128; ++j) {
                 uint8_t r, g, b;
                 HsvToRgb(uint8_t(2 * j), uint8_t(2 * i), 128, r, g, b);
-                GrPlot(j, 127 - i, MappedColour(j, i, r, g, b));
+                GrPlot(j, 127 - i, MappedColour(mapper, j, i, r, g, b));
             }
     }
     rampBitmap = new TScreenBitmap(20, 128);
@@ -133,7 +145,7 @@ void TColorHSView::BuildPictures() {
             for (int16_t j = 0; j < 20; ++j) {
                 uint8_t r, g, b;
                 HsvToRgb(0, 0, uint8_t(2 * i), r, g, b);
-                GrPlot(j, 127 - i, MappedColour(j, i, r, g, b));
+                GrPlot(j, 127 - i, MappedColour(mapper, j, i, r, g, b));
             }
     }
     RestoreDrawState(nullptr, saved);
@@ -225,6 +237,13 @@ TColorEdit::~TColorEdit() {}
 
 TAtom* TColorEdit::Build() { return new TColorEdit(); }
 
+// The fields' kind is not stored: without it each would be a 2-byte field, and the record twice its size.
+void TColorEdit::Load(TStream& stream) {
+    TDialog::Load(stream);
+    for (TAtom* a = firstChild; a; a = a->next)
+        if (TEditInteger* edit = AtomCast<TEditInteger>(a)) edit->SetKind(ikUnsigned8);
+}
+
 TEditInteger* TColorEdit::AddField(int16_t x, int16_t y, const char* label) {
     Add(new TStaticText(x, y, 40, 23, label));
     TEditInteger* edit = new TEditInteger(int16_t(x + 45), y, 50, ikUnsigned8, 1);
@@ -241,13 +260,17 @@ bool TColorEdit::IsOneOf(void* source, TEditInteger* a, TEditInteger* b, TEditIn
 }
 
 namespace {
-uint8_t ByteOf(TEditInteger* edit) {
-    uint8_t byte = 0;
-    if (edit) edit->GetData(&byte);
-    return byte;
-}
 void SetByte(TEditInteger* edit, uint8_t byte) {
     if (edit) edit->SetData(&byte);
+}
+// The field's number held in 0..255; a number typed past either end is shown as the end it was taken as,
+// so that the field never shows one number while the colour uses another.
+uint8_t ByteOf(TEditInteger* edit) {
+    if (!edit) return 0;
+    const int64_t typed = ReadInteger(edit->text);
+    const uint8_t byte = uint8_t(std::clamp<int64_t>(typed, 0, 255));
+    if (typed != byte) SetByte(edit, byte);
+    return byte;
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 class TEditInteger;
 class TScreenBitmap;
+class TStream;
 
 // The palette entry the swatch borrows: with 16 colours, and with 256.
 constexpr int16_t SwatchEntry16 = 5;
@@ -99,6 +100,8 @@ public:
     ~TColorEdit() override;
 
     TAtom* Build() override;
+    // The dialog's part, then each loaded number field is given its kind again (one byte).
+    void Load(TStream& stream) override;
     // The dialog's commands, then the fields' changes and the plane's picks, which bring the other
     // description, the plane and the swatch into step.
     int16_t HandleEvent(TEvent& event) override;

@@ -354,20 +354,35 @@ TEST_F(EditLineTest, EveryIntegerKindsRecordAtItsLimits) {
     }
 }
 
-TEST_F(EditLineTest, IntegerTextsBecomeTheirLowBytes) {
+TEST_F(EditLineTest, IntegerTextsAreHeldInTheirKindsRange) {
     const struct {
         uint16_t kind;
         const char* text;
         std::vector<uint8_t> record;
     } cases[] = {
-        {ikUnsigned8, "300", Bytes({44})},
-        {ikSigned8, "-129", Bytes({0x7F})},
-        {ikUnsigned16, "-1", Bytes({0xFF, 0xFF})},
-        {ikUnsigned32, "-1", Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
-        {ikSigned32, "4294967295", Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+        // Past either end of the kind: that end, never the low bytes (300 was 44, 70000 was 4464).
+        {ikUnsigned8, "300", Bytes({0xFF})},
+        {ikUnsigned8, "-1", Bytes({0x00})},
+        {ikSigned8, "-129", Bytes({0x80})},
+        {ikSigned8, "128", Bytes({0x7F})},
+        {ikSigned16, "99999", Bytes({0xFF, 0x7F})},
+        {ikSigned16, "70000", Bytes({0xFF, 0x7F})},
+        {ikSigned16, "-99999", Bytes({0x00, 0x80})},
+        {ikUnsigned16, "-1", Bytes({0x00, 0x00})},
+        {ikUnsigned16, "65536", Bytes({0xFF, 0xFF})},
+        {ikUnsigned32, "-1", Bytes({0x00, 0x00, 0x00, 0x00})},
+        {ikUnsigned32, "4294967296", Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+        {ikSigned32, "4294967295", Bytes({0xFF, 0xFF, 0xFF, 0x7F})},
+        {ikSigned32, "-2147483649", Bytes({0x00, 0x00, 0x00, 0x80})},
+        {ikSigned32, "99999999999", Bytes({0xFF, 0xFF, 0xFF, 0x7F})},
+        // Far past 64 bits too: no wrap on the way in.
+        {ikSigned32, "-99999999999999999999999999999999999999", Bytes({0x00, 0x00, 0x00, 0x80})},
+        {ikUnsigned32, "99999999999999999999999999999999999999", Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+        // Within the range: the number itself.
+        {ikSigned16, "-32768", Bytes({0x00, 0x80})},
+        {ikUnsigned8, "255", Bytes({0xFF})},
         {ikSigned32, "+7", Bytes({7, 0, 0, 0})},
-        {ikSigned32, "99999999999", Bytes({0xFF, 0xE7, 0x76, 0x48})},  // modulo 2^32
-        {ikSigned16, "", Bytes({0, 0})},                                // no number: 0
+        {ikSigned16, "", Bytes({0, 0})},  // no number: 0
         {ikSigned16, "-", Bytes({0, 0})},
     };
     for (const auto& c : cases) {
@@ -375,7 +390,7 @@ TEST_F(EditLineTest, IntegerTextsBecomeTheirLowBytes) {
         line->ReplaceText(c.text);
         std::vector<uint8_t> back(c.record.size(), 0xEE);
         line->GetData(back.data());
-        EXPECT_EQ(back, c.record) << c.text;
+        EXPECT_EQ(back, c.record) << c.text << " in kind " << c.kind;
         delete line;
     }
     // An unknown kind is taken as the default, two signed bytes.
@@ -855,7 +870,8 @@ TEST_F(EditLineTest, ALoadedLineHasItsBuffersAndTakesKeys) {
     ASSERT_NE(root, nullptr);
     TEditLine* line = dynamic_cast<TEditLine*>(root->firstChild);
     ASSERT_NE(line, nullptr);
-    ASSERT_NE(dynamic_cast<TEditInteger*>(root->firstChild->next), nullptr);
+    TEditInteger* integer = dynamic_cast<TEditInteger*>(root->firstChild->next);
+    ASSERT_NE(integer, nullptr);
     // Only the zone comes back: its place and its frame, not the text or the length.
     EXPECT_STREQ(line->text, "");
     EXPECT_EQ(line->bounds, TRect(20, 20, 169, 41));
@@ -863,6 +879,16 @@ TEST_F(EditLineTest, ALoadedLineHasItsBuffersAndTakesKeys) {
     EXPECT_EQ(line->maxLength, EditDefaultLength);
     line->SetMaxLength(10);
     EXPECT_EQ(line->DataSize(), 11);
+    // Nor the integer kind: the loaded line is of the default kind until its owner gives it its own.
+    EXPECT_EQ(integer->intKind, ikSigned16);
+    EXPECT_EQ(integer->DataSize(), 2);
+    integer->ReplaceText("300");
+    integer->SetKind(ikUnsigned8);
+    EXPECT_EQ(integer->DataSize(), 1);
+    EXPECT_EQ(integer->Value(), 255);
+    EXPECT_STREQ(integer->text, "300");  // the text stays as it is
+    integer->SetKind(77);
+    EXPECT_EQ(integer->intKind, ikSigned16);
     root->Locate(0, 0, 300, 200);
     root->options |= ofSelectable;
     window->Add(root);

@@ -94,6 +94,7 @@ struct StepCase {
     const char* text;
     bool up;
     const char* after;
+    uint16_t kind = ikSigned32;
 };
 
 TEST_F(IntLiftTest, StepsClampAtTheTopGoingUpAndAtTheBottomGoingDown) {
@@ -103,18 +104,29 @@ TEST_F(IntLiftTest, StepsClampAtTheTopGoingUpAndAtTheBottomGoingDown) {
         {0, 255, "-5", false, "0"},     {0, 255, "-5", true, "-4"},    {0, 0, "7", true, "8"},
         {0, 0, "0", false, "-1"},       {0, 0, "+7", false, "6"},      {5, 5, "5", true, "6"},
         {5, 5, "5", false, "4"},        {0, 0, "", true, "1"},         {0, 0, "-", false, "-1"},
-        // One past the largest 32-bit value wraps, as the stored value would.
-        {0, 0, "2147483647", true, "-2147483648"},
-        {0, 0, "-2147483648", false, "2147483647"},
+        // Past the ends of the editor's kind the number stays at the end instead of wrapping to the other.
+        {0, 0, "2147483647", true, "2147483647"},
+        {0, 0, "-2147483648", false, "-2147483648"},
+        {0, 100, "-2147483648", false, "0"},
+        {0, 100, "4294967296", true, "100"},
+        {0, 100, "99999999999", false, "2147483647"},
+        {0, 0, "-99999999999999999999999", true, "-2147483648"},
+        {0, 0, "255", true, "255", ikUnsigned8},
+        {0, 0, "0", false, "0", ikUnsigned8},
+        {0, 0, "-1", false, "0", ikUnsigned16},
+        {0, 0, "4294967295", true, "4294967295", ikUnsigned32},
+        {0, 0, "32767", true, "32767", ikSigned16},
+        {-1000, 1000, "70000", false, "32767", ikSigned16},
     };
     AddPair(0, 0);
     for (const StepCase& c : cases) {
         lift->minValue = c.minValue;
         lift->maxValue = c.maxValue;
+        editor->intKind = c.kind;
         SetText(c.text);
         shell->commands.clear();
         Step(c.up ? lift->upButton : lift->downButton);
-        const std::string what = std::string(c.text) + (c.up ? " up" : " down");
+        const std::string what = std::string(c.text) + (c.up ? " up" : " down") + " in kind " + std::to_string(c.kind);
         EXPECT_STREQ(editor->text, c.after) << what;
         // Written even when clamped to where it was, with its change posted by the editor.
         EXPECT_EQ(Changes(), 1) << what;
@@ -122,6 +134,25 @@ TEST_F(IntLiftTest, StepsClampAtTheTopGoingUpAndAtTheBottomGoingDown) {
         EXPECT_EQ(editor->cursor, int(std::strlen(c.after))) << what;
         EXPECT_EQ(editor->firstVisible, 0) << what;
     }
+}
+
+TEST_F(IntLiftTest, ItsButtonsAreNeverSelectedSoSpaceAndTabReachingTheLiftDoNothing) {
+    AddPair(0, 0);
+    for (TAtom* a = lift->firstChild; a; a = a->next) {
+        TObject* button = AsObject(a);
+        EXPECT_FALSE(button->HasOption(ofSelectable));
+        EXPECT_FALSE(button->GetState(sfSelected));
+    }
+    // With the editor not selected, a key reaches the lift unconsumed.
+    SetText("5");
+    editor->Deselect();
+    shell->commands.clear();
+    Key(kbSpace);
+    Key(kbTab);
+    Key(kbSpace);
+    EXPECT_STREQ(editor->text, "5");
+    EXPECT_EQ(Changes(), 0);
+    for (TAtom* a = lift->firstChild; a; a = a->next) EXPECT_FALSE(AsObject(a)->GetState(sfSelected));
 }
 
 TEST_F(IntLiftTest, AHeldArrowStepsAtThePressAfterThirtyHundredthsThenEveryFour) {

@@ -1,10 +1,14 @@
 // The colour editor: the two descriptions kept in step, picking in the plane and the ramp, the swatch's
 // borrowed palette entry, the modal runs' OK and Cancel, and the default parts.
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gadgets/editline.h"
 #include "graphics/colors.h"
 #include "support/gadgets.h"
+#include "support/streams.h"
 #include "tools/coloredit.h"
 #include "tools/tools.h"
 
@@ -112,6 +116,70 @@ TEST_F(ColorEditTest, Typing255IntoRedMovesTheMarkToTheTopLeft) {
     const TPoint o = ScreenOf(editor->hsView);
     EXPECT_EQ(Pixel(o.x + 3, o.y + 2), RgbWhite);
     EXPECT_EQ(Pixel(o.x + 2, o.y + 3), RgbWhite);
+}
+
+TEST_F(ColorEditTest, ANumberTypedPastTheRangeIsShownAndUsedAsTheEndItIsTakenAs) {
+    struct Case {
+        int field;  // 0 red ... 5 value
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "300", "255"},  {0, "-1", "0"},  {0, "256", "255"}, {0, "255", "255"}, {0, "-", "-"},
+        {3, "96999", "255"}, {3, "-5", "0"}, {4, "999", "255"}, {5, "70000", "255"}, {2, "+12", "+12"},
+    };
+    Open();
+    TEditInteger* const fields[] = {editor->redEdit, editor->greenEdit, editor->blueEdit,
+                                    editor->hueEdit, editor->satEdit,   editor->valueEdit};
+    for (const Case& c : cases) {
+        const uint8_t zero[ColorRecordSize] = {};
+        editor->SetData(zero);
+        TEditInteger* field = fields[c.field];
+        field->Select();
+        field->ReplaceText("");
+        field->ResetView();
+        for (char ch : std::string(c.typed)) HeadlessPushKey(uint8_t(ch), 0);
+        Settle();
+        EXPECT_STREQ(field->text, c.shown) << c.typed;
+        // What OK takes is what the field shows, and the other description follows it.
+        uint8_t record[ColorRecordSize] = {};
+        editor->GetData(record);
+        const int shown = std::atoi(c.shown);
+        EXPECT_EQ(record[c.field], shown) << c.typed;
+        uint8_t other[3];
+        if (c.field < 3) {
+            RgbToHsv(record[0], record[1], record[2], other[0], other[1], other[2]);
+            EXPECT_EQ(std::memcmp(other, record + 3, 3), 0) << c.typed;
+            EXPECT_EQ(editor->colorView->red, record[0]) << c.typed;
+        } else {
+            HsvToRgb(record[3], record[4], record[5], other[0], other[1], other[2]);
+            EXPECT_EQ(std::memcmp(other, record, 3), 0) << c.typed;
+            EXPECT_EQ(editor->hsView->hue, record[3]) << c.typed;
+        }
+    }
+}
+
+TEST_F(ColorEditTest, ALoadedEditorsRecordIsSixBytes) {
+    InitTools();  // the register knows the editor's classes
+    const std::string path = StreamPath();
+    {
+        TColorEdit stored(100, 80);
+        StoreInto(path, stored);
+    }
+    TStream in(path.c_str(), smRead);
+    TAtom* loaded = LoadObject(in);
+    ASSERT_EQ(ErrorCode, 0);
+    TColorEdit* dialog = AtomCast<TColorEdit>(loaded);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->DataSize(), ColorRecordSize);
+    const uint8_t record[ColorRecordSize] = {200, 100, 50, 20, 191, 200};
+    dialog->SetData(record);
+    uint8_t back[ColorRecordSize + 1];
+    std::memset(back, 0xEE, sizeof back);
+    dialog->GetData(back);
+    EXPECT_EQ(std::memcmp(record, back, ColorRecordSize), 0);
+    EXPECT_EQ(back[ColorRecordSize], 0xEE) << "wrote past the record";
+    delete loaded;
 }
 
 TEST_F(ColorEditTest, PicksInThePlaneAndTheRampAndIgnoresTheBevel) {
@@ -251,6 +319,38 @@ TEST_F(ColorEditModeTest, TheSwatchShowsTheColourAndGivesItsPaletteEntryBackInEv
         if (m.entry >= 0) {
             EXPECT_EQ(EntryRGB(m.entry), entryBefore) << m.name;
         }
+    }
+}
+
+TEST_F(ColorEditModeTest, ThePlaneAndTheRampKeepTheirColoursWhileTheSwatchsEntryChanges) {
+    const struct {
+        const char* name;
+        long colours;
+    } modes[] = {{"16 colours", 16}, {"256 colours", 256}};
+    for (const auto& m : modes) {
+        UseColours(m.colours);
+        Open();
+        const TPoint o = ScreenOf(editor->hsView);
+        auto shot = [&] {
+            std::vector<uint32_t> pixels;
+            for (int y = 2; y < 130; ++y)
+                for (int x = 2; x < 150; ++x) pixels.push_back(Pixel(o.x + x, o.y + y));
+            return pixels;
+        };
+        editor->hsView->SetHSV(0, 0, 0);  // the marks at the plane's bottom left and the ramp's foot
+        Settle();
+        const std::vector<uint32_t> before = shot();
+        // Two colours far from each other and from every fixed entry: the entry changes, nothing is drawn.
+        size_t changed = 0;
+        for (uint8_t r : {uint8_t(255), uint8_t(1)}) {
+            editor->colorView->SetRGB(r, 0, uint8_t(255 - r));
+            const std::vector<uint32_t> after = shot();
+            for (size_t i = 0; i < before.size(); ++i) changed += after[i] != before[i];
+        }
+        EXPECT_EQ(changed, 0u) << m.name;
+        delete editor;
+        editor = nullptr;
+        Settle();
     }
 }
 
