@@ -13,7 +13,7 @@ struct TChoices {
 
 class TGalleryChoices : public TAtom {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TGalleryChoices);
 
     TChoices values{0, 0};
 

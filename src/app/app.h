@@ -11,7 +11,7 @@ class TZone;
 
 class TApp : public TShell {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TApp);
 
     // Nothing is started; this is the form the class register builds.
     TApp();

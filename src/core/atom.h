@@ -18,22 +18,21 @@ enum : int16_t {
 constexpr int32_t MaxLoadDepth = 256;
 constexpr int32_t MaxLoadObjects = 1000000;
 
-// Copies the class id and name of the class that holds it into the new object, before the body of any of
-// the class's constructors runs (its base classes' constructors have set theirs).
+class TAtom;
+
+// Copies T's id and name into the new object, before the body of any of T's constructors runs (T's base
+// classes' constructors have set theirs). It takes no room: each class's stamp is of its own type.
+template <class T>
 struct TClassStamp {
-    template <class T>
-    explicit TClassStamp(T *self) {
-        self->classId = T::ClassId;
-        self->className = T::ClassName;
-    }
+    explicit TClassStamp(TAtom *self);
 };
 
-// In the declaration of every class of the tree, TAtom's first: the class's id and name (defined by the
+// In the declaration of every class T of the tree, TAtom's first: the class's id and name (defined by the
 // KAVRO_CLASS or KAVRO_OWN_CLASS line of its file), which every object of the class takes when built.
-#define KAVRO_CLASS_MEMBERS              \
+#define KAVRO_CLASS_MEMBERS(T)           \
     static uint16_t ClassId;             \
     static const char *const ClassName;  \
-    [[no_unique_address]] TClassStamp classStamp{this}
+    [[no_unique_address]] TClassStamp<T> classStamp{this}
 
 class TAtom {
 public:
@@ -45,7 +44,7 @@ public:
     uint16_t classId;
     const char *className;
 
-    KAVRO_CLASS_MEMBERS;  // ClassId is 0 until registered
+    KAVRO_CLASS_MEMBERS(TAtom);  // ClassId is 0 until registered
 
     TAtom();
     // Every class level that overrides Remove calls CleanUp() in its own destructor, so that the clean-up
@@ -71,6 +70,12 @@ protected:
     // The once-only tree clean-up: Remove, then destroy every child, then done = 1.
     void CleanUp();
 };
+
+template <class T>
+TClassStamp<T>::TClassStamp(TAtom *self) {
+    self->classId = T::ClassId;
+    self->className = T::ClassName;
+}
 
 // Head and tail of the sibling list an atom belongs to (the atom itself when it is the head or tail).
 TAtom *FirstSibling(TAtom *atom);
@@ -142,9 +147,9 @@ struct TPrototypeOf {
 };
 
 // The checks shared by KAVRO_CLASS and KAVRO_OWN_CLASS: the class's declaration holds its own members.
-#define KAVRO_CLASS_CHECK_(T)                                                   \
-    static_assert(std::is_same<decltype(&T::classStamp), TClassStamp T::*>::value, \
-                  #T "'s declaration lacks its KAVRO_CLASS_MEMBERS line")
+#define KAVRO_CLASS_CHECK_(T)                                                        \
+    static_assert(std::is_same<decltype(&T::classStamp), TClassStamp<T> T::*>::value, \
+                  #T "'s declaration lacks its KAVRO_CLASS_MEMBERS(" #T ") line")
 
 // In the file that defines a toolkit class T: its id (the index of its name in KnownClasses) and name, and
 // its prototype offered to its layer's module. A name that is not in the table does not build.

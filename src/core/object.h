@@ -33,7 +33,7 @@ public:
     uint16_t options;
     TEvent lastEvent;  // copy of the last event this object handled itself
 
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TObject);
 
     TObject();
     ~TObject() override;

@@ -11,7 +11,7 @@
 
 class TDialog : public TStdWindow {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TDialog);
 
     // A default standard window (the form the class register and the loader use).
     TDialog();

@@ -12,7 +12,7 @@ constexpr int16_t InnerFrameBorder = 2;
 
 class TWindowIFrame : public TZone {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TWindowIFrame);
 
     // The zone's default bounds (the form the class register and the loader use).
     TWindowIFrame();

@@ -22,7 +22,7 @@ char* HotKeyName(uint16_t key);
 
 class TMenuChoice : public TZone {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TMenuChoice);
 
     char* text;        // owned copy; the character after the first '&' is the mnemonic
     char* keyLabel;    // owned name of the hot key, or null
@@ -64,7 +64,7 @@ private:
 
 class TMenu : public TStdWindow {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TMenu);
 
     int16_t textWidth;   // widest entry text, set by Arrange
     int16_t labelWidth;  // widest hot-key label or ">>", set by Arrange

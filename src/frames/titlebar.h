@@ -20,7 +20,7 @@ constexpr int16_t TitleMargin = 20;
 
 class TTitleBar : public TZone {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TTitleBar);
 
     char* title;  // owned copy, or null
 
@@ -50,7 +50,7 @@ private:
 
 class TTitleBox : public TStdButton {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TTitleBox);
 
     TWindow* window;  // the window the box acts on; not owned, not stored
 

@@ -26,7 +26,7 @@ constexpr int16_t EditPlainHeight = 18;
 
 class TEditLine : public TZone {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TEditLine);
 
     char* text;          // maxLength + 1 bytes (malloc block, owned): the text, zero-terminated
     char* candidate;     // maxLength + 1 bytes: the text as the edit being tried would leave it
@@ -144,7 +144,7 @@ private:
 
 class TEditReal : public TEditLine {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TEditReal);
 
     TEditReal();
     TEditReal(int16_t x, int16_t y, int16_t width, int16_t framed);
@@ -177,7 +177,7 @@ enum : uint16_t {
 
 class TEditInteger : public TEditLine {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TEditInteger);
 
     uint16_t intKind;  // ik...; an unknown kind is taken as ikSigned16
 

@@ -8,7 +8,7 @@
 
 class TGauge : public TZone {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TGauge);
 
     int16_t percent;  // 0 to 100
 

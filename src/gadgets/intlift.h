@@ -16,7 +16,7 @@ constexpr int16_t IntLiftHeight = 22;
 
 class TIntegerLift : public TZone {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TIntegerLift);
 
     TEditInteger* editor;     // not owned
     TStdButton* upButton;     // a child: the source a cmStepUp must come from

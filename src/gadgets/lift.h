@@ -33,7 +33,7 @@ extern const int8_t LiftRightArrow[LiftArrowSize * LiftArrowSize];
 
 class TLift : public TZone {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TLift);
 
     int16_t horizontal;       // 1: along the bottom; 0: along the right edge
     TLiftButton* nextButton;  // a child: posts cmLiftNext (down or right arrow); none in a default lift
@@ -106,7 +106,7 @@ private:
 
 class TLiftButton : public TStdButton {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TLiftButton);
 
     TLiftButton();
     // A 13-by-13 arrow button at (x, y) in the lift; the icon is built from the 64 bytes at iconPixels. It

@@ -10,7 +10,7 @@ class TStream;
 
 class TStaticText : public TZone {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TStaticText);
 
     char* text;     // the text as shown (malloc block, owned), or null
     int16_t textY;  // where the text is drawn: (height - text height) / 2

@@ -27,7 +27,7 @@ extern TZone* MouseOverZone;
 
 class TZone : public TObject {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TZone);
 
     TRect bounds;            // in the parent's local coordinates
     TPoint origin;           // screen position of local (0, 0); valid between BeginDraw and EndDraw

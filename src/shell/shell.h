@@ -37,7 +37,7 @@ public:
 
 class TShell : public TObject {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TShell);
 
     TEvent pending[ShellPendingSize];  // posted events not yet fetched; the last posted is fetched first
     int16_t pendingCount;              // valid entries at the start of pending

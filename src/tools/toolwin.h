@@ -25,7 +25,7 @@ extern TPhaseWindow* PhaseStack[PhaseStackSize];  // the window of each level, 0
 
 class TToolWindow : public TStdWindow {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TToolWindow);
 
     // 1 when this window took a cascade place (only the full constructor does): only then does it give
     // one back.
@@ -43,7 +43,7 @@ public:
 
 class TPhaseWindow : public TToolWindow {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TPhaseWindow);
 
     TGauge* gauge;  // a child; none in a default window
 

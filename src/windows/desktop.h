@@ -10,7 +10,7 @@
 
 class TDesktop : public TZone {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TDesktop);
 
     TScreenZone* damage;  // damaged rectangles in screen coordinates since the last Update; may overlap
 

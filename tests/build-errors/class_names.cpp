@@ -4,11 +4,11 @@
 
 class TUnknownGadget : public TAtom {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TUnknownGadget);
 };
 class TButton : public TAtom {
 public:
-    KAVRO_CLASS_MEMBERS;
+    KAVRO_CLASS_MEMBERS(TButton);
 };
 
 #if CASE == 1
