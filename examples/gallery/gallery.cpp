@@ -9,6 +9,7 @@
 
 #include "about.h"
 #include "app/app.h"
+#include "choices.h"
 #include "editlines.h"
 #include "core/basic.h"
 #include "core/trace.h"
@@ -27,12 +28,6 @@ namespace {
 const int16_t cmGalleryDialog = 5001;
 const int16_t cmGalleryTextView = 5004;
 const int16_t cmGalleryPerformance = 5005;
-
-// What the dialog shows and gives back: its data record, the groups' values in child order.
-struct TChoices {
-    uint16_t style;  // bits of the check boxes
-    uint16_t size;   // number of the chosen radio box
-};
 
 const uint16_t StyleBold = 0x01, StyleItalic = 0x02, StyleUnderlined = 0x04;
 const char* const SizeNames[] = {"Small", "Medium", "Large"};
@@ -114,7 +109,10 @@ public:
 
 class TGalleryApp : public TApp {
 public:
-    explicit TGalleryApp(const char* programName) : TApp() { Init(programName); }
+    explicit TGalleryApp(const char* programName) : TApp() {
+        Init(programName);
+        RegisterGalleryClasses();
+    }
     // The command window reads the log only to paint: the log may close before the windows go.
     ~TGalleryApp() override { CloseToolsDemo(); }
 

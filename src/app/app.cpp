@@ -38,10 +38,7 @@ const uint16_t* const LinkedToolkitClasses[] = {
 
 TApp* Application = nullptr;
 
-TApp::TApp() : closed(1) {
-    classId = ClassId;
-    className = ClassName;
-}
+TApp::TApp() : closed(1) {}
 
 TApp::TApp(const char* programName) : TApp() { Init(programName); }
 

@@ -11,8 +11,7 @@ class TZone;
 
 class TApp : public TShell {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TApp);
 
     // Nothing is started; this is the form the class register builds.
     TApp();

@@ -13,8 +13,7 @@
 KAVRO_CLASS(TAtom);
 
 TAtom::TAtom()
-    : next(nullptr), previous(nullptr), firstChild(nullptr), parent(nullptr), done(0), classId(ClassId),
-      className(ClassName) {}
+    : next(nullptr), previous(nullptr), firstChild(nullptr), parent(nullptr), done(0) {}
 
 TAtom::~TAtom() { CleanUp(); }
 
@@ -209,51 +208,25 @@ void RegisterOpen() {
     ErrorCode = pending;
 }
 
-const TKnownClass KnownClasses[] = {
-    {"TAtom", rmMechanism},          {"TObject", rmMechanism},       {"TScreenZone", rmGraphics},
-    {"TZone", rmGraphics},           {"TDesktop", rmGraphics},       {"TWindow", rmGraphics},
-    {"TScreenBitmap", rmGraphics},   {"TMapping", rmGraphics},       {"TSysIcone", rmGraphics},
-    {"TMappingObject", rmGraphics},  {"TShell", rmGraphics},         {"TWindowFrameCorner", rmGadgets},
-    {"TWindowIFrame", rmGadgets},    {"TStdWindow", rmGadgets},      {"TDialog", rmGadgets},
-    {"TTitleBar", rmGadgets},        {"TButton", rmGadgets},         {"TStdButton", rmGadgets},
-    {"TStaticText", rmGadgets},      {"TGroupBox", rmGadgets},       {"TItemBox", rmGadgets},
-    {"TCheckBox", rmGadgets},        {"TRadioBox", rmGadgets},       {"TMenuChoice", rmGadgets},
-    {"TMenu", rmGadgets},            {"TGauge", rmGadgets},          {"TLiftButton", rmGadgets},
-    {"TLift", rmGadgets},            {"TScroller", rmGadgets},       {"TTextScroller", rmGadgets},
-    {"TEditLine", rmGadgets},        {"TEditReal", rmGadgets},       {"TEditInteger", rmGadgets},
-    {"TTitleBox", rmGadgets},        {"TIntegerLift", rmGadgets},    {"TPerfViewer", rmGadgets},
-    {"TToolWindow", rmTools},        {"TPhaseWindow", rmTools},      {"TCommandViewer", rmTools},
-    {"TCommandEdit", rmTools},       {"TCommandWindow", rmTools},    {"TColorView", rmTools},
-    {"TColorHSView", rmTools},       {"TColorEdit", rmTools},        {"TApp", rmTools},
-};
-const int16_t KnownClassCount = int16_t(sizeof KnownClasses / sizeof KnownClasses[0]);
-
-int16_t KnownClassId(const char *name) {
-    if (!name) return -1;
-    for (int16_t i = 0; i < KnownClassCount; i++)
-        if (std::strcmp(KnownClasses[i].name, name) == 0) return i;
-    return -1;
-}
-
 // Filled by the classes' static TPrototypeOf objects before main: constant-initialised, so the order of
 // static construction across files does not matter.
 namespace {
 struct TProvided {
     TAtom *(*factory)();
     uint16_t *classIdVar;
+    TLayer layer;
 };
-TProvided Provided[sizeof KnownClasses / sizeof KnownClasses[0]];
+TProvided Provided[KnownClassCount];
 }  // namespace
 
-void ProvidePrototype(const char *className, TAtom *(*factory)(), uint16_t &classIdVar) {
-    int16_t id = KnownClassId(className);
-    if (id < 0 || !factory) return;  // an application's class registers itself with RegisterClass
-    Provided[id] = TProvided{factory, &classIdVar};
+void ProvidePrototype(int16_t id, TLayer layer, TAtom *(*factory)(), uint16_t &classIdVar) {
+    if (id < 0 || id >= KnownClassCount || !factory) return;  // KAVRO_CLASS gives only the table's ids
+    Provided[id] = TProvided{factory, &classIdVar, layer};
 }
 
 void RegisterModuleClasses(TRegisterModule module) {
     for (int16_t id = 0; id < KnownClassCount; id++) {
-        if (KnownClasses[id].module != module || !Provided[id].factory) continue;
+        if (!Provided[id].factory || ModuleOfLayer(Provided[id].layer) != module) continue;
         RegisterClass(Provided[id].factory(), *Provided[id].classIdVar);
     }
 }

@@ -2,6 +2,7 @@
 // through the class register.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 
 class TStream;
@@ -17,6 +18,22 @@ enum : int16_t {
 constexpr int32_t MaxLoadDepth = 256;
 constexpr int32_t MaxLoadObjects = 1000000;
 
+class TAtom;
+
+// Copies T's id and name into the new object, before the body of any of T's constructors runs (T's base
+// classes' constructors have set theirs). It takes no room: each class's stamp is of its own type.
+template <class T>
+struct TClassStamp {
+    explicit TClassStamp(TAtom *self);
+};
+
+// In the declaration of every class T of the tree, TAtom's first: the class's id and name (defined by the
+// KAVRO_CLASS or KAVRO_OWN_CLASS line of its file), which every object of the class takes when built.
+#define KAVRO_CLASS_MEMBERS(T)           \
+    static uint16_t ClassId;             \
+    static const char *const ClassName;  \
+    [[no_unique_address]] TClassStamp<T> classStamp{this}
+
 class TAtom {
 public:
     TAtom *next;        // next sibling (towards the tail); null for the last child
@@ -27,8 +44,7 @@ public:
     uint16_t classId;
     const char *className;
 
-    static uint16_t ClassId;           // 0 until registered
-    static const char *const ClassName;
+    KAVRO_CLASS_MEMBERS(TAtom);  // ClassId is 0 until registered
 
     TAtom();
     // Every class level that overrides Remove calls CleanUp() in its own destructor, so that the clean-up
@@ -55,6 +71,12 @@ protected:
     void CleanUp();
 };
 
+template <class T>
+TClassStamp<T>::TClassStamp(TAtom *self) {
+    self->classId = T::ClassId;
+    self->className = T::ClassName;
+}
+
 // Head and tail of the sibling list an atom belongs to (the atom itself when it is the head or tail).
 TAtom *FirstSibling(TAtom *atom);
 TAtom *LastSibling(TAtom *atom);
@@ -68,35 +90,85 @@ extern TStream *RegisterLog;
 // The modules that register classes at their start, in the order the application starts them.
 enum TRegisterModule : int16_t { rmMechanism, rmGraphics, rmGadgets, rmTools };
 
+// The layers, lowest first: the folders of src/. The build gives the files of each layer its own name as
+// KAVRO_LAYER, so that a class's KAVRO_CLASS line knows its folder.
+enum class TLayer : int16_t { platform, core, kit, mechanism, graphics, shell, windows, gadgets, frames, tools, app };
+
+// The module that registers a layer's classes: each module those of the band of layers from its own up to
+// the next module's (the mechanism module the core's; the graphics module the mechanism's, the graphics',
+// the shell's and the windows'; the gadgets module the gadgets' and the frames'; the tools module the
+// tools' and the application's).
+constexpr TRegisterModule ModuleOfLayer(TLayer layer) {
+    return layer <= TLayer::kit ? rmMechanism : layer <= TLayer::windows ? rmGraphics
+           : layer <= TLayer::frames                                     ? rmGadgets
+                                                                         : rmTools;
+}
+
 // The toolkit's classes have fixed ids, the index in this table, whatever order they are registered in:
 // 0000 TAtom to 002C TApp. A class of an application's own gets the first free id after the table.
 struct TKnownClass {
     const char *name;
-    TRegisterModule module;
 };
-extern const TKnownClass KnownClasses[];
-extern const int16_t KnownClassCount;
-// The fixed id of the toolkit class of that name, or -1.
-int16_t KnownClassId(const char *name);
+inline constexpr TKnownClass KnownClasses[] = {
+    {"TAtom"},          {"TObject"},        {"TScreenZone"},   {"TZone"},          {"TDesktop"},
+    {"TWindow"},        {"TScreenBitmap"},  {"TMapping"},      {"TSysIcone"},      {"TMappingObject"},
+    {"TShell"},         {"TWindowFrameCorner"}, {"TWindowIFrame"}, {"TStdWindow"}, {"TDialog"},
+    {"TTitleBar"},      {"TButton"},        {"TStdButton"},    {"TStaticText"},    {"TGroupBox"},
+    {"TItemBox"},       {"TCheckBox"},      {"TRadioBox"},     {"TMenuChoice"},    {"TMenu"},
+    {"TGauge"},         {"TLiftButton"},    {"TLift"},         {"TScroller"},      {"TTextScroller"},
+    {"TEditLine"},      {"TEditReal"},      {"TEditInteger"},  {"TTitleBox"},      {"TIntegerLift"},
+    {"TPerfViewer"},    {"TToolWindow"},    {"TPhaseWindow"},  {"TCommandViewer"}, {"TCommandEdit"},
+    {"TCommandWindow"}, {"TColorView"},     {"TColorHSView"},  {"TColorEdit"},     {"TApp"},
+};
+inline constexpr int16_t KnownClassCount = int16_t(sizeof KnownClasses / sizeof KnownClasses[0]);
+// The fixed id of the toolkit class of that name, or -1; known when compiling.
+constexpr int16_t KnownClassId(const char *name) {
+    if (!name) return -1;
+    for (int16_t i = 0; i < KnownClassCount; i++) {
+        const char *a = KnownClasses[i].name;
+        const char *b = name;
+        while (*a && *a == *b) ++a, ++b;
+        if (*a == *b) return i;
+    }
+    return -1;
+}
 
-// A class's own file offers its prototype factory (see TPrototypeOf); the module that owns the id builds
+// A class's own file offers its prototype factory (see TPrototypeOf); the module of the class's layer builds
 // the prototype and registers it when it starts. A class that is not linked into the program leaves its id free.
-void ProvidePrototype(const char *className, TAtom *(*factory)(), uint16_t &classIdVar);
+void ProvidePrototype(int16_t id, TLayer layer, TAtom *(*factory)(), uint16_t &classIdVar);
 // Registers, in id order, the prototypes of the module's classes that were provided.
 void RegisterModuleClasses(TRegisterModule module);
 
 // Placed as a static object in the file that defines T: offers T's default instance as its prototype.
-template <class T>
+template <class T, int16_t Id, TLayer Layer>
 struct TPrototypeOf {
-    TPrototypeOf() { ProvidePrototype(T::ClassName, &Make, T::ClassId); }
+    TPrototypeOf() { ProvidePrototype(Id, Layer, &Make, T::ClassId); }
     static TAtom *Make() { return new T; }
 };
 
-// In the file that defines class T: its id and name, and its prototype offered to the register.
-#define KAVRO_CLASS(T)               \
-    uint16_t T::ClassId = 0;             \
-    const char *const T::ClassName = #T; \
-    static const TPrototypeOf<T> T##Prototype
+// The checks shared by KAVRO_CLASS and KAVRO_OWN_CLASS: the class's declaration holds its own members.
+#define KAVRO_CLASS_CHECK_(T)                                                        \
+    static_assert(std::is_same<decltype(&T::classStamp), TClassStamp<T> T::*>::value, \
+                  #T "'s declaration lacks its KAVRO_CLASS_MEMBERS(" #T ") line")
+
+// In the file that defines a toolkit class T: its id (the index of its name in KnownClasses) and name, and
+// its prototype offered to its layer's module. A name that is not in the table does not build.
+#define KAVRO_CLASS(T)                                                                                     \
+    static_assert(KnownClassId(#T) >= 0, "KAVRO_CLASS(" #T "): " #T " is not in the toolkit's class table " \
+                                         "(KnownClasses); a class of an application's own is KAVRO_OWN_CLASS"); \
+    KAVRO_CLASS_CHECK_(T);                                                                                 \
+    uint16_t T::ClassId = 0;                                                                               \
+    const char *const T::ClassName = #T;                                                                   \
+    static const TPrototypeOf<T, KnownClassId(#T), TLayer::KAVRO_LAYER> T##Prototype
+
+// In the file that defines a class of an application's own: its id (0 until the application registers it
+// with RegisterClass after Init, which gives it the first free id after the table) and name. A name of the
+// toolkit's table does not build.
+#define KAVRO_OWN_CLASS(T)                                                                            \
+    static_assert(KnownClassId(#T) < 0, "KAVRO_OWN_CLASS(" #T "): " #T " is a toolkit class's name"); \
+    KAVRO_CLASS_CHECK_(T);                                                                            \
+    uint16_t T::ClassId = 0;                                                                          \
+    const char *const T::ClassName = #T
 
 // Opens the register (capacity 10) and creates "%s/register.log" under KavroPath with its two header lines.
 void RegisterOpen();

@@ -9,10 +9,7 @@ KAVRO_CLASS(TObject);
 
 TObject *AsObject(TAtom *atom) { return AtomCast<TObject>(atom); }
 
-TObject::TObject() : endState(0), state(0), options(0) {
-    classId = ClassId;
-    className = ClassName;
-}
+TObject::TObject() : endState(0), state(0), options(0) {}
 
 TObject::~TObject() { CleanUp(); }
 

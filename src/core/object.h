@@ -33,8 +33,7 @@ public:
     uint16_t options;
     TEvent lastEvent;  // copy of the last event this object handled itself
 
-    static uint16_t ClassId;
-    static const char *const ClassName;
+    KAVRO_CLASS_MEMBERS(TObject);
 
     TObject();
     ~TObject() override;

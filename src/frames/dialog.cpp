@@ -12,21 +12,12 @@ bool IsDialogCommand(int32_t command) {
 
 }  // namespace
 
-TDialog::TDialog() : TStdWindow() {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
-}
+TDialog::TDialog() : TStdWindow() {}
 
 TDialog::TDialog(int16_t x, int16_t y, int16_t width, int16_t height, const char* title)
-    : TStdWindow(x, y, width, height, title, 0) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
-}
+    : TStdWindow(x, y, width, height, title, 0) {}
 
-TDialog::TDialog(const TRect& rect, const char* title) : TStdWindow(rect, title, 0) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
-}
+TDialog::TDialog(const TRect& rect, const char* title) : TStdWindow(rect, title, 0) {}
 
 TDialog::~TDialog() {}
 

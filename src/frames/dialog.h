@@ -11,8 +11,7 @@
 
 class TDialog : public TStdWindow {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TDialog);
 
     // A default standard window (the form the class register and the loader use).
     TDialog();

@@ -5,8 +5,6 @@
 KAVRO_CLASS(TWindowIFrame);
 
 void TWindowIFrame::InitFrame() {
-    classId = ClassId;
-    className = ClassName;
     // It stretches with its window.
     options = uint16_t(options | gfGrowRight | gfGrowBottom);
 }

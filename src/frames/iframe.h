@@ -12,8 +12,7 @@ constexpr int16_t InnerFrameBorder = 2;
 
 class TWindowIFrame : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TWindowIFrame);
 
     // The zone's default bounds (the form the class register and the loader use).
     TWindowIFrame();

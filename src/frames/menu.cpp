@@ -71,8 +71,6 @@ TMenuChoice* AsMenuEntry(TAtom* atom) {
 
 TMenuChoice::TMenuChoice()
     : text(nullptr), keyLabel(nullptr), hotKey(0), command(0), subMenu(nullptr), mnemonic(0) {
-    classId = ClassId;
-    className = ClassName;
     options = uint16_t(options | ofSeparator);
 }
 
@@ -219,15 +217,10 @@ void TMenuChoice::Draw(const TRect&) {
 // ---------------------------------------------------------------------------------------------------------------
 // Menu
 
-TMenu::TMenu() : TStdWindow(), textWidth(0), labelWidth(0), parentMenu(nullptr) {
-    classId = ClassId;
-    className = ClassName;
-}
+TMenu::TMenu() : TStdWindow(), textWidth(0), labelWidth(0), parentMenu(nullptr) {}
 
 TMenu::TMenu(const char* title, uint16_t options_)
     : TStdWindow(5, 5, 100, 50, title, 0), textWidth(0), labelWidth(0), parentMenu(nullptr) {
-    classId = ClassId;
-    className = ClassName;
     options = uint16_t(options | options_);
     if (HasOption(ofMenuBar)) MenuBar = this;
 }

@@ -22,8 +22,7 @@ char* HotKeyName(uint16_t key);
 
 class TMenuChoice : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TMenuChoice);
 
     char* text;        // owned copy; the character after the first '&' is the mnemonic
     char* keyLabel;    // owned name of the hot key, or null
@@ -65,8 +64,7 @@ private:
 
 class TMenu : public TStdWindow {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TMenu);
 
     int16_t textWidth;   // widest entry text, set by Arrange
     int16_t labelWidth;  // widest hot-key label or ">>", set by Arrange

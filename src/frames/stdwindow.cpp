@@ -81,10 +81,7 @@ const int8_t* FrameCornerPicture(int16_t corner) {
 // ---------------------------------------------------------------------------------------------------------------
 // Frame corner
 
-TWindowFrameCorner::TWindowFrameCorner() : TZone(), picture(nullptr), corner(0) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
-}
+TWindowFrameCorner::TWindowFrameCorner() : TZone(), picture(nullptr), corner(0) {}
 
 TWindowFrameCorner::TWindowFrameCorner(int16_t x, int16_t y, const int8_t* pictureData, int16_t cursorShape_,
                                        int16_t corner_, uint16_t options_)
@@ -142,21 +139,14 @@ void TWindowFrameCorner::Draw(const TRect&) {
 // ---------------------------------------------------------------------------------------------------------------
 // Standard window
 
-TStdWindow::TStdWindow() : TWindow() {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
-}
+TStdWindow::TStdWindow() : TWindow() {}
 
 TStdWindow::TStdWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title, uint16_t style)
     : TWindow(x, y, width, height) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
     InitStdWindow(x, y, width, height, title, style);
 }
 
 TStdWindow::TStdWindow(const TRect& rect, const char* title, uint16_t style) : TWindow(rect) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
     InitStdWindow(rect.a.x, rect.a.y, int16_t(RectWidth(rect)), int16_t(RectHeight(rect)), title, style);
 }
 

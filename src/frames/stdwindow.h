@@ -37,8 +37,7 @@ const int8_t* FrameCornerPicture(int16_t corner);
 
 class TWindowFrameCorner : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TWindowFrameCorner);
 
     TSysIcone* picture;  // owned, or null
     int16_t corner;      // 1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left
@@ -64,8 +63,7 @@ public:
 
 class TStdWindow : public TWindow {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TStdWindow);
 
     // No title bar, no corners (the form the class register and the loader use).
     TStdWindow();

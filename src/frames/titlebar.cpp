@@ -67,8 +67,6 @@ TWindow* WindowAbove(TAtom* atom) {
 // Title bar
 
 void TTitleBar::InitTitleBar() {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
     title = nullptr;
     options = uint16_t(options | gfGrowRight | ofUnfocusedKeys);
 }
@@ -176,8 +174,6 @@ int16_t TTitleBar::DragWindow(TEvent& event) {
 // Title boxes
 
 TTitleBox::TTitleBox() : TStdButton(), window(nullptr) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
     // Not selectable: a selected box would take Space (and Tab) from any window whose gadgets leave them,
     // so Space would close or reduce the window. The hot keys do not need the selection.
     options = uint16_t((options | gfGrowLeft | gfGrowRight) & ~ofSelectable);
@@ -187,8 +183,6 @@ TTitleBox::TTitleBox(int16_t x, int16_t y, TWindow* window_, int16_t command_, u
                      TScreenBitmap* icon_)
     : TStdButton(x, y, TitleBoxSize, TitleBoxSize, int32_t(command_), hotKey_, 0, nullptr, icon_),
       window(window_) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
     options = uint16_t((options | gfGrowLeft | gfGrowRight) & ~ofSelectable);
 }
 

@@ -20,8 +20,7 @@ constexpr int16_t TitleMargin = 20;
 
 class TTitleBar : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TTitleBar);
 
     char* title;  // owned copy, or null
 
@@ -51,8 +50,7 @@ private:
 
 class TTitleBox : public TStdButton {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TTitleBox);
 
     TWindow* window;  // the window the box acts on; not owned, not stored
 

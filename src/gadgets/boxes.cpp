@@ -147,8 +147,6 @@ TGroupBox::TGroupBox(const TRect& rect, const char* title_)
     : TGroupBox(rect.a.x, rect.a.y, int16_t(RectWidth(rect)), int16_t(RectHeight(rect)), title_) {}
 
 void TGroupBox::InitGroupBox(const char* title_) {
-    classId = ClassId;
-    className = ClassName;
     title = nullptr;
     value = 0;
     // Tab can stop on the group, and its boxes hear the keys while the group has the focus.
@@ -221,15 +219,11 @@ void TGroupBox::Draw(const TRect&) {
 // TItemBox
 
 TItemBox::TItemBox() : TButton() {
-    classId = ClassId;
-    className = ClassName;
     InitItemBox(0, nullptr);
 }
 
 TItemBox::TItemBox(int16_t x, int16_t y, int16_t width, uint16_t style_, const char* label_)
     : TButton(x, y, width, ItemBoxSize, 0, 0, style_) {
-    classId = ClassId;
-    className = ClassName;
     InitItemBox(width, label_);
 }
 
@@ -308,15 +302,11 @@ void TItemBox::DrawFocus(int16_t) {
 // TCheckBox
 
 TCheckBox::TCheckBox() : TItemBox(), mask(0) {
-    classId = ClassId;
-    className = ClassName;
     checkMark = new TSysIcone(9, 10, CheckMarkPixels);
 }
 
 TCheckBox::TCheckBox(int16_t x, int16_t y, int16_t width, uint16_t style_, uint16_t mask_, const char* label_)
     : TItemBox(x, y, width, style_, label_), mask(mask_) {
-    classId = ClassId;
-    className = ClassName;
     checkMark = new TSysIcone(9, 10, CheckMarkPixels);
 }
 
@@ -354,16 +344,12 @@ void TCheckBox::Click() {
 // TRadioBox
 
 TRadioBox::TRadioBox() : TItemBox(), choiceValue(0) {
-    classId = ClassId;
-    className = ClassName;
     CreatePictures();
 }
 
 TRadioBox::TRadioBox(int16_t x, int16_t y, int16_t width, uint16_t style_, uint16_t choiceValue_,
                      const char* label_)
     : TItemBox(x, y, width, style_, label_), choiceValue(choiceValue_) {
-    classId = ClassId;
-    className = ClassName;
     CreatePictures();
 }
 

@@ -19,8 +19,7 @@ constexpr int16_t ItemBoxLabelX = 20;
 
 class TGroupBox : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TGroupBox);
 
     char* title;     // " title " as drawn (malloc block, owned), or null for none
     uint16_t value;  // a bit set for check boxes, or the number of the chosen radio box
@@ -51,8 +50,7 @@ private:
 
 class TItemBox : public TButton {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TItemBox);
 
     char* label;  // cut to the width less 20, '&' kept (malloc block, owned), or null
 
@@ -91,8 +89,7 @@ private:
 
 class TCheckBox : public TItemBox {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TCheckBox);
 
     uint16_t mask;         // the bits of the group's value the box toggles
     TSysIcone* checkMark;  // owned, 9 by 10
@@ -115,8 +112,7 @@ public:
 
 class TRadioBox : public TItemBox {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TRadioBox);
 
     uint16_t choiceValue;     // the group value the box stands for
     TSysIcone* sunkenCircle;  // owned, 16 by 16, drawn while held down

@@ -20,16 +20,12 @@
 KAVRO_CLASS(TButton);
 
 TButton::TButton() : TZone() {
-    classId = ClassId;
-    className = ClassName;
     InitButton(0, 0, 0);
 }
 
 TButton::TButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command_, uint16_t hotKey_,
                  uint16_t style_)
     : TZone(x, y, width, height) {
-    classId = ClassId;
-    className = ClassName;
     InitButton(command_, hotKey_, style_);
 }
 
@@ -208,16 +204,12 @@ void TButton::Draw(const TRect&) {
 KAVRO_CLASS(TStdButton);
 
 TStdButton::TStdButton() : TButton() {
-    classId = ClassId;
-    className = ClassName;
     InitStdButton(nullptr, nullptr);
 }
 
 TStdButton::TStdButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command_, uint16_t hotKey_,
                        uint16_t style_, const char* caption_, TScreenBitmap* icon_)
     : TButton(x, y, width, height, command_, hotKey_, style_) {
-    classId = ClassId;
-    className = ClassName;
     InitStdButton(caption_, icon_);
     LayoutCaption();
 }

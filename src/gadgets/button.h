@@ -27,8 +27,7 @@ constexpr int32_t ButtonFlashTime = 10;
 
 class TButton : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TButton);
 
     int32_t command;  // posted by Click
     uint16_t hotKey;  // event key code, 0 for none
@@ -68,8 +67,7 @@ protected:
 
 class TStdButton : public TButton {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TStdButton);
 
     char* shownCaption;   // caption cut to fit (malloc block, owned)
     char* caption;        // the button's own copy, '&' included (malloc block, owned)

@@ -86,8 +86,6 @@ int64_t ReadInteger(const char* text) {
 KAVRO_CLASS(TEditLine);
 
 TEditLine::TEditLine() : TZone() {
-    classId = ClassId;
-    className = ClassName;
     InitEditLine(EditDefaultLength, EditDefaultStep, 0);
     Resized();
 }
@@ -95,8 +93,6 @@ TEditLine::TEditLine() : TZone() {
 TEditLine::TEditLine(int16_t x, int16_t y, int16_t width, int16_t maxLength_, int16_t scrollStep_,
                      int16_t framed)
     : TZone() {
-    classId = ClassId;
-    className = ClassName;
     InitEditLine(maxLength_, scrollStep_, framed);
     Locate(x, y, width, framed ? EditFramedHeight : EditPlainHeight);
     Resized();
@@ -673,16 +669,10 @@ void TEditLine::MoveEnd(int16_t extend) {
 
 KAVRO_CLASS(TEditReal);
 
-TEditReal::TEditReal() : TEditLine() {
-    classId = ClassId;
-    className = ClassName;
-}
+TEditReal::TEditReal() : TEditLine() {}
 
 TEditReal::TEditReal(int16_t x, int16_t y, int16_t width, int16_t framed)
-    : TEditLine(x, y, width, EditDefaultLength, EditDefaultStep, framed) {
-    classId = ClassId;
-    className = ClassName;
-}
+    : TEditLine(x, y, width, EditDefaultLength, EditDefaultStep, framed) {}
 
 TEditReal::TEditReal(const TRect& rect, int16_t framed)
     : TEditReal(rect.a.x, rect.a.y, int16_t(RectWidth(rect)), framed) {}
@@ -800,16 +790,10 @@ int64_t KindHighest(uint16_t kind) {
 
 }  // namespace
 
-TEditInteger::TEditInteger() : TEditLine(), intKind(ikSigned16) {
-    classId = ClassId;
-    className = ClassName;
-}
+TEditInteger::TEditInteger() : TEditLine(), intKind(ikSigned16) {}
 
 TEditInteger::TEditInteger(int16_t x, int16_t y, int16_t width, uint16_t intKind_, int16_t framed)
-    : TEditLine(x, y, width, EditDefaultLength, EditDefaultStep, framed), intKind(KnownKind(intKind_)) {
-    classId = ClassId;
-    className = ClassName;
-}
+    : TEditLine(x, y, width, EditDefaultLength, EditDefaultStep, framed), intKind(KnownKind(intKind_)) {}
 
 TEditInteger::TEditInteger(const TRect& rect, uint16_t intKind_, int16_t framed)
     : TEditInteger(rect.a.x, rect.a.y, int16_t(RectWidth(rect)), intKind_, framed) {}

@@ -26,8 +26,7 @@ constexpr int16_t EditPlainHeight = 18;
 
 class TEditLine : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TEditLine);
 
     char* text;          // maxLength + 1 bytes (malloc block, owned): the text, zero-terminated
     char* candidate;     // maxLength + 1 bytes: the text as the edit being tried would leave it
@@ -145,8 +144,7 @@ private:
 
 class TEditReal : public TEditLine {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TEditReal);
 
     TEditReal();
     TEditReal(int16_t x, int16_t y, int16_t width, int16_t framed);
@@ -179,8 +177,7 @@ enum : uint16_t {
 
 class TEditInteger : public TEditLine {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TEditInteger);
 
     // ik...; an unknown kind is taken as ikSigned16. The kind is not stored: a loaded line is ikSigned16
     // until its owner gives it its kind again with SetKind.

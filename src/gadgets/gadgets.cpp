@@ -3,7 +3,7 @@
 #include "core/atom.h"
 #include "core/trace.h"
 
-// The module's classes, from the frame corner to the performance viewer, in their fixed ids' order.
+// The classes of the gadgets and frames layers, from the frame corner to the integer lift, in their fixed ids' order.
 void GadgetsStart() {
     RegisterModuleClasses(rmGadgets);
     Trace("  GADGETS...   Initialized.\n");

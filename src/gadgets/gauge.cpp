@@ -8,10 +8,7 @@
 
 KAVRO_CLASS(TGauge);
 
-TGauge::TGauge() : TZone(), percent(0) {
-    classId = ClassId;
-    className = ClassName;
-}
+TGauge::TGauge() : TZone(), percent(0) {}
 
 TGauge::TGauge(int16_t x, int16_t y, int16_t width, int16_t height) : TGauge() { Locate(x, y, width, height); }
 

@@ -8,8 +8,7 @@
 
 class TGauge : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TGauge);
 
     int16_t percent;  // 0 to 100
 

@@ -36,8 +36,6 @@ TScreenBitmap* CreateDownArrowIcon() { return new TSysIcone(5, 4, DownArrowPixel
 KAVRO_CLASS(TIntegerLift);
 
 void TIntegerLift::InitLift() {
-    classId = ClassId;
-    className = ClassName;
     editor = nullptr;
     upButton = downButton = nullptr;
     minValue = maxValue = 0;

@@ -17,8 +17,7 @@ constexpr int16_t IntLiftHeight = 22;
 
 class TIntegerLift : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TIntegerLift);
 
     TEditInteger* editor;     // not owned
     TStdButton* upButton;     // a child: the source a cmStepUp must come from

@@ -73,8 +73,6 @@ int32_t TruncateInto(double value, int32_t lo, int32_t hi) {
 // Lift
 
 void TLift::InitLift() {
-    classId = ClassId;
-    className = ClassName;
     horizontal = 1;
     nextButton = prevButton = nullptr;
     thumbPos = 0;
@@ -409,17 +407,12 @@ void TLift::Draw(const TRect&) {
 // ---------------------------------------------------------------------------------------------------------------
 // Lift button
 
-TLiftButton::TLiftButton() : TStdButton() {
-    classId = ClassId;
-    className = ClassName;
-}
+TLiftButton::TLiftButton() : TStdButton() {}
 
 TLiftButton::TLiftButton(int16_t x, int16_t y, int16_t command_, uint16_t hotKey_, const int8_t* iconPixels)
     : TStdButton(x, y, LiftButtonSize, LiftButtonSize, int32_t(command_), hotKey_,
                  uint16_t(bsClickOnPress | bsRepeat | bsShiftHotKey), nullptr,
                  iconPixels ? new TSysIcone(LiftArrowSize, LiftArrowSize, iconPixels) : nullptr) {
-    classId = ClassId;
-    className = ClassName;
     // An arrow is never a focus stop: selected, it would take Space and Tab from every key that reaches
     // the lift unconsumed and step the window back on a Space meant for something else.
     options = uint16_t(options & ~ofSelectable);

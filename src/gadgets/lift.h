@@ -41,8 +41,7 @@ extern const int8_t LiftRightArrow[LiftArrowSize * LiftArrowSize];
 
 class TLift : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TLift);
 
     int16_t horizontal;       // 1: along the bottom; 0: along the right edge
     TLiftButton* nextButton;  // a child: posts cmLiftNext (down or right arrow); none in a default lift
@@ -115,8 +114,7 @@ private:
 
 class TLiftButton : public TStdButton {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TLiftButton);
 
     TLiftButton();
     // A 13-by-13 arrow button at (x, y) in the lift; the icon is built from the 64 bytes at iconPixels. It

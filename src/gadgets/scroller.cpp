@@ -39,8 +39,6 @@ bool Covers(TScreenZone* region, const TRect& r) {
 // Scroller
 
 void TScroller::InitScroller() {
-    classId = ClassId;
-    className = ClassName;
     hLift = vLift = nullptr;
     worldWidth = worldHeight = 100;
     scrollX = scrollY = 0;
@@ -187,8 +185,6 @@ void TScroller::Draw(const TRect&) {
 // Text scroller
 
 void TTextScroller::InitTextScroller() {
-    classId = ClassId;
-    className = ClassName;
     lineCount = columnCount = 0;
     lineCache = nullptr;
     colorCache = nullptr;

@@ -16,8 +16,7 @@ constexpr int32_t ScrollerWorldMax = 32767;
 
 class TScroller : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TScroller);
 
     TLift* hLift;  // not owned; normally a sibling
     TLift* vLift;
@@ -56,8 +55,7 @@ private:
 
 class TTextScroller : public TScroller {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TTextScroller);
 
     int16_t lineCount;     // lines of the text
     int16_t columnCount;   // character columns

@@ -11,10 +11,7 @@
 
 KAVRO_CLASS(TStaticText);
 
-TStaticText::TStaticText() : TZone(), text(nullptr), textY(0) {
-    classId = ClassId;
-    className = ClassName;
-}
+TStaticText::TStaticText() : TZone(), text(nullptr), textY(0) {}
 
 TStaticText::TStaticText(int16_t x, int16_t y, int16_t width, int16_t height, const char* text_) : TStaticText() {
     Locate(x, y, width, height);

@@ -10,8 +10,7 @@ class TStream;
 
 class TStaticText : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TStaticText);
 
     char* text;     // the text as shown (malloc block, owned), or null
     int16_t textY;  // where the text is drawn: (height - text height) / 2

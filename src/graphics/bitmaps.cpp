@@ -41,10 +41,7 @@ void ReadBytes(TStream& stream, int8_t* bytes, int32_t count) {
 // ---------------------------------------------------------------------------------------------------------------
 // TScreenBitmap
 
-TScreenBitmap::TScreenBitmap() : context(nullptr), width(0), height(0) {
-    classId = ClassId;
-    className = ClassName;
-}
+TScreenBitmap::TScreenBitmap() : context(nullptr), width(0), height(0) {}
 
 TScreenBitmap::TScreenBitmap(int16_t w, int16_t h) : TScreenBitmap() { SetSize(w, h); }
 
@@ -122,10 +119,7 @@ void TScreenBitmap::Load(TStream& stream) {
 // ---------------------------------------------------------------------------------------------------------------
 // TMapping
 
-TMapping::TMapping() : pixels(nullptr) {
-    classId = ClassId;
-    className = ClassName;
-}
+TMapping::TMapping() : pixels(nullptr) {}
 
 TMapping::TMapping(int16_t w, int16_t h, const int8_t* data) : TMapping() { SetMapping(w, h, data); }
 
@@ -196,10 +190,7 @@ void TMapping::Load(TStream& stream) {
 // ---------------------------------------------------------------------------------------------------------------
 // TSysIcone
 
-TSysIcone::TSysIcone() {
-    classId = ClassId;
-    className = ClassName;
-}
+TSysIcone::TSysIcone() {}
 
 TSysIcone::TSysIcone(int16_t w, int16_t h, const int8_t* data) : TSysIcone() {
     SetMapping(w, h, data);
@@ -220,10 +211,7 @@ void TSysIcone::RenderLibraryColors() { Render(LibraryColors, LibraryColorCount)
 // ---------------------------------------------------------------------------------------------------------------
 // TMappingObject
 
-TMappingObject::TMappingObject() : bitmap(nullptr), ownsBitmap(0) {
-    classId = ClassId;
-    className = ClassName;
-}
+TMappingObject::TMappingObject() : bitmap(nullptr), ownsBitmap(0) {}
 
 TMappingObject::TMappingObject(int16_t x, int16_t y, TScreenBitmap* b, int16_t owns) : TMappingObject() {
     int16_t w = b ? b->width : 0;

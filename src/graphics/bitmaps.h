@@ -12,8 +12,7 @@ class TStream;
 
 class TScreenBitmap : public TAtom {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TScreenBitmap);
 
     GrContext* context;  // the off-screen context; none for an empty size or when the kit could not make one
     int16_t width;
@@ -51,8 +50,7 @@ public:
 
 class TMapping : public TScreenBitmap {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TMapping);
 
     int8_t* pixels;  // width x height bytes, rows from the top; each a signed index into a colour table
 
@@ -80,8 +78,7 @@ public:
 
 class TSysIcone : public TMapping {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TSysIcone);
 
     TSysIcone();
     // The map's bytes index the library colours 0..4; rendered at once with the colours in force.
@@ -98,8 +95,7 @@ public:
 
 class TMappingObject : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TMappingObject);
 
     TScreenBitmap* bitmap;  // the picture shown
     int16_t ownsBitmap;     // nonzero: destroyed with the object

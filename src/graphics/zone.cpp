@@ -20,8 +20,6 @@ TZone* MouseOverZone = nullptr;
 // Construction and the tree
 
 void TZone::DefaultInit() {
-    classId = ClassId;
-    className = ClassName;
     bounds = TRect(0, 0, 100, 100);
     origin = TPoint(0, 0);
     colour = 0;

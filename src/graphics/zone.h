@@ -27,8 +27,7 @@ extern TZone* MouseOverZone;
 
 class TZone : public TObject {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TZone);
 
     TRect bounds;            // in the parent's local coordinates
     TPoint origin;           // screen position of local (0, 0); valid between BeginDraw and EndDraw

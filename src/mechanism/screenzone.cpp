@@ -16,10 +16,7 @@
 
 KAVRO_CLASS(TScreenZone);
 
-TScreenZone::TScreenZone() : rect(0, 0, 0, 0) {
-    classId = ClassId;
-    className = ClassName;
-}
+TScreenZone::TScreenZone() : rect(0, 0, 0, 0) {}
 
 TScreenZone::TScreenZone(int16_t x1, int16_t y1, int16_t x2, int16_t y2) : TScreenZone() {
     rect = TRect(x1, y1, x2, y2);

@@ -13,8 +13,7 @@ public:
     // merge, so that the next operation knows it need not look at every pair (0: not known).
     uint64_t normalStamp = 0;
 
-    static uint16_t ClassId;
-    static const char *const ClassName;
+    KAVRO_CLASS_MEMBERS(TScreenZone);
 
     TScreenZone();
     TScreenZone(int16_t x1, int16_t y1, int16_t x2, int16_t y2);

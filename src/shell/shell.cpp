@@ -72,8 +72,6 @@ void TScreenSaver::Stop() { TZone::RestoreCursorShape(); }
 // Shells are built as the register's prototype, by the loader and by hand, often while another one runs:
 // building one leaves the shell-wide state alone. The shell that runs takes it (TakeShellState).
 TShell::TShell() : pendingCount(0), modalZone(nullptr) {
-    classId = ClassId;
-    className = ClassName;
     lastClock.hours = 25;
     lastClock.minutes = 70;
     lastClock.seconds = 70;

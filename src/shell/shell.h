@@ -37,8 +37,7 @@ public:
 
 class TShell : public TObject {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TShell);
 
     TEvent pending[ShellPendingSize];  // posted events not yet fetched; the last posted is fetched first
     int16_t pendingCount;              // valid entries at the start of pending

@@ -37,21 +37,12 @@ GrColor MappedColour(TColorMapper* mapper, int16_t x, int16_t y, uint8_t r, uint
 // ---------------------------------------------------------------------------------------------------------------
 // Swatch
 
-TColorView::TColorView() : TZone(), red(0), green(0), blue(0), swatchColour(0) {
-    classId = ClassId;
-    className = ClassName;
-}
+TColorView::TColorView() : TZone(), red(0), green(0), blue(0), swatchColour(0) {}
 
 TColorView::TColorView(int16_t x, int16_t y, int16_t width, int16_t height)
-    : TZone(x, y, width, height), red(0), green(0), blue(0), swatchColour(0) {
-    classId = ClassId;
-    className = ClassName;
-}
+    : TZone(x, y, width, height), red(0), green(0), blue(0), swatchColour(0) {}
 
-TColorView::TColorView(const TRect& rect) : TZone(rect), red(0), green(0), blue(0), swatchColour(0) {
-    classId = ClassId;
-    className = ClassName;
-}
+TColorView::TColorView(const TRect& rect) : TZone(rect), red(0), green(0), blue(0), swatchColour(0) {}
 
 int16_t TColorView::Borrowed() const {
     const int16_t entry = SwatchEntry();
@@ -93,8 +84,6 @@ void TColorView::Draw(const TRect&) {
 // Hue/saturation plane and value ramp
 
 void TColorHSView::InitHSView() {
-    classId = ClassId;
-    className = ClassName;
     hue = saturation = value = 0;
     planeBitmap = nullptr;
     rampBitmap = nullptr;
@@ -208,8 +197,6 @@ int16_t TColorHSView::Pick(const TPoint& where) {
 // Dialog
 
 void TColorEdit::InitColorEdit() {
-    classId = ClassId;
-    className = ClassName;
     redEdit = greenEdit = blueEdit = hueEdit = satEdit = valueEdit = nullptr;
     hsView = nullptr;
     colorView = nullptr;

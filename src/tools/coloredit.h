@@ -23,8 +23,7 @@ constexpr int ColorRecordSize = 6;
 
 class TColorView : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TColorView);
 
     uint8_t red, green, blue;  // the colour shown
     // The colour value the swatch is filled with: 32 bits, as the kit's true-colour values need 24.
@@ -49,8 +48,7 @@ public:
 
 class TColorHSView : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TColorHSView);
 
     uint8_t hue, saturation, value;  // the colour marked
     TScreenBitmap* planeBitmap;      // owned: 128 by 128, hue to the right, saturation upwards; none by default
@@ -82,8 +80,7 @@ private:
 
 class TColorEdit : public TDialog {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TColorEdit);
 
     TEditInteger* redEdit;  // children; none in a default or loaded dialog
     TEditInteger* greenEdit;

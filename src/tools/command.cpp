@@ -36,15 +36,10 @@ TRunningExecute* RunningExecutes = nullptr;
 // ---------------------------------------------------------------------------------------------------------------
 // Viewer
 
-TCommandViewer::TCommandViewer() : TTextScroller(), firstLogLine(0) {
-    classId = ClassId;
-    className = ClassName;
-}
+TCommandViewer::TCommandViewer() : TTextScroller(), firstLogLine(0) {}
 
 TCommandViewer::TCommandViewer(int16_t x, int16_t y, int16_t width, int16_t height, TLift* vLift)
     : TTextScroller(x, y, width, height, nullptr, vLift), firstLogLine(0) {
-    classId = ClassId;
-    className = ClassName;
     FollowLog(1);
 }
 
@@ -83,8 +78,6 @@ const char* TCommandViewer::GetLine(int16_t n) {
 // Input line
 
 void TCommandEdit::InitCommandEdit() {
-    classId = ClassId;
-    className = ClassName;
     window = nullptr;
     options = uint16_t(options | gfGrowTop | gfGrowRight | gfGrowBottom);
     fieldColour = lcBlack;
@@ -120,23 +113,16 @@ int16_t TCommandEdit::HandleKey(uint16_t key, uint16_t shift) {
 // ---------------------------------------------------------------------------------------------------------------
 // Window
 
-TCommandWindow::TCommandWindow() : TStdWindow(), edit(nullptr), viewer(nullptr), lift(nullptr) {
-    classId = ClassId;
-    className = ClassName;
-}
+TCommandWindow::TCommandWindow() : TStdWindow(), edit(nullptr), viewer(nullptr), lift(nullptr) {}
 
 TCommandWindow::TCommandWindow(const char* title)
     : TStdWindow(5, int16_t(GrMaxY() - 204), int16_t(GrMaxX() - 9), 200, title, wfCorners),
       edit(nullptr), viewer(nullptr), lift(nullptr) {
-    classId = ClassId;
-    className = ClassName;
     Construct(5, int16_t(GrMaxY() - 204), int16_t(GrMaxX() - 9), 200, title);
 }
 
 TCommandWindow::TCommandWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title)
     : TStdWindow(x, y, width, height, title, wfCorners), edit(nullptr), viewer(nullptr), lift(nullptr) {
-    classId = ClassId;
-    className = ClassName;
     Construct(x, y, width, height, title);
 }
 

@@ -20,8 +20,7 @@ extern char CommandBuffer[CommandBufferSize];
 
 class TCommandViewer : public TTextScroller {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TCommandViewer);
 
     // Log line shown as the view's line 0. The view's line numbers are 16-bit and its world at most
     // 32767 pixels high: a longer log shows its last lines that fit.
@@ -45,8 +44,7 @@ public:
 
 class TCommandEdit : public TEditLine {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TCommandEdit);
 
     TCommandWindow* window;  // the window whose Execute Enter runs; not owned
 
@@ -66,8 +64,7 @@ private:
 
 class TCommandWindow : public TStdWindow {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TCommandWindow);
 
     TCommandEdit* edit;      // children, destroyed with the window; none in a default window
     TCommandViewer* viewer;

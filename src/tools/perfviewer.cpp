@@ -11,8 +11,6 @@
 KAVRO_CLASS(TPerfViewer);
 
 void TPerfViewer::InitViewer() {
-    classId = ClassId;
-    className = ClassName;
     samples = nullptr;
     maxSample = 0;
     sampleCount = 0;

@@ -12,8 +12,7 @@ constexpr int32_t NoSample = -1;
 
 class TPerfViewer : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TPerfViewer);
 
     int32_t* samples;     // sampleCount values, oldest first (malloc block, owned); none in a default viewer
     int32_t maxSample;    // the largest sample, never below 0

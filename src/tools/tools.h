@@ -1,5 +1,5 @@
-// The tools module: registers the tool windows' classes and the application's, so that stored trees of
-// them can be loaded, and writes its trace lines.
+// The tools module: registers the classes of the tools layer (the performance viewer and the tool windows) and
+// the application's, so that stored trees of them can be loaded, and writes its trace lines.
 #pragma once
 #include <cstdint>
 

@@ -19,15 +19,10 @@ TPhaseWindow* PhaseStack[PhaseStackSize] = {};
 // ---------------------------------------------------------------------------------------------------------------
 // Tool window
 
-TToolWindow::TToolWindow() : TStdWindow(), cascadePlace(0) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
-}
+TToolWindow::TToolWindow() : TStdWindow(), cascadePlace(0) {}
 
 TToolWindow::TToolWindow(int16_t width, int16_t height, const char* title)
     : TStdWindow(ToolWindowNextX, ToolWindowNextY, width, height, title, 0), cascadePlace(1) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
     ToolWindowNextX = int16_t(ToolWindowNextX + CascadeStepX);
     ToolWindowNextY = int16_t(ToolWindowNextY + CascadeStepY);
 }
@@ -45,14 +40,9 @@ TAtom* TToolWindow::Build() { return new TToolWindow(); }
 // ---------------------------------------------------------------------------------------------------------------
 // Phase window
 
-TPhaseWindow::TPhaseWindow() : TToolWindow(), gauge(nullptr) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
-}
+TPhaseWindow::TPhaseWindow() : TToolWindow(), gauge(nullptr) {}
 
 TPhaseWindow::TPhaseWindow(const char* message) : TToolWindow(200, 90, "Execution..."), gauge(nullptr) {
-    TAtom::classId = ClassId;
-    TAtom::className = ClassName;
     Add(new TStaticText(10, 31, 180, 15, message));
     gauge = new TGauge(10, 60, 180, 20);
     Add(gauge);

@@ -25,8 +25,7 @@ extern TPhaseWindow* PhaseStack[PhaseStackSize];  // the window of each level, 0
 
 class TToolWindow : public TStdWindow {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TToolWindow);
 
     // 1 when this window took a cascade place (only the full constructor does): only then does it give
     // one back.
@@ -44,8 +43,7 @@ public:
 
 class TPhaseWindow : public TToolWindow {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TPhaseWindow);
 
     TGauge* gauge;  // a child; none in a default window
 

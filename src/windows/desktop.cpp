@@ -35,8 +35,6 @@ void RepaintDesktop(int whole) {
 }  // namespace
 
 TDesktop::TDesktop() : damage(nullptr) {
-    classId = ClassId;
-    className = ClassName;
     SetState(sfSelected);
     Locate(0, 0, int16_t(ScreenRect.b.x + 1), int16_t(ScreenRect.b.y + 1));
     damage = new TScreenZone();

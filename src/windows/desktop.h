@@ -10,8 +10,7 @@
 
 class TDesktop : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TDesktop);
 
     TScreenZone* damage;  // damaged rectangles in screen coordinates since the last Update; may overlap
 

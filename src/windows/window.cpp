@@ -8,8 +8,6 @@
 KAVRO_CLASS(TWindow);
 
 void TWindow::InitWindow() {
-    classId = ClassId;
-    className = ClassName;
     windowFlags = 0;
     minSize = TPoint(WindowMinWidth, WindowMinHeight);
     options = uint16_t(options | ofSelectable | gfGrowRight | gfGrowBottom);

@@ -18,8 +18,7 @@ constexpr int16_t WindowRing = 2;
 
 class TWindow : public TZone {
 public:
-    static uint16_t ClassId;
-    static const char* const ClassName;
+    KAVRO_CLASS_MEMBERS(TWindow);
 
     uint8_t windowFlags;  // kept only for the stored form
     TPoint minSize;       // (50, 70)

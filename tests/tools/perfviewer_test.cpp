@@ -6,6 +6,7 @@
 #include "core/stream.h"
 #include "support/gadgets.h"
 #include "tools/perfviewer.h"
+#include "tools/tools.h"
 #include "support/streams.h"
 
 namespace {
@@ -13,6 +14,10 @@ namespace {
 // The window lies at (100, 80); the viewers at (10, 10) inside it.
 class PerfViewerTest : public GadgetTest {
 protected:
+    void SetUp() override {
+        GadgetTest::SetUp();
+        InitTools();  // the viewer's class is the tools module's
+    }
     TPerfViewer* AddViewer(int16_t width, int16_t height) {
         TPerfViewer* viewer = new TPerfViewer(10, 10, width, height);
         window->Add(viewer);
@@ -137,8 +142,9 @@ TEST_F(PerfViewerTest, ViewerWithoutSamplesTakesNoneAndStaysMidGrey) {
     empty.AddSample(1);
 }
 
-TEST(PerfViewerModule, GadgetsModuleRegistersTheViewerAtItsId) {
+TEST(PerfViewerModule, ToolsModuleRegistersTheViewerAtItsId) {
     StartGadgets();
+    InitTools();
     EXPECT_EQ(TPerfViewer::ClassId, 0x23);
     ASSERT_NE(RegisteredPrototype(0x23), nullptr);
     TAtom* built = RegisteredPrototype(0x23)->Build();

@@ -217,7 +217,7 @@ TEST_F(ToolWindowTest, ModuleStartClearsThePhaseStackAndRegistersTheToolClasses)
     EXPECT_EQ(PhaseDepth, 0);
     EXPECT_EQ(PhasesEnabled, 0);
     EXPECT_EQ(PhaseStack[0], nullptr);
-    for (const char* name : {"TToolWindow", "TPhaseWindow", "TCommandViewer", "TCommandEdit", "TCommandWindow",
+    for (const char* name : {"TPerfViewer", "TToolWindow", "TPhaseWindow", "TCommandViewer", "TCommandEdit", "TCommandWindow",
                              "TColorView", "TColorHSView", "TColorEdit"}) {
         TAtom* prototype = RegisteredPrototype(uint16_t(KnownClassId(name)));
         ASSERT_NE(prototype, nullptr) << name;
