@@ -22,9 +22,6 @@ const char* const SystemFiles[] = {"fonts.map", "datas", "fonts"};
     std::abort();
 }
 
-// The library's key code (a character, or a scan code times 256) as the kit's (0x100 + scan code).
-int KitKey(uint16_t key) { return key < 0x100 ? key : KEY_SCAN + (key >> 8); }
-
 // Text as the keys that type it: UTF-8 into code page 437, control characters as they are ("\n" as Enter).
 bool ToKeys(const std::string& utf8, std::string* keys) {
     int lost = 0;
@@ -153,7 +150,7 @@ int32_t TTestSession::EndState() const {
     return app ? app->endState : 0;
 }
 
-void TTestSession::QueueKey(uint16_t key, uint16_t shift) { HeadlessPushKey(KitKey(key), shift); }
+void TTestSession::QueueKey(uint16_t key, uint16_t shift) { HeadlessPushKey(KitKeyFromKey(key), shift); }
 
 bool TTestSession::QueueType(const std::string& utf8) {
     std::string bytes;

@@ -38,17 +38,11 @@ std::vector<std::string> Words(const std::string& s) {
     return w;
 }
 
-// The library's key code (character, or scan code times 256) as a kit key (character, or 0x100 + scan code).
+// The library's key code (character, or scan code times 256) as a kit key (KitKeyFromKey), when it is one.
 bool KitKeyFromLibraryCode(long code, int* key) {
-    if (code >= 0 && code <= 0xFF) {
-        *key = static_cast<int>(code);
-        return true;
-    }
-    if (code > 0xFF && code <= 0xFF00 && (code & 0xFF) == 0) {
-        *key = KEY_SCAN + static_cast<int>(code >> 8);
-        return true;
-    }
-    return false;
+    if (code < 0 || code > 0xFF00 || (code > 0xFF && (code & 0xFF) != 0)) return false;
+    *key = KitKeyFromKey(static_cast<uint16_t>(code));
+    return true;
 }
 
 }  // namespace
