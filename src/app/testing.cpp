@@ -107,18 +107,9 @@ void TTestSession::AfterStart(TApp* app) {
 TApp* TTestSession::App() const { return ended_ ? nullptr : Application; }
 
 uint32_t TTestSession::Turn() {
-    TApp* app = App();
     RearmEmptyScript();
-    // As the application's run does it, with the application as its own modal zone.
-    if (app->modalZone == nullptr) app->modalZone = app;
-    TEvent event;
-    app->GetEvent(event);
-    const uint32_t fetched = event.type;
-    if ((event.type & 0xFFFF) & evBroadcast)
-        app->Dispatch(event);
-    else
-        app->modalZone->Dispatch(event);
-    return fetched;
+    // The application's own turn, with the application as its own modal zone when no run is in progress.
+    return App()->Turn().type;
 }
 
 bool TTestSession::RunUntilIdle(int maxTurns) {

@@ -1,9 +1,6 @@
 #include "windows/desktop.h"
 
-#include <algorithm>
-
 #include "core/basic.h"
-#include "core/datetime.h"
 #include "graphics/colors.h"
 #include "graphics/graphics.h"
 #include "kit/kit.h"
@@ -60,20 +57,7 @@ TDesktop::~TDesktop() {
 int32_t IdleHundredths() {
     if (Desktop == nullptr || (Desktop->damage != nullptr && Desktop->damage->firstChild != nullptr)) return 0;
     const TShell* shell = AtomCast<TShell>(Desktop->parent);
-    if (shell == nullptr) return 0;
-    // The first empty turn after a change of the time of day (the start, the screen saver) gives the clock
-    // event; after that, the next change comes when the clock reaches the next whole second.
-    const TDateTime time;
-    if (time.seconds != shell->lastClock.seconds || time.minutes != shell->lastClock.minutes ||
-        time.hours != shell->lastClock.hours)
-        return 0;
-    // The screen saver starts when the whole seconds since the last input pass its delay: on a whole second
-    // too, so the clock event's wait never passes it either.
-    const int32_t now = ClockHundredths();
-    int32_t wait = (now / 100 + 1) * 100 - now;
-    // The delayed command fires on the first empty turn more than its delay after it was posted.
-    if (DelayedCommand != 0) wait = std::min(wait, DelayedStart + DelayedTicks + 1 - now);
-    return std::max(wait, int32_t(0));
+    return shell != nullptr ? shell->HundredthsUntilDue() : 0;
 }
 
 TAtom* TDesktop::Build() { return new TDesktop(); }
