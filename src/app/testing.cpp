@@ -177,10 +177,10 @@ bool TTestSession::Type(const std::string& utf8) {
     return RunUntilIdle();
 }
 
-bool TTestSession::Click(int x, int y) {
+bool TTestSession::Click(int x, int y, int button) {
     if (!App()) return false;
-    PushPress(x, y, MOUSE_LEFT_BUTTON);
-    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    PushPress(x, y, button);
+    HeadlessPushButton(button, 0);
     return RunUntilIdle();
 }
 
@@ -193,12 +193,7 @@ bool TTestSession::DoubleClick(int x, int y) {
     return RunUntilIdle();
 }
 
-bool TTestSession::RightClick(int x, int y) {
-    if (!App()) return false;
-    PushPress(x, y, MOUSE_RIGHT_BUTTON);
-    HeadlessPushButton(MOUSE_RIGHT_BUTTON, 0);
-    return RunUntilIdle();
-}
+bool TTestSession::RightClick(int x, int y) { return Click(x, y, MOUSE_RIGHT_BUTTON); }
 
 bool TTestSession::Move(int x, int y) {
     if (!App()) return false;

@@ -39,17 +39,12 @@ void KitQueueMotion(int x, int y, bool coalesce) {
 
 void KitQueueButton(int button, bool down) {
     KitState& k = Kit();
-    int flag = 0;
-    switch (button) {
-        case MOUSE_LEFT_BUTTON: flag = down ? MOUSE_LEFT_DOWN : MOUSE_LEFT_UP; break;
-        case MOUSE_RIGHT_BUTTON: flag = down ? MOUSE_RIGHT_DOWN : MOUSE_RIGHT_UP; break;
-        case MOUSE_MIDDLE_BUTTON: flag = down ? MOUSE_MIDDLE_DOWN : MOUSE_MIDDLE_UP; break;
-        default: return;
-    }
+    const KitInputKind* kind = KitButtonKind(button, down);
+    if (!kind) return;
     if (down) k.buttons |= button;
     else k.buttons &= ~button;
     if (!k.mouseEvents) return;
-    Enqueue(k, AtPointer(k, flag, MouseShiftState()));
+    Enqueue(k, AtPointer(k, kind->flag, MouseShiftState()));
 }
 
 void KitQueueKey(int key, uint16_t shift, bool repeat) {

@@ -146,28 +146,19 @@ void TShell::ResumeMouseOver() { MouseOverSuspended = 0; }
 int16_t TShell::ReadInput(TEvent& event) {
     MouseEvent m;
     if (!MouseGetEvent(MOUSE_ALL, &m)) return 0;
-    uint32_t kind;
-    if (m.flags & MOUSE_KEY) {
-        kind = evKeyDown;
-    } else if (m.flags & MOUSE_LEFT_DOWN) {
-        int32_t now = ClockHundredths();
+    const KitInputKind* input = KitInputKindOf(m.flags);
+    if (input == nullptr) return 0;
+    // Input the record has no kind for is read all the same: it keeps the screen saver away and ends it.
+    if (input->eventKind == 0) return 1;
+    uint32_t kind = input->eventKind;
+    if (kind == evLeftDown) {
+        const int32_t now = ClockHundredths();
         if (now - LastLeftPress > DoubleClickLimit) {
-            kind = evLeftDown;
             LastLeftPress = now;
         } else {
             kind = evDoubleClick;
             LastLeftPress = -10000;
         }
-    } else if (m.flags & MOUSE_RIGHT_DOWN) {
-        kind = evRightDown;
-    } else if (m.flags & MOUSE_LEFT_UP) {
-        kind = evLeftUp;
-    } else if (m.flags & MOUSE_RIGHT_UP) {
-        kind = evRightUp;
-    } else if (m.flags & MOUSE_MOTION) {
-        kind = evMouseMove;
-    } else {
-        return 0;
     }
     event.type = kind;
     event.where = TPoint(int16_t(m.x), int16_t(m.y));

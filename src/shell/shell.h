@@ -83,8 +83,9 @@ public:
     void SuspendMouseOver();
     void ResumeMouseOver();
 
-    // One event from the mouse layer into event (double clicks found here); leaves event untouched when
-    // the layer has nothing. Returns nonzero when an event was read.
+    // One event from the mouse layer into event, its kind from the kit's table of input kinds (double clicks
+    // found here); leaves event untouched when the layer has nothing, or input the record has no kind for (the
+    // middle button). Returns nonzero when input was read, delivered or not.
     int16_t ReadInput(TEvent& event);
     // The delayed command, else an evClock when the time of day changed; else event stays empty.
     void CheckTimers(TEvent& event);
