@@ -42,15 +42,17 @@ int GrCurrentMode();  // GrModeText or GrModeGraphics
 // The title of the window of the sdl device (the application's short name). May be called before the mode is set.
 void GrSetWindowTitle(const char* title);
 const char* GrWindowTitle();  // the title in force ("KAVRO" until one is set)
-// What closing the window does: the hook is called from the event poll. Without a hook the close arrives as the
-// key Alt+Q (0x110).
+// What closing the window does: the hook is called from the event poll, once the device's poll or wait has
+// returned. Without a hook the close arrives as the key Alt+Q (0x110).
 using GrCloseRequestHook = void (*)();
 void GrSetCloseRequestHook(GrCloseRequestHook hook);
-// How the program paints its picture again from its own state, for the headless script's `check`: with whole 0
-// it paints what it has marked as damaged and not yet painted, with whole 1 it marks the whole screen damaged
-// and paints it. None (the default): the program cannot be asked.
-using GrRepaintHook = void (*)(int whole);
-void GrSetRepaintHook(GrRepaintHook hook);
+// Repaint requests: a device may ask the program to paint its picture again from its own state (the headless
+// script's `check` does, and compares). The program looks at its idle work (GrRepaintRequested, nonzero while a
+// request waits) and answers in two steps: it paints what it has marked as damaged and not yet painted and
+// calls GrRepaintAnswer(0), then marks the whole screen damaged, paints it and calls GrRepaintAnswer(1). A
+// program that never looks cannot be asked.
+int GrRepaintRequested();
+void GrRepaintAnswer(int whole);
 
 int GrSizeX();  // screen width in pixels (0 in text mode)
 int GrSizeY();

@@ -21,12 +21,14 @@ bool InSubtree(TAtom* root, const void* target) {
     return false;
 }
 
-// The kit's way to have the picture painted again (a headless script's check): the pending damage, or the whole
-// screen.
-void RepaintDesktop(int whole) {
-    if (Desktop == nullptr) return;
-    if (whole) Desktop->InvalidateAll();
-    Desktop->Update();
+// A repaint the kit asks for (a headless script's check): the pending damage, then the whole screen.
+void AnswerRepaintRequest(TDesktop* desktop) {
+    if (!GrRepaintRequested()) return;
+    desktop->Update();
+    GrRepaintAnswer(0);
+    desktop->InvalidateAll();
+    desktop->Update();
+    GrRepaintAnswer(1);
 }
 
 }  // namespace
@@ -39,7 +41,6 @@ TDesktop::TDesktop() : damage(nullptr) {
     damage = new TScreenZone();
     InvalidateAll();
     Desktop = this;
-    GrSetRepaintHook(RepaintDesktop);
     GrSetIdleHook(IdleHundredths);
 }
 
@@ -48,10 +49,7 @@ TDesktop::~TDesktop() {
     if (!done) CleanUp();
     delete damage;
     damage = nullptr;
-    if (Desktop == this) {
-        Desktop = nullptr;
-        GrSetRepaintHook(nullptr);
-    }
+    if (Desktop == this) Desktop = nullptr;
 }
 
 int32_t IdleHundredths() {
@@ -93,6 +91,7 @@ int16_t TDesktop::HandleEvent(TEvent& event) {
     }
     if (event.type == evNothing) {
         Update();
+        if (Desktop == this) AnswerRepaintRequest(this);
         return 0;
     }
     return 0;

@@ -26,7 +26,8 @@ public:
     // The zone's Add, then the child's InvalidateAll and a cmMouseRefresh so the shell finds the zone
     // under the mouse again.
     void Add(TAtom* child) override;
-    // cmRepaint, cmCloseWindow, and the repaint on evNothing (which goes on through the tree).
+    // cmRepaint, cmCloseWindow, and the repaint on evNothing (which goes on through the tree), where the running
+    // desktop also answers the kit's repaint request (GrRepaintRequested).
     int16_t HandleEvent(TEvent& event) override;
     // Black over the clip rectangle.
     void Draw(const TRect& clip) override;

@@ -144,8 +144,11 @@ TEST_F(KitInput, ClosingTheWindowAsksToQuit) {
     static int calls = 0;
     GrSetCloseRequestHook([] { ++calls; });
     KitCloseRequested();
+    EXPECT_EQ(calls, 0) << "a device asks; the kit calls the hook once the device's poll has returned";
+    EXPECT_EQ(Next().flags, 0);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Next().flags, 0);
+    EXPECT_EQ(calls, 1) << "once";
     GrSetCloseRequestHook(nullptr);
 }
 
