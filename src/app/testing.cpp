@@ -22,9 +22,6 @@ const char* const SystemFiles[] = {"fonts.map", "datas", "fonts"};
     std::abort();
 }
 
-// The library's key code (a character, or a scan code times 256) as the kit's (0x100 + scan code).
-int KitKey(uint16_t key) { return key < 0x100 ? key : KEY_SCAN + (key >> 8); }
-
 // Text as the keys that type it: UTF-8 into code page 437, control characters as they are ("\n" as Enter).
 bool ToKeys(const std::string& utf8, std::string* keys) {
     int lost = 0;
@@ -110,18 +107,9 @@ void TTestSession::AfterStart(TApp* app) {
 TApp* TTestSession::App() const { return ended_ ? nullptr : Application; }
 
 uint32_t TTestSession::Turn() {
-    TApp* app = App();
     RearmEmptyScript();
-    // As the application's run does it, with the application as its own modal zone.
-    if (app->modalZone == nullptr) app->modalZone = app;
-    TEvent event;
-    app->GetEvent(event);
-    const uint32_t fetched = event.type;
-    if ((event.type & 0xFFFF) & evBroadcast)
-        app->Dispatch(event);
-    else
-        app->modalZone->Dispatch(event);
-    return fetched;
+    // The application's own turn, with the application as its own modal zone when no run is in progress.
+    return App()->Turn().type;
 }
 
 bool TTestSession::RunUntilIdle(int maxTurns) {
@@ -153,7 +141,7 @@ int32_t TTestSession::EndState() const {
     return app ? app->endState : 0;
 }
 
-void TTestSession::QueueKey(uint16_t key, uint16_t shift) { HeadlessPushKey(KitKey(key), shift); }
+void TTestSession::QueueKey(uint16_t key, uint16_t shift) { HeadlessPushKey(KitKeyFromKey(key), shift); }
 
 bool TTestSession::QueueType(const std::string& utf8) {
     std::string bytes;
@@ -189,10 +177,10 @@ bool TTestSession::Type(const std::string& utf8) {
     return RunUntilIdle();
 }
 
-bool TTestSession::Click(int x, int y) {
+bool TTestSession::Click(int x, int y, int button) {
     if (!App()) return false;
-    PushPress(x, y, MOUSE_LEFT_BUTTON);
-    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    PushPress(x, y, button);
+    HeadlessPushButton(button, 0);
     return RunUntilIdle();
 }
 
@@ -205,12 +193,7 @@ bool TTestSession::DoubleClick(int x, int y) {
     return RunUntilIdle();
 }
 
-bool TTestSession::RightClick(int x, int y) {
-    if (!App()) return false;
-    PushPress(x, y, MOUSE_RIGHT_BUTTON);
-    HeadlessPushButton(MOUSE_RIGHT_BUTTON, 0);
-    return RunUntilIdle();
-}
+bool TTestSession::RightClick(int x, int y) { return Click(x, y, MOUSE_RIGHT_BUTTON); }
 
 bool TTestSession::Move(int x, int y) {
     if (!App()) return false;

@@ -61,7 +61,8 @@ public:
     // One key a character (UTF-8 in, code page 437 out; "\n" is Enter). False, typing nothing, when a
     // character is not in the code page.
     bool Type(const std::string& utf8);
-    bool Click(int x, int y);
+    // A press and release of the left button, or of any button of the kit's table (MOUSE_..._BUTTON).
+    bool Click(int x, int y, int button = MOUSE_LEFT_BUTTON);
     bool DoubleClick(int x, int y);
     bool RightClick(int x, int y);
     bool Move(int x, int y);

@@ -72,6 +72,10 @@ const uint16_t kbCtrlRight = 0x7400;
 inline uint16_t KeyFromKitKey(uint16_t value) {
     return value < 0x100 ? uint16_t(value & 0xFF) : uint16_t((value & 0xFF) << 8);
 }
+// The other way: the mouse layer's key value (the character, or 0x100 plus the scan code) of the event's key, as
+// a device, a script or a test queues it. Keys whose low byte is not 0 above 0xFF have no kit value: their scan
+// code (the high byte) is taken.
+inline int KitKeyFromKey(uint16_t key) { return key < 0x100 ? int(key) : 0x100 + (key >> 8); }
 
 // BIOS shift flags, as TEvent::shift, ShiftState and the kit's MouseEvent::shift give them.
 const uint16_t kbRightShift = 0x0001;

@@ -11,29 +11,21 @@
 
 namespace {
 
-struct HeadlessState {
+// What the in-process test interface sets for the whole process, before a device opens or while one is open:
+// the virtual clock runs on from one mode to the next, and the rest may be given before the first mode is set.
+// The device's own state (its script and how far it came, its presents) lives in the device.
+struct HeadlessControl {
     int64_t clock = 0;      // hundredths; wide, so that a step past the bound is seen before it is taken
     bool driven = false;    // the test interface feeds this process
-    bool noInput = false;   // KAVRO_INPUT names no script
     uint16_t shift = 0;
-    long presents = 0;
-    bool hasScript = false;
-    std::string scriptName;
-    std::vector<ScriptCommand> script;
-    size_t next = 0;
-    long waitLeft = 0;      // empty polls still to advance the clock for the current `wait`
-    int waitLine = 0;       // the line of that `wait`
-    int pollsAfterEnd = 0;  // empty polls since the script was used up (or, without one, since the start)
-    long changedPixels = 0; // in the changed boxes of the last present
-    bool boxCopy = false;   // keep a copy of the picture from the changed boxes alone
-    std::vector<uint32_t> copy;
+    bool boxCopy = false;   // the device keeps a copy of the picture from the changed boxes alone
 };
 
 constexpr uint32_t kNeverShown = 0xFF000000u;  // outside 0xRRGGBB
 
-HeadlessState& H() {
-    static HeadlessState h;
-    return h;
+HeadlessControl& Control() {
+    static HeadlessControl c;
+    return c;
 }
 
 [[noreturn]] void Stop(int status, const std::string& message) {
@@ -42,71 +34,19 @@ HeadlessState& H() {
     std::_Exit(status);
 }
 
-std::string AtLine(int line) { return "input script " + H().scriptName + " line " + std::to_string(line) + ": "; }
-
-// A run whose clock would pass the bound in the next n hundredths stops, naming the line of the script's wait
-// when they are one (line > 0).
-void MakeRoom(int64_t n, int line) {
-    if (H().clock + n <= HeadlessClockLimit) return;
-    Stop(2, (line > 0 ? AtLine(line) + "wait: " : std::string("headless display: ")) +
-                "the virtual clock would pass " + std::to_string(HeadlessClockLimit) + " hundredths");
+// A run whose clock would pass the bound in the next n hundredths stops, naming the script's line when it is
+// one (at, of its wait).
+void MakeRoom(int64_t n, const std::string& at) {
+    if (Control().clock + n <= HeadlessClockLimit) return;
+    Stop(2, (at.empty() ? std::string("headless display: ") : at + "wait: ") + "the virtual clock would pass " +
+                std::to_string(HeadlessClockLimit) + " hundredths");
 }
 
 // Lets n hundredths pass on the virtual clock.
-void Advance(int64_t n, int line) {
+void Advance(int64_t n, const std::string& at) {
     if (n <= 0) return;
-    MakeRoom(n, line);
-    H().clock += n;
-}
-
-void ReadScriptFile() {
-    HeadlessState& h = H();
-    const char* path = std::getenv("KAVRO_INPUT");
-    h.noInput = !path || !*path;
-    if (h.noInput) return;
-    HeadlessScriptError err;
-    std::vector<ScriptCommand> cmds;
-    if (!KitReadScriptFile(path, &cmds, &err)) {
-        if (err.line == 0) Stop(2, std::string("input script ") + path + ": cannot be read (" + err.message + ")");
-        Stop(2, std::string("input script ") + path + " line " + std::to_string(err.line) + ": " + err.message);
-    }
-    h.script = std::move(cmds);
-    h.scriptName = path;
-    h.hasScript = true;
-    h.next = 0;
-    h.waitLeft = 0;
-    h.pollsAfterEnd = 0;
-}
-
-// The script's `check`: the picture with the program's pending damage painted must be the one a repaint of the
-// whole screen gives. Pixel values are compared as stored, palette indexes in the palette modes.
-void CheckRepaint(int line) {
-    KitState& k = Kit();
-    if (!k.screen || !k.repaintHook) Stop(2, AtLine(line) + "check: the program gives no way to repaint its picture");
-    k.repaintHook(0);
-    const std::vector<GrColor> before = k.screen->pixels;
-    k.repaintHook(1);
-    const std::vector<GrColor>& after = k.screen->pixels;
-    const int w = k.screen->width;
-    long changed = 0;
-    size_t first = 0;
-    int x1 = w, y1 = k.screen->height, x2 = -1, y2 = -1;
-    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
-        if (before[i] == after[i]) continue;
-        if (changed++ == 0) first = i;
-        const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
-        if (x < x1) x1 = x;
-        if (x > x2) x2 = x;
-        if (y < y1) y1 = y;
-        if (y > y2) y2 = y;
-    }
-    if (changed == 0) return;
-    char what[200];
-    std::snprintf(what, sizeof what,
-                  "check: a full repaint changed %ld pixels within (%d, %d)-(%d, %d); at (%d, %d) 0x%06X became 0x%06X",
-                  changed, x1, y1, x2, y2, static_cast<int>(first % w), static_cast<int>(first / w),
-                  static_cast<unsigned>(before[first]), static_cast<unsigned>(after[first]));
-    Stop(HeadlessCheckStatus, AtLine(line) + what);
+    MakeRoom(n, at);
+    Control().clock += n;
 }
 
 bool SaveShot(const char* path, std::string* why) {
@@ -118,121 +58,203 @@ bool SaveShot(const char* path, std::string* why) {
     return KitWritePNG(path, KitCompose(true), k.screen->width, k.screen->height, why);
 }
 
-// Runs script commands until one gives input or starts a wait. Returns true when this poll was used (input queued
-// or the clock advanced).
-bool StepScript() {
-    HeadlessState& h = H();
-    while (h.next < h.script.size()) {
-        const ScriptCommand& c = h.script[h.next++];
-        switch (c.kind) {
-            case ScriptCommand::Move: KitQueueMotion(c.a, c.b, false); return true;
-            case ScriptCommand::Down: KitQueueButton(c.a, true); return true;
-            case ScriptCommand::Up: KitQueueButton(c.a, false); return true;
-            case ScriptCommand::Click:
-                KitQueueMotion(c.a, c.b, false);
-                KitQueueButton(MOUSE_LEFT_BUTTON, true);
-                KitQueueButton(MOUSE_LEFT_BUTTON, false);
-                return true;
-            case ScriptCommand::Key: KitQueueKey(c.a, c.b < 0 ? h.shift : static_cast<uint16_t>(c.b)); return true;
-            case ScriptCommand::Type:
-                for (unsigned char ch : c.text) KitQueueKey(ch, h.shift);
-                return true;
-            case ScriptCommand::Shift: h.shift = static_cast<uint16_t>(c.a); break;
-            case ScriptCommand::Shot: {
-                std::string why;
-                if (!SaveShot(c.text.c_str(), &why))
-                    Stop(2, AtLine(c.line) + "cannot write " + KitScriptEcho(c.text, HeadlessScriptLineLimit) + ": " +
-                                why);
-                break;
-            }
-            case ScriptCommand::Check: CheckRepaint(c.line); break;
-            case ScriptCommand::Wait:
-                if (c.a > 0) {
-                    // The program's own waits take from the same clock: the whole wait must still fit.
-                    MakeRoom(c.a, c.line);
-                    h.waitLeft = c.a - 1;
-                    h.waitLine = c.line;
-                    Advance(1, c.line);
-                    return true;
-                }
-                break;
-        }
+// A script being played: its commands and how far it came. Loading one and forgetting it are the only ways
+// to start it over.
+struct ScriptPlay {
+    bool loaded = false;
+    std::string name;
+    std::vector<ScriptCommand> commands;
+    size_t next = 0;
+    long waitLeft = 0;      // empty polls still to advance the clock for the current `wait`
+    int waitLine = 0;       // the line of that `wait`
+    int checkLine = 0;      // the line of a `check` whose repaint the program has not answered yet; 0: none
+    int checkPolls = 0;     // polls since it asked
+    int pollsAfterEnd = 0;  // empty polls since the script was used up (or, without one, since the start)
+
+    void Load(std::vector<ScriptCommand> cmds, const std::string& from) {
+        Forget();
+        commands = std::move(cmds);
+        name = from;
+        loaded = true;
     }
-    return false;
-}
+    void Forget() {
+        if (checkLine > 0) KitCancelRepaint();
+        *this = ScriptPlay{};
+    }
+    std::string AtLine(int line) const {
+        return "input script " + name + " line " + std::to_string(line) + ": ";
+    }
+};
 
 class HeadlessDevice : public KitDevice {
 public:
+    ~HeadlessDevice() override { play_.Forget(); }
     const char* Name() const override { return "headless"; }
     bool Open(int, int, std::string*) override {
-        HeadlessState& h = H();
-        h.hasScript = false;
-        h.script.clear();
-        h.pollsAfterEnd = 0;
         ReadScriptFile();
         return true;
     }
     bool Resize(int, int) override { return true; }
     // With KAVRO_INPUT_PROGRESS set, a run that ends before its script says how far it came.
     void Close() override {
-        HeadlessState& h = H();
         const char* progress = std::getenv("KAVRO_INPUT_PROGRESS");
-        if (!h.hasScript || h.scriptName == "(test)" || !progress || !*progress || h.next >= h.script.size()) return;
+        const ScriptPlay& p = play_;
+        if (!p.loaded || p.name == "(test)" || !progress || !*progress || p.next >= p.commands.size()) return;
         std::fprintf(stderr, "input script %s: the program ended after line %d, %zu of %zu commands played\n",
-                     h.scriptName.c_str(), h.next > 0 ? h.script[h.next - 1].line : 0, h.next, h.script.size());
+                     p.name.c_str(), p.next > 0 ? p.commands[p.next - 1].line : 0, p.next, p.commands.size());
     }
     void Present(const std::vector<uint32_t>& rgb, int w, int, const KitBoxList& changed) override {
-        HeadlessState& h = H();
-        ++h.presents;
-        h.changedPixels = 0;
-        for (int i = 0; i < changed.Count(); ++i) h.changedPixels += changed[i].Area();
-        if (!h.boxCopy) return;
+        ++presents_;
+        changedPixels_ = 0;
+        for (int i = 0; i < changed.Count(); ++i) changedPixels_ += changed[i].Area();
+        if (!Control().boxCopy) return;
         // Taken box by box, like a window that keeps its picture; what no box ever covered keeps a value
         // no picture has.
-        if (h.copy.size() != rgb.size()) h.copy.assign(rgb.size(), kNeverShown);
+        if (copy_.size() != rgb.size()) copy_.assign(rgb.size(), kNeverShown);
         for (int i = 0; i < changed.Count(); ++i) {
             const KitBox& b = changed[i];
             for (int y = b.y1; y <= b.y2; ++y)
-                std::memcpy(&h.copy[size_t(y) * w + b.x1], &rgb[size_t(y) * w + b.x1],
+                std::memcpy(&copy_[size_t(y) * w + b.x1], &rgb[size_t(y) * w + b.x1],
                             size_t(b.x2 - b.x1 + 1) * sizeof(uint32_t));
         }
     }
     void Poll(int) override {
-        HeadlessState& h = H();
+        ScriptPlay& p = play_;
         // One empty poll after input was handed out, so that the program can do its idle work (repaint)
         // before the next command, and a `shot` shows the result of the input before it. The notice lasts
         // until the next poll, script or not.
         const bool idleTurn = handedOut_;
         handedOut_ = false;
-        if (!h.hasScript && h.noInput && !h.driven) {
+        if (!p.loaded && noInput_ && !Control().driven) {
             // A run without a script, that nothing feeds in-process, plays an empty one.
-            if (!idleTurn && ++h.pollsAfterEnd > HeadlessScriptGracePolls)
+            if (!idleTurn && ++p.pollsAfterEnd > HeadlessScriptGracePolls)
                 Stop(3, "input script ended: KAVRO_INPUT names no script");
             return;
         }
-        if (!h.hasScript || idleTurn) return;
-        if (h.waitLeft > 0) {
-            --h.waitLeft;
-            Advance(1, h.waitLine);
+        if (!p.loaded || idleTurn) return;
+        if (p.checkLine > 0 && !CheckAnswered()) return;
+        if (p.waitLeft > 0) {
+            --p.waitLeft;
+            Advance(1, p.AtLine(p.waitLine));
             return;
         }
         if (StepScript()) return;
-        if (++h.pollsAfterEnd > HeadlessScriptGracePolls) Stop(3, "input script ended");
+        if (++p.pollsAfterEnd > HeadlessScriptGracePolls) Stop(3, "input script ended");
     }
-    // A wait shows what was drawn before it, as the sdl device does: a picture meant to be seen for the length
-    // of the wait (a button held down) is the one presented.
-    void Wait(int32_t hundredths) override {
-        KitPresentIfChanged();
-        Advance(hundredths, 0);
-    }
-    uint16_t ShiftFlags() override { return H().shift; }
-    bool MayGiveUp() const override { return !H().hasScript; }
-    int32_t Clock() const override { return static_cast<int32_t>(H().clock); }  // never past the bound
+    void Wait(int32_t hundredths) override { Advance(hundredths, std::string()); }
+    uint16_t ShiftFlags() override { return Control().shift; }
+    bool MayGiveUp() const override { return !play_.loaded; }
+    int32_t Clock() const override { return static_cast<int32_t>(Control().clock); }  // never past the bound
     void EventHandedOut() override { handedOut_ = true; }
 
+    void LoadScript(std::vector<ScriptCommand> cmds, const std::string& name) { play_.Load(std::move(cmds), name); }
+    void ForgetScript() { play_.Forget(); }
+    long Presents() const { return presents_; }
+    long ChangedPixels() const { return changedPixels_; }
+    const std::vector<uint32_t>& BoxCopy() const { return copy_; }
+    void DropBoxCopy() { copy_.clear(); }
+
 private:
+    void ReadScriptFile() {
+        const char* path = std::getenv("KAVRO_INPUT");
+        noInput_ = !path || !*path;
+        play_.Forget();
+        if (noInput_) return;
+        HeadlessScriptError err;
+        std::vector<ScriptCommand> cmds;
+        if (!KitReadScriptFile(path, &cmds, &err)) {
+            if (err.line == 0) Stop(2, std::string("input script ") + path + ": cannot be read (" + err.message + ")");
+            Stop(2, std::string("input script ") + path + " line " + std::to_string(err.line) + ": " + err.message);
+        }
+        play_.Load(std::move(cmds), path);
+    }
+
+    // Runs script commands until one gives input, starts a wait or asks for a repaint. Returns true when this
+    // poll was used (input queued, the clock advanced, or the program asked).
+    bool StepScript() {
+        ScriptPlay& p = play_;
+        uint16_t& shift = Control().shift;
+        while (p.next < p.commands.size()) {
+            const ScriptCommand& c = p.commands[p.next++];
+            switch (c.kind) {
+                case ScriptCommand::Move: KitQueueMotion(c.a, c.b, false); return true;
+                case ScriptCommand::Down: KitQueueButton(c.a, true); return true;
+                case ScriptCommand::Up: KitQueueButton(c.a, false); return true;
+                case ScriptCommand::Click:
+                    KitQueueMotion(c.a, c.b, false);
+                    KitQueueButton(MOUSE_LEFT_BUTTON, true);
+                    KitQueueButton(MOUSE_LEFT_BUTTON, false);
+                    return true;
+                case ScriptCommand::Key: KitQueueKey(c.a, c.b < 0 ? shift : static_cast<uint16_t>(c.b)); return true;
+                case ScriptCommand::Type:
+                    for (unsigned char ch : c.text) KitQueueKey(ch, shift);
+                    return true;
+                case ScriptCommand::Shift: shift = static_cast<uint16_t>(c.a); break;
+                case ScriptCommand::Shot: {
+                    std::string why;
+                    if (!SaveShot(c.text.c_str(), &why))
+                        Stop(2, p.AtLine(c.line) + "cannot write " + KitScriptEcho(c.text, HeadlessScriptLineLimit) +
+                                    ": " + why);
+                    break;
+                }
+                case ScriptCommand::Check:
+                    // The program is asked, and answers at its next idle work; the script goes on after that.
+                    if (!Kit().screen || !KitRequestRepaint()) Stop(2, p.AtLine(c.line) + NoRepaint);
+                    p.checkLine = c.line;
+                    p.checkPolls = 0;
+                    return true;
+                case ScriptCommand::Wait:
+                    if (c.a > 0) {
+                        // The program's own waits take from the same clock: the whole wait must still fit.
+                        MakeRoom(c.a, p.AtLine(c.line));
+                        p.waitLeft = c.a - 1;
+                        p.waitLine = c.line;
+                        Advance(1, p.AtLine(c.line));
+                        return true;
+                    }
+                    break;
+            }
+        }
+        return false;
+    }
+
+    // The script's `check`: the picture with the program's pending damage painted must be the one a repaint of
+    // the whole screen gives. Pixel values are compared as stored, palette indexes in the palette modes. True
+    // once the program answered and the pictures agree; a program that does not answer within the grace polls
+    // cannot be asked.
+    bool CheckAnswered() {
+        ScriptPlay& p = play_;
+        const KitRepaint* answer = KitRepaintAnswered();
+        if (!answer) {
+            if (++p.checkPolls > HeadlessScriptGracePolls) Stop(2, p.AtLine(p.checkLine) + NoRepaint);
+            return false;
+        }
+        const int line = p.checkLine;
+        p.checkLine = 0;
+        const KitRepaint r = *answer;
+        KitCancelRepaint();
+        if (r.changed == 0) return true;
+        char what[200];
+        std::snprintf(what, sizeof what,
+                      "check: a full repaint changed %ld pixels within (%d, %d)-(%d, %d); at (%d, %d) 0x%06X became "
+                      "0x%06X",
+                      r.changed, r.within.x1, r.within.y1, r.within.x2, r.within.y2, r.firstX, r.firstY,
+                      static_cast<unsigned>(r.was), static_cast<unsigned>(r.now));
+        Stop(HeadlessCheckStatus, p.AtLine(line) + what);
+    }
+
+    static constexpr const char* NoRepaint = "check: the program gives no way to repaint its picture";
+
+    ScriptPlay play_;
+    bool noInput_ = false;    // KAVRO_INPUT names no script
     bool handedOut_ = false;  // an event was handed out since the last poll
+    long presents_ = 0;
+    long changedPixels_ = 0;  // in the changed boxes of the last present
+    std::vector<uint32_t> copy_;
 };
+
+// The open headless device, if the open device is one.
+HeadlessDevice* Open() { return dynamic_cast<HeadlessDevice*>(Kit().device.get()); }
 
 }  // namespace
 
@@ -240,51 +262,51 @@ std::unique_ptr<KitDevice> KitMakeHeadlessDevice() { return std::make_unique<Hea
 
 void HeadlessForce() {
     Kit().forcedDevice = "headless";
-    H().driven = true;
+    Control().driven = true;
 }
 
-int HeadlessActive() { return dynamic_cast<const HeadlessDevice*>(Kit().device.get()) ? 1 : 0; }
+int HeadlessActive() { return Open() ? 1 : 0; }
 
 void HeadlessPushEvent(const MouseEvent& ev) {
-    H().driven = true;
+    Control().driven = true;
     MouseEvent e = ev;
-    if (e.shift == 0xFFFF) e.shift = H().shift;
+    if (e.shift == 0xFFFF) e.shift = Control().shift;
     KitQueueEvent(e);
 }
 
 void HeadlessPushMove(int x, int y) {
-    H().driven = true;
+    Control().driven = true;
     KitQueueMotion(x, y, false);
 }
 
 void HeadlessPushButton(int button, int down) {
-    H().driven = true;
+    Control().driven = true;
     KitQueueButton(button, down != 0);
 }
 
 void HeadlessPushClick(int x, int y) {
-    H().driven = true;
+    Control().driven = true;
     KitQueueMotion(x, y, false);
     KitQueueButton(MOUSE_LEFT_BUTTON, true);
     KitQueueButton(MOUSE_LEFT_BUTTON, false);
 }
 
 void HeadlessPushKey(int key, uint16_t shift) {
-    H().driven = true;
+    Control().driven = true;
     KitQueueKey(key, shift);
 }
 
 void HeadlessSetShift(uint16_t flags) {
-    H().driven = true;
-    H().shift = flags;
+    Control().driven = true;
+    Control().shift = flags;
 }
 
 void HeadlessAdvanceClock(int32_t hundredths) {
-    H().driven = true;
-    Advance(hundredths, 0);
+    Control().driven = true;
+    Advance(hundredths, std::string());
 }
 
-int32_t HeadlessClock() { return static_cast<int32_t>(H().clock); }
+int32_t HeadlessClock() { return static_cast<int32_t>(Control().clock); }
 
 uint32_t HeadlessPixelRGB(int x, int y) {
     KitState& k = Kit();
@@ -297,44 +319,44 @@ std::vector<uint32_t> HeadlessScreenRGB(bool withCursor) { return KitCompose(wit
 
 int HeadlessSavePNG(const char* path) { return SaveShot(path, nullptr) ? 1 : 0; }
 
-long HeadlessPresentCount() { return H().presents; }
+long HeadlessPresentCount() {
+    const HeadlessDevice* dev = Open();
+    return dev ? dev->Presents() : 0;
+}
 
 const std::vector<uint32_t>& HeadlessShownRGB() { return Kit().shown; }
 
 void HeadlessKeepBoxCopy(int on) {
-    H().boxCopy = on != 0;
-    H().copy.clear();
+    Control().boxCopy = on != 0;
+    if (HeadlessDevice* dev = Open()) dev->DropBoxCopy();
 }
 
-const std::vector<uint32_t>& HeadlessBoxCopyRGB() { return H().copy; }
+const std::vector<uint32_t>& HeadlessBoxCopyRGB() {
+    static const std::vector<uint32_t> none;
+    const HeadlessDevice* dev = Open();
+    return dev ? dev->BoxCopy() : none;
+}
 
-long HeadlessChangedPixels() { return H().changedPixels; }
+long HeadlessChangedPixels() {
+    const HeadlessDevice* dev = Open();
+    return dev ? dev->ChangedPixels() : 0;
+}
 
 bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error) {
     std::vector<ScriptCommand> cmds;
     if (!KitParseScript(text, &cmds, error)) return false;
-    HeadlessState& h = H();
-    h.driven = true;
-    h.script = std::move(cmds);
-    h.scriptName = "(test)";
-    h.hasScript = true;
-    h.next = 0;
-    h.waitLeft = 0;
-    h.pollsAfterEnd = 0;
+    Control().driven = true;
+    // Without an open device there is nothing to play it: the next device reads its own (KAVRO_INPUT).
+    if (HeadlessDevice* dev = Open()) dev->LoadScript(std::move(cmds), "(test)");
     return true;
 }
 
 void HeadlessSetMouseDetected(int present) {
-    H().driven = true;
+    Control().driven = true;
     Kit().mouseDetected = present != 0;
 }
 
 void HeadlessClearScript() {
-    HeadlessState& h = H();
-    h.driven = true;
-    h.script.clear();
-    h.hasScript = false;
-    h.next = 0;
-    h.waitLeft = 0;
-    h.pollsAfterEnd = 0;
+    Control().driven = true;
+    if (HeadlessDevice* dev = Open()) dev->ForgetScript();
 }

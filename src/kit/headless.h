@@ -17,7 +17,7 @@ int HeadlessActive();
 // Queues an event as if it came from the device (its time and, when shift is 0xFFFF, its shift are filled in).
 void HeadlessPushEvent(const MouseEvent& ev);
 void HeadlessPushMove(int x, int y);                   // motion to (x, y), within the mouse limits
-void HeadlessPushButton(int button, int down);        // MOUSE_LEFT_BUTTON or MOUSE_RIGHT_BUTTON at the pointer
+void HeadlessPushButton(int button, int down);        // a button of KitInputKinds (MOUSE_..._BUTTON) at the pointer
 void HeadlessPushClick(int x, int y);                  // move, left down, left up
 void HeadlessPushKey(int key, uint16_t shift = 0);     // a kit key: character or 0x100 + scan code
 // The live keyboard flags (ShiftState) from now on.

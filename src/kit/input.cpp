@@ -39,17 +39,12 @@ void KitQueueMotion(int x, int y, bool coalesce) {
 
 void KitQueueButton(int button, bool down) {
     KitState& k = Kit();
-    int flag = 0;
-    switch (button) {
-        case MOUSE_LEFT_BUTTON: flag = down ? MOUSE_LEFT_DOWN : MOUSE_LEFT_UP; break;
-        case MOUSE_RIGHT_BUTTON: flag = down ? MOUSE_RIGHT_DOWN : MOUSE_RIGHT_UP; break;
-        case MOUSE_MIDDLE_BUTTON: flag = down ? MOUSE_MIDDLE_DOWN : MOUSE_MIDDLE_UP; break;
-        default: return;
-    }
+    const KitInputKind* kind = KitButtonKind(button, down);
+    if (!kind) return;
     if (down) k.buttons |= button;
     else k.buttons &= ~button;
     if (!k.mouseEvents) return;
-    Enqueue(k, AtPointer(k, flag, MouseShiftState()));
+    Enqueue(k, AtPointer(k, kind->flag, MouseShiftState()));
 }
 
 void KitQueueKey(int key, uint16_t shift, bool repeat) {
@@ -67,16 +62,25 @@ void KitQueueKey(int key, uint16_t shift, bool repeat) {
 void KitCloseRequested() {
     KitState& k = Kit();
     if (k.closeHook) {
-        k.closeHook();
+        k.closeRequested = true;
         return;
     }
     KitQueueKey(KEY_SCAN + 0x10, MouseShiftState() | kbAltShift);  // Alt+Q
+}
+
+void KitAnswerClose() {
+    KitState& k = Kit();
+    if (!k.closeRequested) return;
+    k.closeRequested = false;
+    if (k.closeHook) k.closeHook();
+    else KitQueueKey(KEY_SCAN + 0x10, MouseShiftState() | kbAltShift);  // the hook went meanwhile
 }
 
 void KitResetInput() {
     KitState& k = Kit();
     k.queue.clear();
     k.buttons = 0;
+    k.closeRequested = false;
 }
 
 int MouseDetect() {
@@ -134,6 +138,10 @@ int MouseGetEvent(int mask, MouseEvent* ev) {
         KitPresentIfChanged();
         // The first poll after an event was handed out is the program's idle turn.
         k.device->Poll((mask & MOUSE_POLL) ? GrIdleWaitMs() : 10);
+        // What came with the poll is shown before the program takes it (the pointer moved, say).
+        KitPresentIfChanged();
+        KitAnswerClose();
+        if (!k.device) break;  // the close hook ended the graphics
         polled = true;
         if (k.queue.empty() && ((mask & MOUSE_POLL) || k.device->MayGiveUp())) break;
     }

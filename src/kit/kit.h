@@ -43,15 +43,17 @@ int GrCurrentMode();  // GrModeText or GrModeGraphics
 // The title of the window of the sdl device (the application's short name). May be called before the mode is set.
 void GrSetWindowTitle(const char* title);
 const char* GrWindowTitle();  // the title in force ("KAVRO" until one is set)
-// What closing the window does: the hook is called from the event poll. Without a hook the close arrives as the
-// key Alt+Q (0x110).
+// What closing the window does: the hook is called from the event poll, once the device's poll or wait has
+// returned. Without a hook the close arrives as the key Alt+Q (0x110).
 using GrCloseRequestHook = void (*)();
 void GrSetCloseRequestHook(GrCloseRequestHook hook);
-// How the program paints its picture again from its own state, for the headless script's `check`: with whole 0
-// it paints what it has marked as damaged and not yet painted, with whole 1 it marks the whole screen damaged
-// and paints it. None (the default): the program cannot be asked.
-using GrRepaintHook = void (*)(int whole);
-void GrSetRepaintHook(GrRepaintHook hook);
+// Repaint requests: a device may ask the program to paint its picture again from its own state (the headless
+// script's `check` does, and compares). The program looks at its idle work (GrRepaintRequested, nonzero while a
+// request waits) and answers in two steps: it paints what it has marked as damaged and not yet painted and
+// calls GrRepaintAnswer(0), then marks the whole screen damaged, paints it and calls GrRepaintAnswer(1). A
+// program that never looks cannot be asked.
+int GrRepaintRequested();
+void GrRepaintAnswer(int whole);
 
 int GrSizeX();  // screen width in pixels (0 in text mode)
 int GrSizeY();
@@ -192,6 +194,8 @@ int MousePosY();
 
 // ---------------------------------------------------------------------------------------------------------------
 // Input
+// Kinds of event, one bit each in MouseEvent::flags; the low 16 bits are kept for them (the wheel's two fit in
+// 0x100 and 0x200), the options of a mask above.
 constexpr int MOUSE_MOTION = 0x001;
 constexpr int MOUSE_LEFT_DOWN = 0x002;
 constexpr int MOUSE_LEFT_UP = 0x004;
@@ -200,15 +204,50 @@ constexpr int MOUSE_RIGHT_UP = 0x010;
 constexpr int MOUSE_MIDDLE_DOWN = 0x020;
 constexpr int MOUSE_MIDDLE_UP = 0x040;
 constexpr int MOUSE_KEY = 0x080;
-constexpr int MOUSE_POLL = 0x100;     // in the mask: do not block (wait at most 10 ms for input, or as the idle hook says)
-constexpr int MOUSE_NOPAINT = 0x200;  // in the mask: accepted, the cursor is always drawn as an overlay
-constexpr int MOUSE_EVENTS = 0x0FF;   // every kind of event
-constexpr int MOUSE_ALL = 0x3FF;
+constexpr int MOUSE_EVENTS = 0x0FFFF;  // every kind of event
+constexpr int MOUSE_POLL = 0x10000;    // in the mask: do not block (wait at most 10 ms for input, or as the idle hook says)
+constexpr int MOUSE_NOPAINT = 0x20000; // in the mask: accepted, the cursor is always drawn as an overlay
+constexpr int MOUSE_ALL = MOUSE_EVENTS | MOUSE_POLL | MOUSE_NOPAINT;
 
 // Button bits of MouseEvent::buttons.
 constexpr int MOUSE_LEFT_BUTTON = 1;
 constexpr int MOUSE_RIGHT_BUTTON = 2;
 constexpr int MOUSE_MIDDLE_BUTTON = 4;
+
+// The kinds of input, each from the kit event that carries it to the event the shell makes of it: the one
+// table that the queue, the headless script's words, the test session, the storm generator and the shell take
+// them from. In the shell's order of precedence (a kit event carries one kind; one pushed with more is read as
+// the first of them).
+struct KitInputKind {
+    int flag;            // its MOUSE_... bit of MouseEvent::flags
+    int button;          // the MOUSE_..._BUTTON it presses or releases; 0: no button
+    bool press;          // for a button: it goes down
+    const char* word;    // for a button: its name in the script's `down` and `up`
+    uint32_t eventKind;  // the event's kind (core/event.h); 0: none is delivered, it counts as input all the same
+};
+inline constexpr KitInputKind KitInputKinds[] = {
+    {MOUSE_KEY, 0, false, nullptr, evKeyDown},
+    {MOUSE_LEFT_DOWN, MOUSE_LEFT_BUTTON, true, "left", evLeftDown},  // or evDoubleClick, the shell decides
+    {MOUSE_RIGHT_DOWN, MOUSE_RIGHT_BUTTON, true, "right", evRightDown},
+    {MOUSE_LEFT_UP, MOUSE_LEFT_BUTTON, false, "left", evLeftUp},
+    {MOUSE_RIGHT_UP, MOUSE_RIGHT_BUTTON, false, "right", evRightUp},
+    {MOUSE_MOTION, 0, false, nullptr, evMouseMove},
+    // The record has no kind for the middle button: a press or release keeps the screen saver away and ends it.
+    {MOUSE_MIDDLE_DOWN, MOUSE_MIDDLE_BUTTON, true, "middle", 0},
+    {MOUSE_MIDDLE_UP, MOUSE_MIDDLE_BUTTON, false, "middle", 0},
+};
+// The entry of the kit event's kind (the first of its flags in the table's order); none for no known kind.
+inline const KitInputKind* KitInputKindOf(int flags) {
+    for (const KitInputKind& kind : KitInputKinds)
+        if (flags & kind.flag) return &kind;
+    return nullptr;
+}
+// The entry of a button's press or release; none for an unknown button.
+inline const KitInputKind* KitButtonKind(int button, bool press) {
+    for (const KitInputKind& kind : KitInputKinds)
+        if (kind.button != 0 && kind.button == button && kind.press == press) return &kind;
+    return nullptr;
+}
 
 // MouseEvent::shift and MouseShiftState hold the BIOS keyboard flags: kbRightShift ... kbInsState of
 // core/event.h, the one set the whole library uses.

@@ -55,12 +55,21 @@ private:
     KitBox open_;
 };
 
-// A display device: where the picture goes and where input comes from.
+// A display device: where the picture goes and where input comes from. The kit calls the device, never the
+// other way round:
+// - a device queues the input it gathers (KitQueueMotion, KitQueueButton, KitQueueKey, KitQueueEvent) and shows
+//   the picture the kit hands it (Present); it neither composes nor presents by itself: the kit presents before
+//   and after each Poll and each Wait;
+// - what it has to ask of the program goes into the kit's state, which the program reads through the kit's own
+//   interface: a close of its window (KitCloseRequested, answered by the kit after the poll or wait returns) and
+//   a repaint (KitRequestRepaint, answered by the program through GrRepaintAnswer and read back with
+//   KitRepaintAnswered). Every device asks the same way;
+// - its state lives in the device object, made at open and gone at close;
+// - it includes nothing above the kit and calls nothing above it, nor any hook the program set.
 class KitDevice {
 public:
     virtual ~KitDevice() = default;
     virtual const char* Name() const = 0;
-    // Opens for a w x h picture; on failure fills error and returns false.
     virtual bool Open(int w, int h, std::string* error) = 0;
     virtual bool Resize(int w, int h) = 0;
     virtual void Close() = 0;
@@ -69,7 +78,8 @@ public:
     virtual void Present(const std::vector<uint32_t>& rgb, int w, int h, const KitBoxList& changed) = 0;
     // Gathers input into the queue, waiting up to waitMs for some when none is queued. Called with an empty queue.
     virtual void Poll(int waitMs) = 0;
-    // Lets hundredths pass (WaitHundredths), keeping the picture and the input up to date.
+    // Lets up to hundredths pass (WaitHundredths), gathering input meanwhile. It may return sooner, when input
+    // came that changed the picture (the pointer moved): the kit shows it and waits the rest (KitWait).
     virtual void Wait(int32_t hundredths) = 0;
     virtual void Warp(int /*x*/, int /*y*/) {}
     virtual uint16_t ShiftFlags() = 0;
@@ -98,6 +108,18 @@ const std::vector<KitDeviceKind>& KitDeviceTable();
 // A new (unopened) device of that name; none when the table has no such name.
 std::unique_ptr<KitDevice> KitMakeDevice(const std::string& name);
 
+// A repaint request of a device and the program's answer (GrRepaintRequested, GrRepaintAnswer).
+struct KitRepaint {
+    enum Stage { Idle, Asked, PendingPainted, Answered } stage = Idle;
+    std::vector<GrColor> before;  // the screen once the pending damage was painted
+    // The answer: how many pixels the whole repaint changed, within which box, and the first of them (row by
+    // row) with its value before and after.
+    long changed = 0;
+    KitBox within;
+    int firstX = 0, firstY = 0;
+    GrColor was = 0, now = 0;
+};
+
 struct KitState {
     int mode = GrModeText;
     long numColors = 0;
@@ -121,8 +143,9 @@ struct KitState {
     std::string forcedDevice;  // the device the next open takes whatever KAVRO_VIDEO says (tests); empty: none
     std::string title = "KAVRO";
     GrCloseRequestHook closeHook = nullptr;
-    GrRepaintHook repaintHook = nullptr;
+    bool closeRequested = false;  // a device asked for the close; the hook is called once its poll returns
     GrIdleHook idleHook = nullptr;
+    KitRepaint repaint;
 
     // Pointer and cursor
     int px = 0, py = 0;
@@ -190,8 +213,20 @@ void KitQueueButton(int button, bool down);
 // keep the program behind. A distinct press is always queued.
 void KitQueueKey(int key, uint16_t shift, bool repeat = false);
 void KitQueueEvent(const MouseEvent& ev);
+// The device's window was closed: with a close hook the kit calls it once the device's poll or wait returns
+// (KitAnswerClose); without one Alt+Q is queued at once.
 void KitCloseRequested();
+void KitAnswerClose();
 void KitResetInput();
+// Lets hundredths pass on the device, the picture shown before, while and after (WaitHundredths).
+void KitWait(int32_t hundredths);
+
+// A device asks the program to repaint its picture (see GrRepaintRequested). False when a request already waits.
+bool KitRequestRepaint();
+// The program's answer once it gave both steps (then the request is over), else none.
+const KitRepaint* KitRepaintAnswered();
+// Forgets a waiting request and its answer.
+void KitCancelRepaint();
 
 // For the tests: glyph c of the font as it is drawn (rendered when first asked for): the pen's advance, the
 // bitmap's offset from the pen and size, its bits (w * h, 1 = ink; none when empty), whether it inks the line.

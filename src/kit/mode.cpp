@@ -1,4 +1,5 @@
 // Graphics modes, opening and closing the display device, the platform hooks, showing the picture.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,10 +35,7 @@ int32_t DeviceClockHook() {
     KitState& k = Kit();
     return k.device ? k.device->Clock() : kavro::PlatformMonotonicHundredths();
 }
-void DeviceWaitHook(int32_t n) {
-    KitState& k = Kit();
-    if (k.device) k.device->Wait(n);
-}
+void DeviceWaitHook(int32_t n) { KitWait(n); }
 uint16_t DeviceShiftHook() { return MouseShiftState(); }
 void RestoreScreenHook() { GrSetMode(GrModeText); }
 
@@ -112,6 +110,7 @@ int GrSetMode(int kind, int width, int height, long colors) {
     KitState& k = Kit();
     if (kind != GrModeGraphics) {
         CloseDevice(k);
+        KitCancelRepaint();
         k.mode = GrModeText;
         k.screen.reset();
         k.shown.clear();
@@ -190,7 +189,68 @@ const char* GrWindowTitle() { return Kit().title.c_str(); }
 
 void GrSetCloseRequestHook(GrCloseRequestHook hook) { Kit().closeHook = hook; }
 
-void GrSetRepaintHook(GrRepaintHook hook) { Kit().repaintHook = hook; }
+void KitWait(int32_t hundredths) {
+    KitState& k = Kit();
+    if (!k.device) return;
+    const int32_t end = k.device->Clock() + hundredths;
+    for (int32_t left = hundredths; left > 0 && k.device; left = end - k.device->Clock()) {
+        KitPresentIfChanged();
+        k.device->Wait(left);
+        KitAnswerClose();
+    }
+    KitPresentIfChanged();
+}
+
+int GrRepaintRequested() { return Kit().repaint.stage == KitRepaint::Asked ? 1 : 0; }
+
+void GrRepaintAnswer(int whole) {
+    KitState& k = Kit();
+    KitRepaint& r = k.repaint;
+    static const std::vector<GrColor> none;
+    const std::vector<GrColor>& now = k.screen ? k.screen->pixels : none;
+    if (!whole && r.stage == KitRepaint::Asked) {
+        r.before = now;
+        r.stage = KitRepaint::PendingPainted;
+        return;
+    }
+    if (!whole || r.stage != KitRepaint::PendingPainted) return;
+    r.stage = KitRepaint::Answered;
+    r.changed = 0;
+    r.within = KitBox{};
+    const int w = k.screen ? k.screen->width : 1;
+    for (size_t i = 0; i < r.before.size() && i < now.size(); ++i) {
+        if (r.before[i] == now[i]) continue;
+        const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+        if (r.changed++ == 0) {
+            r.firstX = x;
+            r.firstY = y;
+            r.was = r.before[i];
+            r.now = now[i];
+            r.within = KitBox{x, y, x, y};
+        }
+        r.within.x1 = std::min(r.within.x1, x);
+        r.within.x2 = std::max(r.within.x2, x);
+        r.within.y2 = y;
+    }
+}
+
+bool KitRequestRepaint() {
+    KitRepaint& r = Kit().repaint;
+    if (r.stage != KitRepaint::Idle) return false;
+    r.stage = KitRepaint::Asked;
+    return true;
+}
+
+const KitRepaint* KitRepaintAnswered() {
+    const KitRepaint& r = Kit().repaint;
+    return r.stage == KitRepaint::Answered ? &r : nullptr;
+}
+
+void KitCancelRepaint() {
+    KitRepaint& r = Kit().repaint;
+    r.stage = KitRepaint::Idle;
+    r.before.clear();
+}
 
 void KitMarkChanged() { Kit().screenChanged = true; }
 

@@ -38,17 +38,31 @@ std::vector<std::string> Words(const std::string& s) {
     return w;
 }
 
-// The library's key code (character, or scan code times 256) as a kit key (character, or 0x100 + scan code).
+// The library's key code (character, or scan code times 256) as a kit key (KitKeyFromKey), when it is one.
 bool KitKeyFromLibraryCode(long code, int* key) {
-    if (code >= 0 && code <= 0xFF) {
-        *key = static_cast<int>(code);
-        return true;
+    if (code < 0 || code > 0xFF00 || (code > 0xFF && (code & 0xFF) != 0)) return false;
+    *key = KitKeyFromKey(static_cast<uint16_t>(code));
+    return true;
+}
+
+// The button a word of `down` or `up` names (KitInputKinds); 0 for none.
+int ButtonNamed(const std::string& word, bool press) {
+    for (const KitInputKind& kind : KitInputKinds)
+        if (kind.word && kind.press == press && word == kind.word) return kind.button;
+    return 0;
+}
+
+// "left, right or middle": the buttons' words, for the message about another one.
+std::string ButtonWords() {
+    std::vector<const char*> words;
+    for (const KitInputKind& kind : KitInputKinds)
+        if (kind.word && kind.press) words.push_back(kind.word);
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+        text += words[i];
     }
-    if (code > 0xFF && code <= 0xFF00 && (code & 0xFF) == 0) {
-        *key = KEY_SCAN + static_cast<int>(code >> 8);
-        return true;
-    }
-    return false;
+    return text;
 }
 
 }  // namespace
@@ -118,9 +132,8 @@ bool ScriptParser::Line(const std::string& line, HeadlessScriptError* error) {
         c.b = static_cast<int>(v2);
     } else if (verb == "down" || verb == "up") {
         c.kind = verb == "down" ? ScriptCommand::Down : ScriptCommand::Up;
-        if (args.empty() || (args.size() == 1 && args[0] == "left")) c.a = MOUSE_LEFT_BUTTON;
-        else if (args.size() == 1 && args[0] == "right") c.a = MOUSE_RIGHT_BUTTON;
-        else return Fail(verb + ": expected left or right", error);
+        c.a = args.empty() ? MOUSE_LEFT_BUTTON : args.size() == 1 ? ButtonNamed(args[0], verb == "down") : 0;
+        if (c.a == 0) return Fail(verb + ": expected " + ButtonWords(), error);
     } else if (verb == "key") {
         int key = 0;
         if (args.empty() || args.size() > 2 || !Number(args[0], 0, 0xFFFF, &v1) || !KitKeyFromLibraryCode(v1, &key))

@@ -9,7 +9,7 @@
 
 struct ScriptCommand {
     enum Kind { Move, Down, Up, Click, Key, Type, Shift, Wait, Shot, Check } kind = Move;
-    int a = 0, b = 0;  // move/click: x, y; down/up: button; key: kit key, b: shift or -1; shift/wait: the number
+    int a = 0, b = 0;  // move/click: x, y; down/up: button (MOUSE_..._BUTTON); key: kit key, b: shift or -1; shift/wait: the number
     std::string text;  // type: code page 437 bytes; shot: the file
     int line = 0;
 };

@@ -163,26 +163,25 @@ public:
         const Uint32 start = SDL_GetTicks();
         answerNow_ = false;
         for (;;) {
-            KitPresentIfChanged();  // e.g. the window was exposed
             const int left = std::max(waitMs - static_cast<int>(SDL_GetTicks() - start), 0);
             if (DisplayReady(std::min(left, SendWhenDue())) || SDL_GetTicks() - lastRead_ >= kHousekeepingMs) Read();
             // Input came, or the window's close: return at once; and without a window no input can come, the
             // program is answered now.
             if (!k.queue.empty() || left <= 0 || gone_ || answerNow_) break;
         }
-        KitPresentIfChanged();
         SendWhenDue();
         if (gone_) ++pollsSinceGone_;
     }
 
+    // Returns as soon as what it read changed the picture (the pointer moved), for the kit to show it.
     void Wait(int32_t hundredths) override {
+        const KitState& k = Kit();
         const Uint32 start = SDL_GetTicks();
         const Uint32 total = static_cast<Uint32>(hundredths) * 10u;
         for (;;) {
-            KitPresentIfChanged();
             const int due = SendWhenDue();
             const Uint32 spent = SDL_GetTicks() - start;
-            if (spent >= total) break;
+            if (spent >= total || (k.screenChanged && k.screen)) break;
             if (DisplayReady(std::min(static_cast<int>(total - spent), due)) ||
                 SDL_GetTicks() - lastRead_ >= kHousekeepingMs)
                 Read();
@@ -225,8 +224,14 @@ private:
         SDL_GetWindowSize(window_, &winW, &winH);
         view_ = KitFitView(winW, winH, picW_, picH_);
         surface_ = nullptr;  // a new size brings a new surface
+        SendWholeAgain();
+    }
+
+    // The display may have lost what the window showed: the last picture is sent again whole, when its time
+    // comes.
+    void SendWholeAgain() {
         wholeNext_ = true;
-        KitMarkChanged();
+        if (picture_) pictureWaits_ = true;
     }
 
     void SetPictureSize(int w, int h) {
@@ -374,10 +379,8 @@ private:
                     WindowDestroyed();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-                    wholeNext_ = true;  // the display may have lost what the window showed
-                    KitMarkChanged();
-                }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    SendWholeAgain();
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     Refit();  // resized from outside: the picture and the pointer keep one mapping
                 break;

@@ -1,5 +1,7 @@
 #include "shell/shell.h"
 
+#include <algorithm>
+
 #include "core/basic.h"
 #include "graphics/colors.h"
 #include "kit/kit.h"
@@ -142,28 +144,19 @@ void TShell::ResumeMouseOver() { MouseOverSuspended = 0; }
 int16_t TShell::ReadInput(TEvent& event) {
     MouseEvent m;
     if (!MouseGetEvent(MOUSE_ALL, &m)) return 0;
-    uint32_t kind;
-    if (m.flags & MOUSE_KEY) {
-        kind = evKeyDown;
-    } else if (m.flags & MOUSE_LEFT_DOWN) {
-        int32_t now = ClockHundredths();
+    const KitInputKind* input = KitInputKindOf(m.flags);
+    if (input == nullptr) return 0;
+    // Input the record has no kind for is read all the same: it keeps the screen saver away and ends it.
+    if (input->eventKind == 0) return 1;
+    uint32_t kind = input->eventKind;
+    if (kind == evLeftDown) {
+        const int32_t now = ClockHundredths();
         if (now - LastLeftPress > DoubleClickLimit) {
-            kind = evLeftDown;
             LastLeftPress = now;
         } else {
             kind = evDoubleClick;
             LastLeftPress = -10000;
         }
-    } else if (m.flags & MOUSE_RIGHT_DOWN) {
-        kind = evRightDown;
-    } else if (m.flags & MOUSE_LEFT_UP) {
-        kind = evLeftUp;
-    } else if (m.flags & MOUSE_RIGHT_UP) {
-        kind = evRightUp;
-    } else if (m.flags & MOUSE_MOTION) {
-        kind = evMouseMove;
-    } else {
-        return 0;
     }
     event.type = kind;
     event.where = TPoint(int16_t(m.x), int16_t(m.y));
@@ -173,8 +166,26 @@ int16_t TShell::ReadInput(TEvent& event) {
     return 1;
 }
 
+bool TShell::ClockChanged() const {
+    const TDateTime time;
+    return time.seconds != lastClock.seconds || time.minutes != lastClock.minutes || time.hours != lastClock.hours;
+}
+
+int32_t TShell::HundredthsUntilDue() const {
+    const int32_t now = ClockHundredths();
+    // The clock event is due on the first empty turn after a change of the time of day (the start, the screen
+    // saver); after that, the next change comes when the clock reaches the next whole second.
+    if (ClockChanged()) return 0;
+    int32_t wait = (now / 100 + 1) * 100 - now;
+    // The screen saver starts once the whole seconds since the last input pass its delay.
+    if (CurrentScreenSaver != nullptr) wait = std::min(wait, (LastActivity + ScreenSaverDelay + 1) * 100 - now);
+    // The delayed command fires on the first empty turn more than its delay after it was posted.
+    if (DelayedCommand != 0) wait = std::min(wait, DelayedStart + DelayedTicks + 1 - now);
+    return std::max(wait, int32_t(0));
+}
+
 void TShell::CheckTimers(TEvent& event) {
-    int32_t now = ClockHundredths();
+    const int32_t now = ClockHundredths();
     if (DelayedCommand != 0 && now - DelayedStart > DelayedTicks) {
         event.type = evCommand;
         event.command = DelayedCommand;
@@ -182,8 +193,8 @@ void TShell::CheckTimers(TEvent& event) {
         DelayedCommand = 0;
         return;
     }
-    TDateTime time;
-    if (time.seconds != lastClock.seconds || time.minutes != lastClock.minutes || time.hours != lastClock.hours) {
+    if (ClockChanged()) {
+        const TDateTime time;
         lastClock.hours = time.hours;
         lastClock.minutes = time.minutes;
         lastClock.seconds = time.seconds;
@@ -270,6 +281,24 @@ void TShell::GetEvent(TEvent& event) {
     if (event.type == 0) event.type = evNothing;
 }
 
+TEvent TShell::Turn() {
+    if (modalZone == nullptr) modalZone = this;
+    TEvent event;
+    GetEvent(event);
+    const TEvent fetched = event;
+    if ((event.type & 0xFFFF) & evBroadcast) {
+        Dispatch(event);
+    } else {
+        modalZone->Dispatch(event);
+        // A window that comes up posts a mouse refresh; in a nested run (a dialog) the modal zone is not the
+        // shell and would leave the command unhandled, so the zone under the mouse would stay unknown until
+        // the mouse moved: the shell's own handling queues the move all the same.
+        if (modalZone != this && event.type == evCommand && event.command == cmMouseRefresh)
+            TShell::HandleEvent(event);
+    }
+    return fetched;
+}
+
 int32_t TShell::Exec(TObject* zone) {
     if (zone == nullptr) return 0;
     if (StateOwner != this) TakeShellState();
@@ -280,20 +309,9 @@ int32_t TShell::Exec(TObject* zone) {
         RunningShell = this;
         GrSetCloseRequestHook(CloseRequested);
     }
-    TEvent event;
     zone->endState = 0;
     do {
-        GetEvent(event);
-        if ((event.type & 0xFFFF) & evBroadcast) {
-            Dispatch(event);
-        } else {
-            zone->Dispatch(event);
-            // A window that comes up posts a mouse refresh; in a nested run (a dialog) the modal zone is not
-            // the shell and would leave the command unhandled, so the zone under the mouse would stay
-            // unknown until the mouse moved: the shell's own handling queues the move all the same.
-            if (zone != this && event.type == evCommand && event.command == cmMouseRefresh)
-                TShell::HandleEvent(event);
-        }
+        Turn();
     } while (zone->endState == 0);
     if (outermost) {
         RunningShell = nullptr;

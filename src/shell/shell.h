@@ -69,6 +69,10 @@ public:
     // The modal loop: hands every event to zone (clock and idle events to the whole tree) until zone's end
     // state is nonzero, and returns it. Nests.
     int32_t Exec(TObject* zone);
+    // One turn of the modal loop, the only one there is (Exec runs it, and so do tests turn by turn): the next
+    // event to the whole tree (clock and idle events) or to modalZone (the shell itself when it has none), and
+    // a mouse refresh the modal zone of a nested run left unhandled to the shell. Returns the event as fetched.
+    TEvent Turn();
     // Idle seconds before the screen saver runs; restarts the idle time.
     void SetScreenSaverDelay(int16_t seconds);
     // The one delayed command: fires as an evCommand on the first empty turn more than delay hundredths
@@ -78,11 +82,17 @@ public:
     void SuspendMouseOver();
     void ResumeMouseOver();
 
-    // One event from the mouse layer into event (double clicks found here); leaves event untouched when
-    // the layer has nothing. Returns nonzero when an event was read.
+    // One event from the mouse layer into event, its kind from the kit's table of input kinds (double clicks
+    // found here); leaves event untouched when the layer has nothing, or input the record has no kind for (the
+    // middle button). Returns nonzero when input was read, delivered or not.
     int16_t ReadInput(TEvent& event);
     // The delayed command, else an evClock when the time of day changed; else event stays empty.
     void CheckTimers(TEvent& event);
+    // Hundredths until the next timed thing is due (the delayed command, the clock event, the screen saver);
+    // 0 when one is due now. What the idle wait may sleep, by the same rules as the checks.
+    int32_t HundredthsUntilDue() const;
+    // The time of day differs from the last clock event's.
+    bool ClockChanged() const;
     // Runs the current screen saver until input arrives; the input that ends it is dropped.
     void RunScreenSaver();
 };

@@ -1,9 +1,6 @@
 #include "windows/desktop.h"
 
-#include <algorithm>
-
 #include "core/basic.h"
-#include "core/datetime.h"
 #include "graphics/colors.h"
 #include "graphics/graphics.h"
 #include "kit/kit.h"
@@ -24,12 +21,14 @@ bool InSubtree(TAtom* root, const void* target) {
     return false;
 }
 
-// The kit's way to have the picture painted again (a headless script's check): the pending damage, or the whole
-// screen.
-void RepaintDesktop(int whole) {
-    if (Desktop == nullptr) return;
-    if (whole) Desktop->InvalidateAll();
-    Desktop->Update();
+// A repaint the kit asks for (a headless script's check): the pending damage, then the whole screen.
+void AnswerRepaintRequest(TDesktop* desktop) {
+    if (!GrRepaintRequested()) return;
+    desktop->Update();
+    GrRepaintAnswer(0);
+    desktop->InvalidateAll();
+    desktop->Update();
+    GrRepaintAnswer(1);
 }
 
 }  // namespace
@@ -40,7 +39,6 @@ TDesktop::TDesktop() : damage(nullptr) {
     damage = new TScreenZone();
     InvalidateAll();
     Desktop = this;
-    GrSetRepaintHook(RepaintDesktop);
     GrSetIdleHook(IdleHundredths);
 }
 
@@ -49,29 +47,13 @@ TDesktop::~TDesktop() {
     if (!done) CleanUp();
     delete damage;
     damage = nullptr;
-    if (Desktop == this) {
-        Desktop = nullptr;
-        GrSetRepaintHook(nullptr);
-    }
+    if (Desktop == this) Desktop = nullptr;
 }
 
 int32_t IdleHundredths() {
     if (Desktop == nullptr || (Desktop->damage != nullptr && Desktop->damage->firstChild != nullptr)) return 0;
     const TShell* shell = AtomCast<TShell>(Desktop->parent);
-    if (shell == nullptr) return 0;
-    // The first empty turn after a change of the time of day (the start, the screen saver) gives the clock
-    // event; after that, the next change comes when the clock reaches the next whole second.
-    const TDateTime time;
-    if (time.seconds != shell->lastClock.seconds || time.minutes != shell->lastClock.minutes ||
-        time.hours != shell->lastClock.hours)
-        return 0;
-    // The screen saver starts when the whole seconds since the last input pass its delay: on a whole second
-    // too, so the clock event's wait never passes it either.
-    const int32_t now = ClockHundredths();
-    int32_t wait = (now / 100 + 1) * 100 - now;
-    // The delayed command fires on the first empty turn more than its delay after it was posted.
-    if (DelayedCommand != 0) wait = std::min(wait, DelayedStart + DelayedTicks + 1 - now);
-    return std::max(wait, int32_t(0));
+    return shell != nullptr ? shell->HundredthsUntilDue() : 0;
 }
 
 TAtom* TDesktop::Build() { return new TDesktop(); }
@@ -107,6 +89,7 @@ int16_t TDesktop::HandleEvent(TEvent& event) {
     }
     if (event.type == evNothing) {
         Update();
+        if (Desktop == this) AnswerRepaintRequest(this);
         return 0;
     }
     return 0;

@@ -25,7 +25,8 @@ public:
     // The zone's Add, then the child's InvalidateAll and a cmMouseRefresh so the shell finds the zone
     // under the mouse again.
     void Add(TAtom* child) override;
-    // cmRepaint, cmCloseWindow, and the repaint on evNothing (which goes on through the tree).
+    // cmRepaint, cmCloseWindow, and the repaint on evNothing (which goes on through the tree), where the running
+    // desktop also answers the kit's repaint request (GrRepaintRequested).
     int16_t HandleEvent(TEvent& event) override;
     // Black over the clip rectangle.
     void Draw(const TRect& clip) override;
@@ -45,11 +46,10 @@ public:
 // The running desktop (null when there is none).
 extern TDesktop* Desktop;
 
-// The hundredths that may pass, with no input, before the program has timed work to do: until the first of
-// the shell's timed events is due (the delayed command, the clock event at the next whole second, on which the
-// screen saver starts too); 0 when something is due now, when the desktop has damage to repaint, or when there
-// is no desktop in a shell. The desktop gives it to the kit as its idle hook, so that an idle program sleeps until then
-// instead of waking a hundred times a second.
+// The hundredths that may pass, with no input, before the program has work to do: the shell's answer
+// (TShell::HundredthsUntilDue), or 0 when the desktop has damage to repaint or there is no desktop in a shell.
+// The desktop gives it to the kit as its idle hook, so that an idle program sleeps until then instead of waking
+// a hundred times a second.
 int32_t IdleHundredths();
 
 // Runs zone (taken over and destroyed) as a modal dialog on the desktop under shell: data handed in first

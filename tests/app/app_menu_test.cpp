@@ -22,9 +22,6 @@
 
 namespace {
 
-// The kit's code of an extended key from the library's code.
-int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
-
 // An application built as applications are: the default constructor, then Init, so its overrides count.
 class TestApp : public TApp {
 public:
@@ -111,7 +108,7 @@ TEST_F(AppMenuTest, StartBuildsTheMenuBarAndAltQEndsTheRun) {
     EXPECT_EQ(HeadlessPixelRGB(300, 300), LibraryRGB(lcBlack));
     EXPECT_EQ(HeadlessPixelRGB(MenuBar->bounds.b.x + 3, by + 10), LibraryRGB(lcBlack));
 
-    HeadlessPushKey(KitKey(kbAltQ));
+    HeadlessPushKey(KitKeyFromKey(kbAltQ));
     app->Run();  // returns only when the quit went through
     EXPECT_EQ(app->endState, cmQuit);
     EXPECT_EQ(app->asked, 1);
@@ -121,7 +118,7 @@ TEST_F(AppMenuTest, ARefusedQuitIsConsumedAndTheRunGoesOn) {
     app = new TestApp(false);
     app->allowQuit = 0;
     Pump(app);
-    HeadlessPushKey(KitKey(kbAltQ));
+    HeadlessPushKey(KitKeyFromKey(kbAltQ));
     Pump(app);
     app->PostCommand(cmQuit);
     Pump(app);
@@ -130,7 +127,7 @@ TEST_F(AppMenuTest, ARefusedQuitIsConsumedAndTheRunGoesOn) {
     EXPECT_EQ(MenuBar->parent, Desktop);
     // Allowed now: the next Alt+Q ends the run.
     app->allowQuit = 1;
-    HeadlessPushKey(KitKey(kbAltQ));
+    HeadlessPushKey(KitKeyFromKey(kbAltQ));
     app->Run();
     EXPECT_EQ(app->endState, cmQuit);
     EXPECT_EQ(app->asked, 3);
@@ -139,9 +136,9 @@ TEST_F(AppMenuTest, ARefusedQuitIsConsumedAndTheRunGoesOn) {
 TEST_F(AppMenuTest, HotKeysAreFoundInSubMenusFromTheMainLoop) {
     app = new TestApp(true);
     Pump(app);
-    HeadlessPushKey(KitKey(kbF2));
+    HeadlessPushKey(KitKeyFromKey(kbF2));
     Pump(app);
-    HeadlessPushKey(KitKey(kbF3));  // the hot key of an entry with a sub-menu: nothing
+    HeadlessPushKey(KitKeyFromKey(kbF3));  // the hot key of an entry with a sub-menu: nothing
     Pump(app);
     int found = 0, other = 0;
     for (int32_t c : app->commands) {
@@ -179,7 +176,7 @@ public:
         if (event.type == evNothing) {
             if (!typed) {
                 // A menu hot key while the dialog runs.
-                HeadlessPushKey(KitKey(kbAltQ));
+                HeadlessPushKey(KitKeyFromKey(kbAltQ));
                 typed = true;
             } else if (keys > 0) {
                 endState = result;

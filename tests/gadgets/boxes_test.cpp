@@ -109,9 +109,6 @@ Square Overlay(Square s, const char* map, int w, int h, int at) {
     return s;
 }
 
-// The kit's code of a library key code.
-int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
-
 // A file of the test's own in the program's scratch folder.
 // The window lies at (100, 80); the group at (10, 10) inside it, so its boxes at (10, 20 + 28 i) show on the
 // screen at (120, 110 + 28 i).
@@ -516,7 +513,7 @@ TEST_F(BoxesTest, UpAndDownMoveAmongTheBoxesAndWrapPassingDisabledOnes) {
     };
     const Step steps[] = {{kbDown, b}, {kbDown, c}, {kbDown, a}, {kbUp, c}, {kbUp, b}, {kbUp, a}};
     for (const Step& s : steps) {
-        Key(KitKey(s.key));
+        Key(KitKeyFromKey(s.key));
         EXPECT_TRUE(s.selected->GetState(sfSelected)) << std::hex << s.key;
         EXPECT_TRUE(s.selected->IsFocused());
     }
@@ -524,9 +521,9 @@ TEST_F(BoxesTest, UpAndDownMoveAmongTheBoxesAndWrapPassingDisabledOnes) {
     EXPECT_EQ(group->value, 0);  // moving works nothing
     // A disabled box is passed over both ways.
     b->SetState(sfDisabled);
-    Key(KitKey(kbDown));
+    Key(KitKeyFromKey(kbDown));
     EXPECT_TRUE(c->GetState(sfSelected));
-    Key(KitKey(kbUp));
+    Key(KitKeyFromKey(kbUp));
     EXPECT_TRUE(a->GetState(sfSelected));
     // The focus outline went with the selection.
     Show();
@@ -588,7 +585,7 @@ TEST_F(BoxesTest, DisabledBoxIgnoresTheMouseAndEveryKey) {
     EXPECT_FALSE(off->GetState(sfPressed));
     for (uint16_t key : {uint16_t(' '), uint16_t('F'), kbUp, kbDown}) {
         EXPECT_EQ(off->HandleKey(key, 0), 0) << std::hex << key;
-        Key(KitKey(key));
+        Key(KitKeyFromKey(key));
     }
     EXPECT_EQ(group->value, 0);
     EXPECT_TRUE(off->IsFocused());

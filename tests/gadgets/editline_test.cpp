@@ -20,9 +20,6 @@
 
 namespace {
 
-// The kit's code of a library key code.
-int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
-
 struct K {
     uint16_t key;
     uint16_t shift = 0;
@@ -64,7 +61,7 @@ protected:
         std::memcpy(record.data(), text.data(), std::min(text.size(), record.size()));
         line->SetData(record.data());
     }
-    void Press(const K& k) { Key(KitKey(k.key), k.shift); }
+    void Press(const K& k) { Key(KitKeyFromKey(k.key), k.shift); }
     void Press(const std::vector<K>& keys) {
         for (const K& k : keys) Press(k);
     }
@@ -746,7 +743,7 @@ TEST_F(EditLineTest, TheCaretIsABarInInsertModeABoxInOverwriteModeAndGoesWithThe
     EXPECT_EQ(FieldPixel(line, 0, 8), RgbWhite);
     EXPECT_EQ(FieldPixel(line, 3, 8), RgbWhite);
     // The Insert key: the bar goes, a box around the place of the next character comes ('E' wide at the end).
-    Key(KitKey(kbInsert));
+    Key(KitKeyFromKey(kbInsert));
     ASSERT_EQ(InsertMode, 0);
     const int right = 1 + SystemFont->CharWidth('E') + 1;
     EXPECT_EQ(FieldPixel(line, 1, 8), RgbBlack);
@@ -760,7 +757,7 @@ TEST_F(EditLineTest, TheCaretIsABarInInsertModeABoxInOverwriteModeAndGoesWithThe
     desktop->InvalidateAll();
     Settle();
     EXPECT_EQ(FieldPicture(line), shown);
-    Key(KitKey(kbInsert));
+    Key(KitKeyFromKey(kbInsert));
     EXPECT_EQ(FieldPixel(line, 2, 8), RgbBlack);
     // Drawn outside the paint pass, and shown at the next poll all the same (the Insert key's own turn
     // ended without one: the key was used up by the mode switch).

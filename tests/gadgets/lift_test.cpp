@@ -12,9 +12,6 @@
 
 namespace {
 
-// The kit's code of a library key code.
-int KitKey(uint16_t key) { return key < 0x100 ? key : 0x100 + (key >> 8); }
-
 // A file of the test's own in the program's scratch folder.
 // The window lies at (100, 80), 300 by 200. A vertical lift over all of it is the 14 columns at x = 286 of
 // the window; a horizontal one the 14 rows at y = 186.
@@ -344,26 +341,26 @@ TEST_F(LiftTest, PageKeysWorkOnlyWithShiftHeldAndShiftedArrowsStep) {
     TLift* down = AddLift(0);
     Settle();
     // End alone does nothing.
-    Key(KitKey(kbEnd));
+    Key(KitKeyFromKey(kbEnd));
     EXPECT_EQ(Window(across), std::make_pair(80, 120));
     // With Shift held (read live, not from the event): End pages the horizontal lift, PgDn the vertical.
     HeadlessSetShift(kbLeftShift);
-    Key(KitKey(kbEnd));
+    Key(KitKeyFromKey(kbEnd));
     EXPECT_EQ(Window(across), std::make_pair(110, 150));
     EXPECT_EQ(Window(down), std::make_pair(80, 120));
-    Key(KitKey(kbPgDn));
+    Key(KitKeyFromKey(kbPgDn));
     EXPECT_EQ(Window(down), std::make_pair(110, 150));
-    Key(KitKey(kbHome));
+    Key(KitKeyFromKey(kbHome));
     EXPECT_EQ(Window(across), std::make_pair(69, 109));
-    Key(KitKey(kbPgUp));
+    Key(KitKeyFromKey(kbPgUp));
     EXPECT_EQ(Window(down), std::make_pair(69, 109));
     // Shift and an arrow: its button's hot key steps.
-    Key(KitKey(kbDown));
+    Key(KitKeyFromKey(kbDown));
     EXPECT_EQ(Window(down), std::make_pair(74, 114));
-    Key(KitKey(kbLeft));
+    Key(KitKeyFromKey(kbLeft));
     EXPECT_EQ(Window(across), std::make_pair(64, 104));
     HeadlessSetShift(0);
-    Key(KitKey(kbDown));
+    Key(KitKeyFromKey(kbDown));
     EXPECT_EQ(Window(down), std::make_pair(74, 114));
     // Space and Tab are not the arrows': the buttons never take the focus.
     Key(' ');

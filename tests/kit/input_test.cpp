@@ -144,8 +144,11 @@ TEST_F(KitInput, ClosingTheWindowAsksToQuit) {
     static int calls = 0;
     GrSetCloseRequestHook([] { ++calls; });
     KitCloseRequested();
+    EXPECT_EQ(calls, 0) << "a device asks; the kit calls the hook once the device's poll has returned";
+    EXPECT_EQ(Next().flags, 0);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Next().flags, 0);
+    EXPECT_EQ(calls, 1) << "once";
     GrSetCloseRequestHook(nullptr);
 }
 
@@ -203,12 +206,28 @@ TEST(KitScript, ReadsEveryCommand) {
     EXPECT_EQ(cmds[9].text, "out.png");
 }
 
+TEST(KitScript, DownAndUpNameEveryButtonOfTheInputKinds) {
+    for (const KitInputKind& kind : KitInputKinds) {
+        if (!kind.word) continue;
+        std::vector<ScriptCommand> cmds;
+        HeadlessScriptError err;
+        const std::string verb = kind.press ? "down" : "up";
+        ASSERT_TRUE(KitParseScript(verb + " " + kind.word + "\n", &cmds, &err)) << verb << " " << kind.word;
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(cmds[0].kind, kind.press ? ScriptCommand::Down : ScriptCommand::Up);
+        EXPECT_EQ(cmds[0].a, kind.button) << kind.word;
+        // Played, it is the kit event of the table's entry.
+        EXPECT_EQ(KitButtonKind(cmds[0].a, kind.press), &kind);
+    }
+}
+
 TEST(KitScript, ABadLineIsNamedByItsNumber) {
     struct Case { const char* text; int line; const char* says; } cases[] = {
         {"move 1\n", 1, "move"},
         {"move 1 2\nmove a b\n", 2, "move"},
         {"click 1 2 3\n", 1, "click"},
-        {"down middle\n", 1, "left or right"},
+        {"down centre\n", 1, "expected left, right or middle"},
+        {"up left right\n", 1, "expected left, right or middle"},
         {"key\n", 1, "key"},
         {"key 0x1001\n", 1, "key"},   // neither a character nor a scan code
         {"key 65 99999\n", 1, "shift"},

@@ -14,8 +14,8 @@
 
 namespace {
 
-// A program's picture as the hook paints it: a black screen with a small box in the model's colour. A change
-// of the colour is pending until painted, unless the test "forgets" to mark it.
+// A program's picture as it paints it when the kit asks: a black screen with a small box in the model's colour.
+// A change of the colour is pending until painted, unless the test "forgets" to mark it.
 struct Model {
     GrColor colour = 0x00FF00;
     bool pending = false;
@@ -44,19 +44,25 @@ protected:
     void SetUp() override {
         KitScreen::SetUp();
         M() = Model{};
-        GrSetRepaintHook(ModelRepaint);
         ModelRepaint(1);
         M().calls.clear();
     }
     void TearDown() override {
-        GrSetRepaintHook(nullptr);
         HeadlessClearScript();
         KitScreen::TearDown();
     }
-    static MouseEvent Next() {
+    // One turn of the program: an event, else its idle work, where it answers a repaint request (unless it is
+    // one that cannot be asked).
+    static MouseEvent Next(bool answers = true) {
         MouseEvent ev;
-        if (!MouseGetEvent(MOUSE_ALL | MOUSE_POLL, &ev)) ev = MouseEvent{};
-        return ev;
+        if (MouseGetEvent(MOUSE_ALL | MOUSE_POLL, &ev)) return ev;
+        if (answers && GrRepaintRequested()) {
+            ModelRepaint(0);
+            GrRepaintAnswer(0);
+            ModelRepaint(1);
+            GrRepaintAnswer(1);
+        }
+        return MouseEvent{};
     }
     // The next key, past the idle turns; 0 when none comes in a few polls.
     static int NextKey() {
@@ -120,9 +126,8 @@ TEST_F(KitCheck, WithoutAWayToRepaintTheCheckIsABadRequest) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            GrSetRepaintHook(nullptr);
-            HeadlessLoadScript("check\n", nullptr);
-            for (int i = 0; i < 10; ++i) Next();
+            HeadlessLoadScript("check\nkey 65\n", nullptr);
+            for (int i = 0; i < 2 * HeadlessScriptGracePolls; ++i) Next(false);
             std::exit(0);
         },
         ::testing::ExitedWithCode(2), "line 1: check: the program gives no way to repaint its picture");

@@ -16,7 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "kit/kit.h"
+
 namespace {
+
+// A button's word in the script's `down` and `up`, from the kit's table of input kinds.
+std::string ButtonWord(int button) {
+    const KitInputKind* kind = KitButtonKind(button, true);
+    return kind ? kind->word : "";
+}
+const std::string Left = ButtonWord(MOUSE_LEFT_BUTTON);
+const std::string Right = ButtonWord(MOUSE_RIGHT_BUTTON);
 
 // splitmix64: the same numbers on every machine and library, unlike the standard distributions.
 class Random {
@@ -119,19 +129,19 @@ private:
             if (r_.Chance(20)) Nudge(4);
             Input("click " + At(), 3);
         } else if (pick < 49) {
-            Drag(r_.Chance(80) ? "left" : "right");
+            Drag(r_.Chance(80) ? Left : Right);
         } else if (pick < 53) {
             // The right button alone.
             if (r_.Chance(50)) Jump();
             Move();
-            Input("down right", 1);
+            Input("down " + Right, 1);
             MaybePause();
-            Input("up right", 1);
+            Input("up " + Right, 1);
         } else if (pick < 55) {
             Chord();
         } else if (pick < 57) {
             // A release with no press before it.
-            Input(r_.Chance(50) ? "up" : "up right", 1);
+            Input(r_.Chance(50) ? "up" : "up " + Right, 1);
         } else if (pick < 59) {
             // A button held long enough for repeats and any timer to fire.
             Move();
@@ -157,31 +167,31 @@ private:
         MaybePause();
     }
 
-    void Drag(const char* button) {
+    void Drag(const std::string& button) {
         if (r_.Chance(50)) Jump();
         Move();
-        Input(std::string("down ") + button, 1);
+        Input("down " + button, 1);
         const long steps = r_.Range(1, 10);
         for (long i = 0; i < steps; ++i) {
             Nudge(r_.Chance(80) ? 15 : 120);
             Move();
             if (r_.Chance(20)) Wait(0, 5);
         }
-        Input(std::string("up ") + button, 1);
+        Input("up " + button, 1);
     }
 
     void Chord() {
         Move();
         const bool leftFirst = r_.Chance(50);
-        Input(leftFirst ? "down" : "down right", 1);
-        Input(leftFirst ? "down right" : "down", 1);
+        Input(leftFirst ? "down" : "down " + Right, 1);
+        Input(leftFirst ? "down " + Right : "down", 1);
         if (r_.Chance(50)) {
             Nudge(20);
             Move();
         }
         const bool leftUp = r_.Chance(50);
-        Input(leftUp ? "up" : "up right", 1);
-        Input(leftUp ? "up right" : "up", 1);
+        Input(leftUp ? "up" : "up " + Right, 1);
+        Input(leftUp ? "up " + Right : "up", 1);
     }
 
     bool Avoided(long code) const {

@@ -387,9 +387,12 @@ public:
             if (endWith == evKeyDown) HeadlessPushKey('k');
             if (endWith == evMouseMove) HeadlessPushMove(300, 200);
             if (endWith == evLeftDown) HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+            if (endWith == 0) HeadlessPushButton(MOUSE_MIDDLE_BUTTON, 1);
         }
+        // Input that did not wake it: a key, so that the run ends and the test can say so.
+        if (steps == endAfter + 10) HeadlessPushKey('k');
     }
-    uint32_t endWith = evKeyDown;  // the kind of input that wakes it
+    uint32_t endWith = evKeyDown;  // the kind of input that wakes it; 0: a middle press, which has no kind
 };
 
 // The whole screen as one zone that keeps its damage and paints it on an idle turn, as the desktop does.
@@ -419,8 +422,8 @@ public:
 };
 
 TEST_F(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds) {
-    // Any key or mouse action ends it; the input that does is not delivered.
-    for (uint32_t endWith : {evKeyDown, evMouseMove, evLeftDown}) {
+    // Any key or mouse action ends it, a middle press too; the input that does is not delivered.
+    for (uint32_t endWith : {evKeyDown, evMouseMove, evLeftDown, uint32_t(0)}) {
         SCOPED_TRACE(endWith);
         ResetInput();
         SaverShell shell;
@@ -472,6 +475,29 @@ TEST_F(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds
         EXPECT_EQ(saver->steps, saver->endAfter);
         shell.modalZone = nullptr;
     }
+}
+
+TEST_F(ScreenSaver, AMiddlePressKeepsItAwayThoughNothingIsDelivered) {
+    ResetInput();
+    SaverShell shell;
+    shell.InstallScreenSaver();
+    shell.modalZone = &shell;
+    AlignToSecond();
+    shell.SetScreenSaverDelay(60);
+    auto* saver = static_cast<WatchingSaver*>(CurrentScreenSaver);
+    TEvent e;
+    HeadlessAdvanceClock(5000);
+    for (const int down : {1, 0}) {
+        HeadlessPushButton(MOUSE_MIDDLE_BUTTON, down);
+        shell.GetEvent(e);
+        EXPECT_FALSE(e.type & (evMouse | evKeyDown)) << "the record has no kind for it: " << e.type;
+    }
+    // 61 seconds after the start, but 11 after the press: the saver stays away.
+    HeadlessAdvanceClock(1100);
+    shell.GetEvent(e);
+    EXPECT_EQ(saver->steps, 0);
+    EXPECT_EQ(LastActivity, ClockHundredths() / 100 - 11);
+    shell.modalZone = nullptr;
 }
 
 // A saver that puts the pointer at one place and is woken by a key on its first step.

@@ -12,16 +12,9 @@
 #include "kit/kit.h"
 #include "shell/shell.h"
 
-// One turn: the next event, handed to the tree (the shell becomes its own modal zone if it has none, as
-// in the application's run). Returns the event as it was fetched.
-inline TEvent Turn(TShell* shell) {
-    if (shell->modalZone == nullptr) shell->modalZone = shell;
-    TEvent event;
-    shell->GetEvent(event);
-    const TEvent fetched = event;
-    shell->Dispatch(event);
-    return fetched;
-}
+// One turn of the shell's loop (the shell becomes its own modal zone if it has none, as in the application's
+// run). Returns the event as it was fetched.
+inline TEvent Turn(TShell* shell) { return shell->Turn(); }
 
 // Turns until the input and the posted events are used up and an idle turn (which repaints) has passed.
 // A loop that does not settle in maxTurns fails the test.

@@ -84,7 +84,8 @@ TEST_F(DesktopCheck, WithTheDesktopGoneNothingRepaints) {
             delete shell;
             shell = new TShell();
             shell->modalZone = shell;
-            PlayToKey("check\n");
+            HeadlessLoadScript("check\nkey 65\n", nullptr);
+            for (int i = 0; i < 2 * HeadlessScriptGracePolls; ++i) Turn(shell);
             std::exit(0);
         },
         ::testing::ExitedWithCode(2), "check: the program gives no way to repaint its picture");
