@@ -41,7 +41,8 @@ bool Covers(TScreenZone* region, const TRect& r) {
 void TScroller::InitScroller() {
     classId = ClassId;
     className = ClassName;
-    hLift = vLift = nullptr;
+    hLift = nullptr;
+    vLift = nullptr;
     worldWidth = worldHeight = 100;
     scrollX = scrollY = 0;
     stepX = stepY = 5;

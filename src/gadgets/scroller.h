@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/atom.h"
 #include "core/event.h"
 #include "core/geometry.h"
 #include "graphics/zone.h"
@@ -19,8 +20,8 @@ public:
     static uint16_t ClassId;
     static const char* const ClassName;
 
-    TLift* hLift;  // not owned; normally a sibling
-    TLift* vLift;
+    TLink<TLift> hLift;  // not owned; normally a sibling; none once the lift is destroyed
+    TLink<TLift> vLift;
     int16_t worldWidth, worldHeight;  // pixels
     int16_t scrollX, scrollY;         // the world point shown at the zone's top-left corner
     int16_t stepX, stepY;             // the lifts' steps

@@ -263,6 +263,27 @@ TEST_F(ScrollerTest, NotificationsForAnotherScrollerAreLeftAlone) {
     }
 }
 
+// The lifts and the scroller link each other without owning: whichever is destroyed first is forgotten by
+// the other, so a resize after a lift went, or a lift's move after the scroller went, reaches nothing freed.
+TEST_F(ScrollerTest, ALiftOrAScrollerDestroyedIsForgottenByTheOther) {
+    TTestText* text = AddText(200);
+    ASSERT_EQ(text->vLift, down);
+    delete down;
+    down = nullptr;
+    EXPECT_EQ(text->vLift, nullptr);
+    EXPECT_EQ(text->hLift, across);
+    window->Grow(40, 30);
+    Settle();
+    // The horizontal lift still follows the view.
+    EXPECT_EQ(across->last - across->first + 1, RectWidth(text->bounds));
+
+    delete text;
+    EXPECT_EQ(across->target, nullptr);
+    across->PageNext();
+    Settle();
+    EXPECT_GT(across->first, 0);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Scrolling a text: what stays is moved, and the result is what a full repaint shows
 
