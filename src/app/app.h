@@ -36,7 +36,8 @@ public:
 
     // Runs zone (a new zone, usually a dialog, which the call takes over and destroys) as a modal dialog on
     // the desktop. data, when given, is handed to the zone first and filled from it only when the result
-    // is cmOK. Returns the command that ended the run; 0 for a null zone or when there is no desktop.
+    // is cmOK. Returns the command that ended the run; 0 for a null zone or when there is no desktop. A zone
+    // that has a parent already (a dialog on the desktop) is refused with a trace line and left as it is.
     int32_t ExecView(TZone* zone, void* data);
 
     void Init(const char* programName);

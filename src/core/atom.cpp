@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include "core/basic.h"
 #include "core/errors.h"
@@ -19,6 +20,7 @@ TAtom::~TAtom() { CleanUp(); }
 
 void TAtom::CleanUp() {
     if (done) return;
+    ClearLinksTo(this);
     Remove();
     while (firstChild) {
         TAtom *child = firstChild;
@@ -45,8 +47,26 @@ void TAtom::Remove() {
     next = nullptr;
 }
 
+static const char *NameOf(const TAtom *atom) { return atom->className ? atom->className : "atom"; }
+
+bool TAtom::CanLink(TAtom *child, const char *call) {
+    if (!child) return false;
+    if (child->parent) {
+        Trace("%s::%s refused: the %s is a child of a %s already\n", NameOf(this), call, NameOf(child),
+              NameOf(child->parent));
+        return false;
+    }
+    for (TAtom *above = this; above; above = above->parent) {
+        if (above == child) {
+            Trace("%s::%s refused: the %s would be inside itself\n", NameOf(this), call, NameOf(child));
+            return false;
+        }
+    }
+    return true;
+}
+
 void TAtom::Insert(TAtom *child) {
-    if (!child) return;
+    if (!CanLink(child, "Insert")) return;
     child->parent = this;
     if (firstChild) {
         TAtom *head = FirstSibling(firstChild);
@@ -57,7 +77,7 @@ void TAtom::Insert(TAtom *child) {
 }
 
 void TAtom::Add(TAtom *child) {
-    if (!child) return;
+    if (!CanLink(child, "Add")) return;
     child->parent = this;
     if (!firstChild) {
         firstChild = child;
@@ -126,6 +146,43 @@ void TAtom::Load(TStream &stream) {
         Add(child);
         if (ErrorCode != 0) return;
     }
+}
+
+// ---- Links not owned ----
+
+namespace {
+// Each linked atom with the links that point to it. Never destroyed: links in objects that outlive the
+// program's static objects must still find it.
+std::unordered_multimap<TAtom *, TAtomLink *> &Links() {
+    static auto *links = new std::unordered_multimap<TAtom *, TAtomLink *>();
+    return *links;
+}
+}  // namespace
+
+void TAtomLink::Set(TAtom *atom, void *typed) {
+    if (atom_) {
+        auto range = Links().equal_range(atom_);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second == this) {
+                Links().erase(it);
+                break;
+            }
+        }
+    }
+    atom_ = atom;
+    typed_ = atom ? typed : nullptr;
+    if (atom_) Links().emplace(atom_, this);
+}
+
+void ClearLinksTo(TAtom *gone) {
+    auto &links = Links();
+    if (links.empty()) return;
+    auto range = links.equal_range(gone);
+    for (auto it = range.first; it != range.second; ++it) {
+        it->second->atom_ = nullptr;
+        it->second->typed_ = nullptr;
+    }
+    links.erase(range.first, range.second);
 }
 
 TAtom *FirstSibling(TAtom *atom) {
@@ -305,6 +362,8 @@ struct LoadScope {
     }
 };
 }  // namespace
+
+bool LoadingObjects() { return LoadDepth > 0; }
 
 TAtom *LoadObject(TStream &stream) {
     if (ErrorCode != 0) return nullptr;

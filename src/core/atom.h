@@ -54,9 +54,10 @@ public:
     virtual TAtom *Build();
     // Unlinks the atom from its parent and siblings; it keeps its own children.
     virtual void Remove();
-    // Links a child at the head of the child list (does not unlink it from a former parent).
+    // Links a child at the head of the child list. A child that has a parent already is refused (see
+    // CanLink): it is never unlinked from its former parent.
     virtual void Insert(TAtom *child);
-    // Links a child at the tail of the child list.
+    // Links a child at the tail of the child list; refused as Insert is.
     virtual void Add(TAtom *child);
     // Class id (2 bytes), child count (4 bytes), the children head first; subclasses then append their fields.
     virtual void Store(TStream &stream);
@@ -67,8 +68,14 @@ public:
     TAtom &operator=(const TAtom &) = delete;
 
 protected:
-    // The once-only tree clean-up: Remove, then destroy every child, then done = 1.
+    // The once-only tree clean-up: the links to the atom are cleared (TLink), then Remove, then every child
+    // is destroyed, then done = 1.
     void CleanUp();
+    // Whether child may be linked under this atom by call (the name traced): not when it has a parent
+    // already (it would stand in two child lists, and the first parent's end would free it under the
+    // second) nor when it is this atom or one above it (the tree would hold itself). A refusal writes one
+    // trace line and changes nothing; every Add and Insert asks before it changes anything.
+    bool CanLink(TAtom *child, const char *call);
 };
 
 template <class T>
@@ -76,6 +83,41 @@ TClassStamp<T>::TClassStamp(TAtom *self) {
     self->classId = T::ClassId;
     self->className = T::ClassName;
 }
+
+// A link to an atom that the holder does not own (a lift's target, a scroller's lifts, an integer lift's
+// line). It reads null once that atom is destroyed, so a holder that outlives it never reaches freed
+// memory; the holder reads it as a plain pointer.
+class TAtomLink {
+public:
+    TAtomLink() = default;
+    ~TAtomLink() { Set(nullptr, nullptr); }
+    TAtomLink(const TAtomLink &) = delete;
+    TAtomLink &operator=(const TAtomLink &) = delete;
+
+protected:
+    // atom and typed are the same object, seen as an atom and as the holder's type.
+    void Set(TAtom *atom, void *typed);
+    void *typed_ = nullptr;
+
+private:
+    TAtom *atom_ = nullptr;
+    friend void ClearLinksTo(TAtom *gone);
+};
+
+template <class T>
+class TLink : public TAtomLink {
+public:
+    TLink() = default;
+    TLink &operator=(T *object) {
+        Set(object, object);
+        return *this;
+    }
+    operator T *() const { return static_cast<T *>(typed_); }
+    T *operator->() const { return static_cast<T *>(typed_); }
+};
+
+// Clears every link to the atom (its clean-up does).
+void ClearLinksTo(TAtom *gone);
 
 // Head and tail of the sibling list an atom belongs to (the atom itself when it is the head or tail).
 TAtom *FirstSibling(TAtom *atom);
@@ -188,6 +230,9 @@ int16_t RegisterErrorMessages(char *buffer);
 // negative or absurd child count or nesting (errBadObjectStream), or memory runs out (100); also returns
 // null at once when an error is already pending.
 TAtom *LoadObject(TStream &stream);
+// Whether LoadObject is building a tree now: what is built meanwhile belongs to the document being read,
+// and must not take over what the running program holds (its desktop).
+bool LoadingObjects();
 
 // Field encodings of Store and Load: 16-bit integers as 4-byte little-endian integers (sign-extended,
 // low 16 bits kept on reading); texts as a 2-byte length and the bytes, a null text as length 0.

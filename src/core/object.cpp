@@ -16,7 +16,7 @@ TObject::~TObject() { CleanUp(); }
 TAtom *TObject::Build() { return new (std::nothrow) TObject; }
 
 void TObject::Add(TAtom *child) {
-    if (!child) return;
+    if (!CanLink(child, "Add")) return;
     TAtom::Add(child);
     if (TObject *o = AsObject(child)) {
         o->Inserted();

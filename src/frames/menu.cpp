@@ -161,8 +161,19 @@ void TMenuChoice::Choose() {
         event.type = evCommand;
         event.command = int32_t(command);
         event.object = this;
-        PutEvent(event);
-        if (TMenu* menu = OwnerMenu()) menu->CloseChain();
+        TMenu* menu = OwnerMenu();
+        TMenu* top = menu;
+        while (top && top->parentMenu) top = top->parentMenu;
+        if (!top || !top->parent) {
+            PutEvent(event);
+            if (menu) menu->CloseChain();
+            return;
+        }
+        // Posted through the top of the chain, which is still shown once CloseChain has taken the
+        // pull-downs off; and after CloseChain, so that the command comes before a free-standing menu's
+        // own end (the queue gives the last posted first) while this entry still exists.
+        menu->CloseChain();
+        top->PutEvent(event);
         return;
     }
     if (!subMenu) return;
@@ -181,6 +192,8 @@ void TMenuChoice::Choose() {
     // The sub-menu's first entry lines up with the chosen one.
     const int16_t top = int16_t(at.y + RectHeight(bounds) - (MenuFirstEntryY + MenuEntryHeight));
     subMenu->bounds += TPoint(int16_t(left - subMenu->bounds.a.x), int16_t(top - subMenu->bounds.a.y));
+    // Shown from this entry, it is no free-standing menu even if its own menu was never arranged.
+    subMenu->parentMenu = OwnerMenu();
     Desktop->Add(subMenu);
 }
 
@@ -328,7 +341,14 @@ void TMenu::Arrange() {
 void TMenu::CloseChain() {
     for (TMenu* menu = this; menu; menu = menu->parentMenu) {
         if (menu->HasOption(ofMenuBar)) return;
-        if (menu->parent) menu->Remove();
+        if (!menu->parentMenu && menu->parent && menu->parent == Desktop) {
+            // A menu that no entry opens was put on the desktop by the application, and is the desktop's
+            // as any window is: closed, it is destroyed, as a close box has a window destroyed. That comes
+            // on a later turn, since the caller may be inside it.
+            menu->PostCommand(cmCloseWindow, static_cast<void*>(menu));
+        } else if (menu->parent) {
+            menu->Remove();
+        }
         // Off the screen nothing is under the mouse.
         menu->ClearState(sfMouseIn);
         for (TAtom* a = menu->firstChild; a; a = a->next) {

@@ -86,7 +86,9 @@ public:
 
     // Sizes the menu to its entries and places them, sub-menus first.
     void Arrange();
-    // Takes this pull-down and those it was opened from off the desktop, up to the menu bar.
+    // Takes this pull-down and those it was opened from off the desktop, up to the menu bar. A menu that
+    // no entry opens (put on the desktop by the application itself) belongs to the desktop: closing it
+    // has it destroyed on the next turn (cmCloseWindow), with the pull-downs its entries own.
     void CloseChain();
 
     // Entry walks over enabled entries (children of the exact class TMenuChoice without sfDisabled).

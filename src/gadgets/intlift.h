@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/atom.h"
 #include "core/event.h"
 #include "graphics/zone.h"
 
@@ -19,7 +20,7 @@ class TIntegerLift : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TIntegerLift);
 
-    TEditInteger* editor;     // not owned
+    TLink<TEditInteger> editor;  // not owned; none once the line is destroyed
     TStdButton* upButton;     // a child: the source a cmStepUp must come from
     TStdButton* downButton;   // a child: the source a cmStepDown must come from
     int32_t minValue;         // with maxValue: the limits; equal limits mean none

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/atom.h"
 #include "core/event.h"
 #include "core/geometry.h"
 #include "gadgets/button.h"
@@ -53,7 +54,7 @@ public:
     int16_t step;                // one arrow press moves the window this far
     uint16_t pageNextKey;        // with Shift held, pages forward (End or PgDn)
     uint16_t pagePrevKey;        // with Shift held, pages back (Home or PgUp)
-    TObject* target;             // named in the notifications; not owned
+    TLink<TObject> target;       // named in the notifications; not owned, none once it is destroyed
 
     // Horizontal, no buttons, range and window all 0 (the form the class register and the loader use).
     TLift();

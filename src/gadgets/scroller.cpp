@@ -1,5 +1,6 @@
 #include "gadgets/scroller.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,26 @@ int16_t Clamp16(int32_t value, int32_t lo = INT16_MIN, int32_t hi = INT16_MAX) {
     return int16_t(value < lo ? lo : (value > hi ? hi : value));
 }
 
+// Pixels as whole units, rounded down or up, within 0 and the 16-bit end.
+int16_t ToUnits(int32_t pixels, int16_t unit, bool roundUp) {
+    if (pixels < 0) pixels = 0;
+    return Clamp16(roundUp ? (pixels + unit - 1) / unit : pixels / unit, 0);
+}
+
+// Hands one axis to its lift: the world, the window of what is shown (in units) and the step. The window
+// keeps its length: one that would pass the 16-bit end is moved back rather than cut.
+void KeepLift(TLift* lift, int32_t world, int32_t position, int32_t size, int16_t unit, int16_t step) {
+    const int32_t shown = unit > 1 ? std::max(size / unit, int32_t(1)) : size;
+    int32_t first = position, last = position + shown - 1;
+    if (last > INT16_MAX) {
+        first -= last - INT16_MAX;
+        last = INT16_MAX;
+    }
+    lift->SetRange(0, Clamp16(world - 1), 0);
+    lift->SetWindow(Clamp16(first), Clamp16(last), 1);
+    lift->SetStep(unit > 1 ? std::max(int16_t(step / unit), int16_t(1)) : step);
+}
+
 int64_t Area(const TRect& r) { return IsEmpty(r) ? 0 : int64_t(RectWidth(r)) * RectHeight(r); }
 
 // Whether the region's rectangles (disjoint, as every zone's are) cover the whole rectangle.
@@ -39,10 +60,12 @@ bool Covers(TScreenZone* region, const TRect& r) {
 // Scroller
 
 void TScroller::InitScroller() {
-    hLift = vLift = nullptr;
+    hLift = nullptr;
+    vLift = nullptr;
     worldWidth = worldHeight = 100;
     scrollX = scrollY = 0;
     stepX = stepY = 5;
+    unitX = unitY = 1;
     options = uint16_t(options | gfGrowRight | gfGrowBottom);
 }
 
@@ -70,17 +93,8 @@ TScroller::~TScroller() {}
 TAtom* TScroller::Build() { return new TScroller(); }
 
 void TScroller::Resized() {
-    const int32_t w = RectWidth(bounds), h = RectHeight(bounds);
-    if (hLift) {
-        hLift->SetRange(0, Clamp16(int32_t(worldWidth) - 1), 0);
-        hLift->SetWindow(scrollX, Clamp16(int32_t(scrollX) + w - 1), 1);
-        hLift->SetStep(stepX);
-    }
-    if (vLift) {
-        vLift->SetRange(0, Clamp16(int32_t(worldHeight) - 1), 0);
-        vLift->SetWindow(scrollY, Clamp16(int32_t(scrollY) + h - 1), 1);
-        vLift->SetStep(stepY);
-    }
+    if (hLift) KeepLift(hLift, worldWidth, scrollX, RectWidth(bounds), unitX, stepX);
+    if (vLift) KeepLift(vLift, worldHeight, scrollY, RectHeight(bounds), unitY, stepY);
 }
 
 int16_t TScroller::HandleEvent(TEvent& event) {
@@ -129,7 +143,8 @@ int16_t TScroller::ScrollTo(bool horizontalAxis) {
     int16_t& position = horizontalAxis ? scrollX : scrollY;
     const int32_t old = position;
     position = first;
-    const int32_t shift = int32_t(position) - old;  // > 0: the picture moves left (or up)
+    // In pixels; > 0: the picture moves left (or up).
+    const int32_t shift = (int32_t(position) - old) * (horizontalAxis ? unitX : unitY);
     if (shift != 0) {
         const int32_t w = RectWidth(bounds), h = RectHeight(bounds);
         const int32_t size = horizontalAxis ? w : h;
@@ -231,8 +246,8 @@ void TTextScroller::FreeCache() {
 void TTextScroller::RefillCache() {
     FreeCache();
     const int32_t h = RectHeight(bounds);
-    const int32_t firstLine = scrollY / cellHeight;
-    int32_t lastLine = (h + scrollY - 1) / cellHeight + 1;  // one more than is visible
+    const int32_t firstLine = PixelY() / cellHeight;
+    int32_t lastLine = (h + PixelY() - 1) / cellHeight + 1;  // one more than is visible
     if (lastLine > INT16_MAX) lastLine = INT16_MAX;
     if (lastLine < firstLine) lastLine = firstLine;
     // The count is 16-bit too: a view of 32767 one-pixel lines is cut by one.
@@ -278,33 +293,44 @@ const uint8_t* TTextScroller::GetColors(int16_t) { return nullptr; }
 void TTextScroller::SetSize(int16_t columns, int16_t lines, int16_t refresh) {
     lineCount = lines;
     columnCount = columns;
-    // Computed wide: a 16-bit product would wrap past 32767 / cellHeight lines.
-    worldWidth = Clamp16(int32_t(columns) * cellWidth, 0, ScrollerWorldMax);
-    worldHeight = Clamp16(int32_t(lines) * cellHeight, 0, ScrollerWorldMax);
+    // Computed wide: a 16-bit product would wrap past 32767 / cellHeight lines. A world that does not fit
+    // the lifts' 16 bits in pixels is counted in cells; the position is taken into the new unit.
+    auto axis = [](int16_t cells, int16_t cell, int16_t& unit, int16_t& world, int16_t& position) {
+        const int32_t pixels = std::max(int32_t(cells), int32_t(0)) * cell;
+        const int16_t wanted = pixels > ScrollerWorldMax ? cell : int16_t(1);
+        if (wanted != unit) position = ToUnits(int32_t(position) * unit, wanted, false);
+        unit = wanted;
+        world = Clamp16(wanted == 1 ? pixels : cells, 0, ScrollerWorldMax);
+    };
+    axis(columns, cellWidth, unitX, worldWidth, scrollX);
+    axis(lines, cellHeight, unitY, worldHeight, scrollY);
     RefillCache();
     if (refresh) Resized();
 }
 
 void TTextScroller::ShowCell(int16_t column, int16_t line, int16_t refresh) {
     const int32_t w = RectWidth(bounds), h = RectHeight(bounds);
-    const int32_t firstCol = scrollX / cellWidth, lastCol = (w + scrollX - 1) / cellWidth;
-    const int32_t firstLine = scrollY / cellHeight, lastLine = (h + scrollY - 1) / cellHeight;
+    const int32_t px = PixelX(), py = PixelY();
+    const int32_t firstCol = px / cellWidth, lastCol = (w + px - 1) / cellWidth;
+    const int32_t firstLine = py / cellHeight, lastLine = (h + py - 1) / cellHeight;
+    // At the right or bottom edge by whole units: rounded up, so that the cell is in view whole.
     if (column <= firstCol)
-        scrollX = Clamp16(int32_t(column) * cellWidth, 0);
+        scrollX = ToUnits(int32_t(column) * cellWidth, unitX, false);
     else if (column > lastCol)
-        scrollX = Clamp16((int32_t(column) + 1) * cellWidth - w, 0);
+        scrollX = ToUnits((int32_t(column) + 1) * cellWidth - w, unitX, true);
     if (line <= firstLine)
-        scrollY = Clamp16(int32_t(line) * cellHeight, 0);
+        scrollY = ToUnits(int32_t(line) * cellHeight, unitY, false);
     else if (line > lastLine)
-        scrollY = Clamp16((int32_t(line) + 1) * cellHeight - h, 0);
+        scrollY = ToUnits((int32_t(line) + 1) * cellHeight - h, unitY, true);
     if (refresh) Resized();
 }
 
 void TTextScroller::Draw(const TRect& clip) {
     const int32_t cw = cellWidth, ch = cellHeight;
     const int32_t w = RectWidth(bounds);
-    const int32_t r0 = (scrollY + clip.a.y) / ch, r1 = (scrollY + clip.b.y) / ch + 1;
-    const int32_t c0 = (scrollX + clip.a.x) / cw, c1 = (scrollX + clip.b.x) / cw;
+    const int32_t px = PixelX(), py = PixelY();
+    const int32_t r0 = (py + clip.a.y) / ch, r1 = (py + clip.b.y) / ch + 1;
+    const int32_t c0 = (px + clip.a.x) / cw, c1 = (px + clip.b.x) / cw;
     if (r0 < cacheFirst || r1 > cacheLast) RefillCache();
     // A row the cache does not hold (its arrays could not be had) is drawn empty.
     auto cached = [this](int32_t r, const uint8_t** colours) -> const char* {
@@ -329,10 +355,10 @@ void TTextScroller::Draw(const TRect& clip) {
             SetColour(lcLightGrey);
             if (colours)
                 for (int32_t k = 0; k < c0; ++k) SetColour(colours[k]);
-            const int16_t y = int16_t(r * ch - scrollY);
+            const int16_t y = int16_t(r * ch - py);
             for (int32_t k = c0; k <= end; ++k) {
                 if (colours) SetColour(colours[k]);
-                DrawChar(int16_t(k * cw - scrollX), y, text[k], FixedFont);
+                DrawChar(int16_t(k * cw - px), y, text[k], FixedFont);
             }
         }
         FixedFont->SetBackground(GrNOCOLOR);
@@ -340,9 +366,9 @@ void TTextScroller::Draw(const TRect& clip) {
     SetColour(lcBlack);
     for (int32_t r = r0; r <= r1; ++r) {
         const char* text = cached(r, nullptr);
-        int32_t x = (text && FixedFont ? FixedFont->TextWidth(text) : 0) - scrollX;
+        int32_t x = (text && FixedFont ? FixedFont->TextWidth(text) : 0) - px;
         if (x < 0) x = 0;
         if (x < w)
-            FilledBox(int16_t(x), int16_t(r * ch - scrollY), int16_t(w - 1), int16_t((r + 1) * ch - scrollY - 1));
+            FilledBox(int16_t(x), int16_t(r * ch - py), int16_t(w - 1), int16_t((r + 1) * ch - py - 1));
     }
 }

@@ -5,24 +5,29 @@
 #pragma once
 #include <cstdint>
 
+#include "core/atom.h"
 #include "core/event.h"
 #include "core/geometry.h"
 #include "graphics/zone.h"
 
 class TLift;
 
-// A world is at most this many pixels wide or high (the lifts' range is 16-bit).
+// A world is at most this many units wide or high (the lifts' range is 16-bit). A unit is a pixel, or
+// for a text scroller whose text would pass this many pixels, a cell.
 constexpr int32_t ScrollerWorldMax = 32767;
 
 class TScroller : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TScroller);
 
-    TLift* hLift;  // not owned; normally a sibling
-    TLift* vLift;
-    int16_t worldWidth, worldHeight;  // pixels
-    int16_t scrollX, scrollY;         // the world point shown at the zone's top-left corner
-    int16_t stepX, stepY;             // the lifts' steps
+    TLink<TLift> hLift;  // not owned; normally a sibling; none once the lift is destroyed
+    TLink<TLift> vLift;
+    int16_t worldWidth, worldHeight;  // in units of unitX by unitY pixels
+    int16_t scrollX, scrollY;         // the world point shown at the zone's top-left corner, in units
+    int16_t stepX, stepY;             // the lifts' steps, in pixels (at least one unit)
+    // Pixels in one unit of the world, the position and the lifts, across and down: 1, unless a text
+    // scroller's world in pixels would pass ScrollerWorldMax, when it scrolls by whole cells.
+    int16_t unitX, unitY;
 
     // A 100-by-100 world, no lifts.
     TScroller();
@@ -83,8 +88,10 @@ public:
     // before), or none: the line is light grey.
     virtual const uint8_t* GetColors(int16_t n);
 
-    // The world becomes columns by lines cells (at most ScrollerWorldMax pixels either way) and the cache
-    // is filled again. A derived class whose lines differ from the default ones calls it once it is built.
+    // The world becomes columns by lines cells and the cache is filled again. Either way the world is
+    // counted in pixels while it fits in ScrollerWorldMax of them, else in cells (the position too), so
+    // that every line of the 16-bit line numbers can be reached. A derived class whose lines differ from the
+    // default ones calls it once it is built.
     void SetSize(int16_t columns, int16_t lines, int16_t refresh);
     // Scrolls so that the cell is in view, at the edge it was beyond; does not repaint.
     void ShowCell(int16_t column, int16_t line, int16_t refresh);
@@ -95,6 +102,9 @@ public:
     TTextScroller& operator=(const TTextScroller&) = delete;
 
 private:
+    // The world point at the top-left corner, in pixels.
+    int32_t PixelX() const { return int32_t(scrollX) * unitX; }
+    int32_t PixelY() const { return int32_t(scrollY) * unitY; }
     void InitTextScroller();
     void MeasureCells();
     void FreeCache();

@@ -70,7 +70,7 @@ void TZone::Remove() {
 }
 
 void TZone::Add(TAtom* child) {
-    if (!child) return;
+    if (!CanLink(child, "Add")) return;
     TObject::Add(child);
     if (TZone* zone = AsZone(child)) zone->ParentChanged(client);
     UpdateRegions();

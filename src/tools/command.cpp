@@ -50,14 +50,9 @@ TCommandViewer::~TCommandViewer() {}
 
 TAtom* TCommandViewer::Build() { return new TCommandViewer(); }
 
-int32_t TCommandViewer::MaxLines() const {
-    // Execute scrolls to the cell after the last line but one, so the view's end comes to lie two cells
-    // past the world. That end must stay within 16 bits: cut there, the lift would take the view for a
-    // shorter one and leave it resting short of the log's last line.
-    const int32_t byWorld = (int32_t(ScrollerWorldMax) + 1) / (cellHeight < 1 ? 1 : cellHeight) - 2;
-    if (byWorld < 0) return 0;
-    return byWorld < INT16_MAX ? byWorld : INT16_MAX;
-}
+// The view's line numbers are 16-bit; a world taller than the lifts' 16 bits of pixels scrolls by lines,
+// so every one of them can be reached.
+int32_t TCommandViewer::MaxLines() const { return INT16_MAX; }
 
 void TCommandViewer::FollowLog(int16_t refresh) {
     const int32_t total = LogPath ? LineCount : 0;

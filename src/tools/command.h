@@ -22,8 +22,8 @@ class TCommandViewer : public TTextScroller {
 public:
     KAVRO_CLASS_MEMBERS(TCommandViewer);
 
-    // Log line shown as the view's line 0. The view's line numbers are 16-bit and its world at most
-    // 32767 pixels high: a longer log shows its last lines that fit.
+    // Log line shown as the view's line 0. The view's line numbers are 16-bit: a log of more than
+    // MaxLines lines shows its last ones.
     int32_t firstLogLine;
 
     TCommandViewer();

@@ -1,6 +1,7 @@
 #include "windows/desktop.h"
 
 #include "core/basic.h"
+#include "core/trace.h"
 #include "graphics/colors.h"
 #include "graphics/graphics.h"
 #include "kit/kit.h"
@@ -38,6 +39,8 @@ TDesktop::TDesktop() : damage(nullptr) {
     Locate(0, 0, int16_t(ScreenRect.b.x + 1), int16_t(ScreenRect.b.y + 1));
     damage = new TScreenZone();
     InvalidateAll();
+    // A desktop read from an object stream is the document's: the running one stays in charge.
+    if (LoadingObjects()) return;
     Desktop = this;
     GrSetIdleHook(IdleHundredths);
 }
@@ -61,6 +64,7 @@ TAtom* TDesktop::Build() { return new TDesktop(); }
 void TDesktop::Remove() { TAtom::Remove(); }
 
 void TDesktop::Add(TAtom* child) {
+    if (!CanLink(child, "Add")) return;
     TZone::Add(child);
     if (TZone* zone = AsZone(child)) zone->InvalidateAll();
     PostCommand(cmMouseRefresh);
@@ -141,6 +145,13 @@ void TDesktop::UpdateRegions() {
 
 int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data) {
     if (!zone) return 0;
+    if (zone->parent) {
+        // A zone in a tree already (a dialog on the desktop, running or not) is its parent's: linked again
+        // it would be its own neighbour, and destroyed here its parent's. It is left as it is.
+        Trace("ExecView refused: the %s is a child of a %s already\n", zone->className ? zone->className : "zone",
+              zone->parent->className ? zone->parent->className : "atom");
+        return 0;
+    }
     if (!Desktop || !shell) {
         // Nowhere to show it: the zone is still the caller's no more.
         delete zone;

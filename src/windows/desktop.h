@@ -15,7 +15,7 @@ public:
     TScreenZone* damage;  // damaged rectangles in screen coordinates since the last Update; may overlap
 
     // Covers ScreenRect, selected, with the whole screen damaged so the first Update paints it all;
-    // becomes Desktop.
+    // becomes Desktop, unless it is read from an object stream (LoadingObjects).
     TDesktop();
     ~TDesktop() override;
 
@@ -53,7 +53,8 @@ extern TDesktop* Desktop;
 int32_t IdleHundredths();
 
 // Runs zone (taken over and destroyed) as a modal dialog on the desktop under shell: data handed in first
-// and filled back on cmOK. The command that ended the run; 0 when there is no desktop or no shell.
+// and filled back on cmOK. The command that ended the run; 0 when there is no desktop or no shell, and for a
+// zone that has a parent already, which is refused (a trace line) and left as it is.
 class TShell;
 int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data);
 

@@ -19,6 +19,7 @@
 #include "kit/kit.h"
 #include "support/files.h"
 #include "windows/desktop.h"
+#include "windows/window.h"
 
 namespace {
 
@@ -131,6 +132,45 @@ TEST_F(AppDialogTest, TheRecordSetsTheBoxesBeforeTheRun) {
     EXPECT_EQ(app->ExecView(new ChoicesDialog(), &record), cmOK);
     EXPECT_EQ(record.style, 1);
     EXPECT_EQ(record.size, 1);
+}
+
+// Misuse by the application is refused with a trace line and leaves the tree as it was: a dialog already
+// on the desktop handed to ExecView (it would be linked after itself, for ever), a gadget added to a
+// second window (the first window's end would free it under the second).
+TEST_F(AppDialogTest, ADialogOnTheDesktopOrAGadgetOfAnotherWindowIsRefused) {
+    Record record{2, 1};
+    ChoicesDialog* shown = new ChoicesDialog();
+    Desktop->Add(shown);
+    HeadlessPushKey('B');
+    HeadlessPushKey(kbEnter);
+    EXPECT_EQ(app->ExecView(shown, &record), 0);
+    EXPECT_EQ(shown->parent, Desktop);
+    EXPECT_EQ(shown->next, nullptr);
+    EXPECT_EQ(record.style, 2);
+    EXPECT_EQ(record.size, 1);
+    delete shown;
+
+    TWindow* first = new TWindow(20, 40, 200, 150);
+    TWindow* second = new TWindow(300, 40, 200, 150);
+    Desktop->Add(first);
+    Desktop->Add(second);
+    TStaticText* text = new TStaticText(10, 10, 150, 20, "Mine");
+    first->Add(text);
+    second->Add(text);
+    EXPECT_EQ(text->parent, first);
+    EXPECT_EQ(second->firstChild, nullptr);
+    delete first;
+    // The loop goes on over the second window, the text gone with the first.
+    HeadlessPushClick(400, 100);
+    HeadlessPushKey(kbEnter);
+    EXPECT_EQ(app->ExecView(new ChoicesDialog(), &record), cmOK);
+    delete second;
+
+    const std::string trace = ReadFile(dir + "/trace.txt");
+    EXPECT_NE(trace.find("ExecView refused: the TDialog is a child of a TDesktop already"), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("TWindow::Add refused: the TStaticText is a child of a TWindow already"), std::string::npos)
+        << trace;
 }
 
 }  // namespace

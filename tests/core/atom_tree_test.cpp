@@ -137,4 +137,47 @@ TEST(AtomTree, CleanUpSurvivesAChildThatDoesNotUnlink) {
     EXPECT_EQ(destroyed, (std::map<std::string, int>{{"stubborn", 1}, {"after", 1}}));
 }
 
+// An atom that has a parent, or that is the new parent or above it, is never linked again: the lists stay
+// as they were, and destroying the first parent frees the child once (the sanitizers see a second free).
+TEST(AtomTree, LinkingAChildTwiceOrUnderItselfIsRefused) {
+    enum Atom { first, second, child, sibling, grandchild };
+    struct Case {
+        const char* name;
+        bool insert;
+        Atom into, linked;
+    };
+    const Case cases[] = {
+        {"Add into a second parent", false, second, child},
+        {"Insert into a second parent", true, second, child},
+        {"Add into its own parent again", false, first, sibling},
+        {"Insert into its own parent again", true, first, child},
+        {"the root added under itself", false, first, first},
+        {"the root inserted under its grandchild", true, grandchild, first},
+    };
+    for (const Case& c : cases) {
+        destroyed.clear();
+        TTracked* atoms[] = {new TTracked("first"), new TTracked("second"), new TTracked("child"),
+                             new TTracked("sibling"), new TTracked("grandchild")};
+        atoms[first]->Add(atoms[child]);
+        atoms[first]->Add(atoms[sibling]);
+        atoms[child]->Add(atoms[grandchild]);
+        if (c.insert)
+            atoms[c.into]->Insert(atoms[c.linked]);
+        else
+            atoms[c.into]->Add(atoms[c.linked]);
+        EXPECT_EQ(atoms[first]->parent, nullptr) << c.name;
+        EXPECT_EQ(Children(*atoms[first]), (std::vector<TAtom*>{atoms[child], atoms[sibling]})) << c.name;
+        EXPECT_EQ(Children(*atoms[child]), (std::vector<TAtom*>{atoms[grandchild]})) << c.name;
+        EXPECT_EQ(atoms[second]->firstChild, nullptr) << c.name;
+        EXPECT_EQ(atoms[grandchild]->firstChild, nullptr) << c.name;
+        ExpectConsistent(*atoms[first]);
+        delete atoms[first];
+        EXPECT_EQ(atoms[second]->firstChild, nullptr) << c.name;
+        delete atoms[second];
+        EXPECT_EQ(destroyed, (std::map<std::string, int>{
+                                 {"first", 1}, {"second", 1}, {"child", 1}, {"sibling", 1}, {"grandchild", 1}}))
+            << c.name;
+    }
+}
+
 }  // namespace

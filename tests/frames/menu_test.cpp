@@ -522,4 +522,64 @@ TEST_F(MenuTest, RegisteredPrototypesBuildTheirOwnClass) {
     delete built;
 }
 
+// A menu the application puts on the desktop itself, with no entry that opens it, is the desktop's: however
+// it closes (a press elsewhere, Esc, a command chosen in it or in its pull-down) it is destroyed on the next
+// turn, with its pull-down, after the command chosen is delivered.
+class TCountedMenu : public TMenu {
+public:
+    int* gone;
+    TCountedMenu(const char* title, int* gone_) : TMenu(title, 0), gone(gone_) {}
+    ~TCountedMenu() override { ++*gone; }
+};
+
+TEST_F(MenuTest, AFreeStandingMenuIsDestroyedWhenItCloses) {
+    enum How { pressElsewhere, escKey, chooseHere, chooseInPullDown };
+    struct Case {
+        const char* name;
+        How how;
+        int commands;  // of 4301 and 4302
+    };
+    const Case cases[] = {{"a press elsewhere", pressElsewhere, 0},
+                          {"Esc", escKey, 0},
+                          {"an entry chosen", chooseHere, 1},
+                          {"an entry of its pull-down chosen", chooseInPullDown, 1}};
+    for (const Case& c : cases) {
+        int gone = 0;
+        TCountedMenu* menu = new TCountedMenu("Popup", &gone);
+        TCountedMenu* pull = new TCountedMenu("Pull", &gone);
+        TMenuChoice* here = Entry("&Here", 4301);
+        pull->Add(Entry("&Deep", 4302));
+        menu->Add(here);
+        menu->Add(new TMenuChoice("&More", pull, 0));
+        menu->Arrange();
+        menu->bounds += TPoint(300, 150);
+        desktop->Add(menu);
+        Settle();
+        shell->commands.clear();
+        switch (c.how) {
+            case pressElsewhere:
+                MoveTo(20, 400);
+                HeadlessAdvanceClock(DoubleClickLimit + 1);
+                LeftDown();
+                LeftUp();
+                break;
+            case escKey:
+                Key(kbEsc);
+                break;
+            case chooseHere:
+                ClickEntry(here);
+                break;
+            case chooseInPullDown:
+                Key('M');
+                ASSERT_EQ(pull->parent, desktop) << c.name;
+                Key('D');
+                break;
+        }
+        EXPECT_EQ(gone, 2) << c.name;
+        EXPECT_EQ(shell->Count(4301) + shell->Count(4302), c.commands) << c.name;
+        EXPECT_EQ(TopWindow(), window) << c.name;
+        EXPECT_EQ(FirstChildOf<TMenu>(desktop), nullptr) << c.name;
+    }
+}
+
 }  // namespace

@@ -201,6 +201,27 @@ TEST_F(IntLiftTest, CommandsFromAnotherLiftsArrowOrFromNoArrowPassThrough) {
     EXPECT_STREQ(editor->text, "21");
 }
 
+// The line is not the lift's: once it is destroyed the lift forgets it, and its arrows step nothing.
+TEST_F(IntLiftTest, ALiftWhoseLineIsDestroyedStepsNothing) {
+    AddPair(0, 100);
+    SetText("5");
+    delete editor;
+    editor = nullptr;
+    EXPECT_EQ(lift->editor, nullptr);
+    Settle();
+    shell->commands.clear();
+    Step(lift->upButton);
+    Step(lift->downButton);
+    EXPECT_EQ(Changes(), 0);
+    // Joined to a new line, it steps that one.
+    editor = new TEditInteger(20, 60, 120, ikSigned32, 1);
+    window->Add(editor);
+    lift->Join(editor, 0, 100);
+    SetText("7");
+    Step(lift->upButton);
+    EXPECT_STREQ(editor->text, "8");
+}
+
 TEST_F(IntLiftTest, ALoadedLiftStepsNothingUntilItIsJoinedAgain) {
     ScratchFolder folder("intlift");
     const std::string path = folder.File("lift.stream");

@@ -263,6 +263,27 @@ TEST_F(ScrollerTest, NotificationsForAnotherScrollerAreLeftAlone) {
     }
 }
 
+// The lifts and the scroller link each other without owning: whichever is destroyed first is forgotten by
+// the other, so a resize after a lift went, or a lift's move after the scroller went, reaches nothing freed.
+TEST_F(ScrollerTest, ALiftOrAScrollerDestroyedIsForgottenByTheOther) {
+    TTestText* text = AddText(200);
+    ASSERT_EQ(text->vLift, down);
+    delete down;
+    down = nullptr;
+    EXPECT_EQ(text->vLift, nullptr);
+    EXPECT_EQ(text->hLift, across);
+    window->Grow(40, 30);
+    Settle();
+    // The horizontal lift still follows the view.
+    EXPECT_EQ(across->last - across->first + 1, RectWidth(text->bounds));
+
+    delete text;
+    EXPECT_EQ(across->target, nullptr);
+    across->PageNext();
+    Settle();
+    EXPECT_GT(across->first, 0);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Scrolling a text: what stays is moved, and the result is what a full repaint shows
 
@@ -604,33 +625,94 @@ TEST_F(ScrollerTest, CacheFollowsJumpsFarUpAndDownAndLinesAreAskedOncePerRefill)
     EXPECT_EQ(text->GetLine(2000), nullptr);
 }
 
-TEST_F(ScrollerTest, SetSizeComputesTheWorldWideAndClampsIt) {
+// The world counts in pixels while they fit in 16 bits, else in cells: the lifts' range is then in columns
+// or lines, and the position follows into the new unit.
+TEST_F(ScrollerTest, SetSizeCountsTheWorldInPixelsOrInCellsPastSixteenBitsOfPixels) {
     TTestText* text = AddText(10);
-    const int cw = text->cellWidth, ch = text->cellHeight;
+    const int16_t cw = text->cellWidth, ch = text->cellHeight;
+    ASSERT_GT(5000 * cw, 32767);
     struct Case {
         int16_t columns, lines;
-        int width, height;  // the world expected
+        int width, height;      // the world expected
+        int16_t unitX, unitY;   // and its units
     };
     const Case cases[] = {
-        {60, 10, 60 * cw, 10 * ch},
-        {60, 2340, 60 * cw, 2340 * ch},  // just fits
-        {60, 3000, 60 * cw, 32767},      // 42,000 pixels of lines: clamped
-        {5000, 32767, 32767, 32767},     // the largest counts
-        {60, -5, 60 * cw, 0},
+        {60, 10, 60 * cw, 10 * ch, 1, 1},
+        {60, 2340, 60 * cw, 2340 * ch, 1, 1},  // just fits in pixels
+        {60, 3000, 60 * cw, 3000, 1, ch},      // 42,000 pixels of lines: counted in lines
+        {5000, 32767, 5000, 32767, cw, ch},    // the largest counts
+        {60, -5, 60 * cw, 0, 1, 1},
     };
     for (const Case& c : cases) {
         text->SetSize(c.columns, c.lines, 1);
         EXPECT_EQ(text->worldWidth, c.width) << c.lines;
         EXPECT_EQ(text->worldHeight, c.height) << c.lines;
+        EXPECT_EQ(text->unitX, c.unitX) << c.lines;
+        EXPECT_EQ(text->unitY, c.unitY) << c.lines;
         EXPECT_EQ(text->lineCount, c.lines);
         EXPECT_EQ(down->rangeMax, c.height - 1) << c.lines;
     }
-    // In a clamped world the lift still reaches its end, and the view shows what a repaint shows there.
-    text->SetSize(60, 3000, 1);
-    down->SetWindow(int16_t(32767 - RectHeight(text->bounds)), 32766, 1);
+    // The position goes over into lines and back into pixels.
+    text->SetSize(60, 200, 1);
+    text->ShowCell(0, 120, 1);
     Settle();
-    EXPECT_EQ(text->scrollY, 32767 - RectHeight(text->bounds));
+    const int16_t top = text->scrollY;
+    ASSERT_GT(top, 0);
+    text->SetSize(60, 3000, 1);
+    EXPECT_EQ(text->scrollY, top / ch);
+    text->SetSize(60, 200, 1);
+    EXPECT_EQ(text->scrollY, top / ch * ch);
+}
+
+// A text of 32767 lines, with 14-pixel cells 458,738 pixels high, scrolls by lines: the arrows step one
+// line, the last lines are reached, and every move shows what a full repaint there shows.
+TEST_F(ScrollerTest, EveryLineOfTheLongestTextIsReachedByTheLift) {
+    TTestText* text = AddText(INT16_MAX);
+    const int16_t ch = text->cellHeight;
+    const int shown = RectHeight(text->bounds) / ch;
+    ASSERT_EQ(text->unitY, ch);
+    EXPECT_EQ(down->rangeMax, INT16_MAX - 1);
+    EXPECT_EQ(down->last - down->first + 1, shown);
+    EXPECT_EQ(down->step, 1);  // stepY is one cell
+    const TPoint nextArrow = ScreenOf(down->nextButton) + TPoint(6, 6);
+    const TPoint prevArrow = ScreenOf(down->prevButton) + TPoint(6, 6);
+    HeadlessAdvanceClock(DoubleClickLimit + 1);
+    HeadlessPushClick(nextArrow.x, nextArrow.y);
+    Settle();
+    EXPECT_EQ(text->scrollY, 1);
     EXPECT_EQ(DifferenceFromFreshRepaint(), "");
+    // The thumb dragged to the bottom of its track: the last line, whole, on the last full row.
+    const TPoint o = ScreenOf(down);
+    const TPoint p(int16_t(o.x + 7), int16_t(o.y + down->thumbPos + 10));
+    HeadlessAdvanceClock(DoubleClickLimit + 1);
+    QueueDrag(p, TPoint(p.x, int16_t(o.y + RectHeight(down->bounds) - 1)));
+    Settle();
+    EXPECT_EQ(text->scrollY, INT16_MAX - shown);
+    EXPECT_EQ(text->cacheFirst, INT16_MAX - shown);
+    EXPECT_GT(text->asked[INT16_MAX - 1], 0);
+    EXPECT_EQ(DifferenceFromFreshRepaint(), "");
+    // One line back up by the arrow: the picture moves down a cell and the top row is drawn anew.
+    text->drawn.clear();
+    HeadlessAdvanceClock(DoubleClickLimit + 1);
+    HeadlessPushClick(prevArrow.x, prevArrow.y);
+    Settle();
+    EXPECT_EQ(text->scrollY, INT16_MAX - shown - 1);
+    ASSERT_FALSE(text->drawn.empty());
+    EXPECT_EQ(Union(text->drawn), TRect(0, 0, int16_t(RectWidth(text->bounds) - 1), int16_t(ch - 1)));
+    EXPECT_EQ(DifferenceFromFreshRepaint(), "");
+    // A line above the view comes to its top, a line below it to its last full row.
+    struct Show {
+        int16_t line;
+        int top;
+    };
+    for (const Show& c : {Show{20000, 20000}, Show{25000, 25000 - shown + 1}, Show{0, 0}}) {
+        text->ShowCell(0, c.line, 1);
+        text->InvalidateAll();  // ShowCell leaves the repaint to its caller
+        Settle();
+        EXPECT_EQ(text->scrollY, c.top) << c.line;
+        EXPECT_EQ(down->first, c.top) << c.line;
+        EXPECT_EQ(DifferenceFromFreshRepaint(), "") << c.line;
+    }
 }
 
 TEST_F(ScrollerTest, FixedFontWithoutASizeStillGivesCellsOfOnePixel) {

@@ -157,35 +157,58 @@ TEST_F(CommandWindowTest, TheViewScrollsSoThatTheLastLineStandsAtItsBottom) {
     EXPECT_EQ(first, v->scrollY);
 }
 
-TEST_F(CommandWindowTest, AfterSeventyThousandLinesTheViewShowsTheLastLinesThatFit) {
-    for (int i = 0; i < 70000; ++i) AppendLine("%d", i);
-    ASSERT_EQ(LineCount, 70000);
+// A log longer than fits in 16 bits of pixels scrolls by lines: all of it is shown, its first line as its
+// last; only past the 16-bit line numbers does the view keep the log's last lines.
+TEST_F(CommandWindowTest, AFiveThousandLineLogIsShownWholeAndLongerOnesToTheLastLines) {
+    for (int i = 0; i < 5000; ++i) AppendLine("%d", i);
     TCommandWindow* w = OpenWindow();
     Type("end");
     Enter();
     TCommandViewer* v = w->viewer;
-    const int32_t fit = v->MaxLines();
-    EXPECT_EQ(v->lineCount, fit);
-    EXPECT_LE(int32_t(v->lineCount) * v->cellHeight, ScrollerWorldMax);
-    EXPECT_EQ(v->firstLogLine, 70001 - fit);
-    EXPECT_STREQ(v->GetLine(int16_t(fit - 1)), ">> end");
-    EXPECT_STREQ(v->GetLine(int16_t(fit - 2)), "69999");
-    EXPECT_EQ(v->GetLine(int16_t(fit)), nullptr);
-    EXPECT_EQ(v->GetLine(-1), nullptr);
-    // The last line stands at the view's bottom, nothing blank below it, and the lift knows the whole view.
-    EXPECT_EQ(v->scrollY + RectHeight(v->bounds), int32_t(fit) * v->cellHeight);
+    EXPECT_EQ(v->lineCount, 5001);
+    EXPECT_EQ(v->firstLogLine, 0);
+    EXPECT_EQ(v->unitY, v->cellHeight);
+    const int shown = RectHeight(v->bounds) / v->cellHeight;
+    // The last line on the last full row, and the lift over the lines.
+    EXPECT_EQ(v->scrollY, 5001 - shown);
     int16_t first = 0, last = 0;
     w->lift->GetWindow(first, last);
     EXPECT_EQ(first, v->scrollY);
-    EXPECT_EQ(last - first + 1, RectHeight(v->bounds));
+    EXPECT_EQ(last, 5000);
+    EXPECT_EQ(w->lift->rangeMax, 5000);
+    // The lift brought to its start shows the log's first line.
+    w->lift->SetWindow(0, int16_t(shown - 1), 1);
+    Settle();
+    EXPECT_EQ(v->scrollY, 0);
+    EXPECT_EQ(v->cacheFirst, 0);
+    ASSERT_NE(v->lineCache, nullptr);
+    EXPECT_STREQ(v->lineCache[0], "0");
+
+    for (int i = 5000; i < 70000; ++i) AppendLine("%d", i);
+    Type("more");
+    Enter();
+    const int32_t fit = v->MaxLines();
+    EXPECT_EQ(fit, INT16_MAX);
+    EXPECT_EQ(v->lineCount, fit);
+    EXPECT_EQ(v->firstLogLine, 70002 - fit);
+    EXPECT_STREQ(v->GetLine(int16_t(fit - 1)), ">> more");
+    EXPECT_STREQ(v->GetLine(int16_t(fit - 2)), "69999");
+    EXPECT_EQ(v->GetLine(int16_t(fit)), nullptr);
+    EXPECT_EQ(v->GetLine(-1), nullptr);
+    EXPECT_EQ(v->scrollY, fit - shown);
+    w->lift->GetWindow(first, last);
+    EXPECT_EQ(first, v->scrollY);
+    EXPECT_EQ(last - first + 1, shown);
     // The same in a shorter window.
     w->Grow(0, -60);
     Settle();
     Type("taller");
     Enter();
-    EXPECT_EQ(v->scrollY + RectHeight(v->bounds), int32_t(fit) * v->cellHeight);
+    const int shorter = RectHeight(v->bounds) / v->cellHeight;
+    EXPECT_EQ(v->scrollY, fit - shorter);
     w->lift->GetWindow(first, last);
-    EXPECT_EQ(last - first + 1, RectHeight(v->bounds));
+    EXPECT_EQ(last - first + 1, shorter);
+    EXPECT_EQ(last, fit - 1);
 }
 
 TEST_F(CommandWindowTest, TheApplicationMayCloseTheWindowWhileItHandlesTheLine) {

@@ -7,10 +7,12 @@
 
 #include "core/stream.h"
 #include "graphics/colors.h"
+#include "kit/headless.h"
 #include "mechanism/screenzone.h"
 #include "support/files.h"
 #include "support/library.h"
 #include "support/loop.h"
+#include "support/streams.h"
 #include "windows/desktop.h"
 #include "windows/window.h"
 
@@ -417,6 +419,59 @@ TEST_F(DesktopTest, ClosingTheWindowUnderAStillPointerFindsWhatIsBelow) {
         EXPECT_EQ(CurrentCursorShape, c.lowerWindow ? csBeam : csArrow);
         EXPECT_EQ(MouseGetCursor(), Cursors[CurrentCursorShape]);
         delete desktop;
+    }
+}
+
+// A desktop read from an object stream, alone or under a shell, whole or refused as corrupt, belongs to
+// the document: the running desktop stays Desktop while it is loaded and after it is destroyed.
+TEST_F(DesktopTest, ALoadedDesktopNeverTakesOverTheRunningOne) {
+    ScratchFolder folder("loaded-desktop");
+    const std::string name = folder.File("tree.bin");
+    std::vector<uint8_t> desktopBytes, shellBytes;
+    {
+        TShell document;
+        TDesktop* stored = new TDesktop();  // built by hand, before the running one
+        stored->Add(new TWindow(10, 10, 100, 80));
+        document.Add(stored);
+        StoreInto(name, *stored);
+        desktopBytes = ReadBytes(name);
+        StoreInto(name, document);
+        shellBytes = ReadBytes(name);
+    }
+    Use(new TDesktop());
+    ASSERT_EQ(Desktop, desktop);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    };
+    std::vector<uint8_t> corrupt = desktopBytes;
+    corrupt[6] = 0xFF;  // the window's class id: unknown (119)
+    corrupt[7] = 0x7F;
+    const Case cases[] = {{"a desktop", desktopBytes, true},
+                          {"a shell holding a desktop", shellBytes, true},
+                          {"a desktop whose window is of an unknown class", corrupt, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFile(name, c.bytes));
+        ErrorCode = 0;
+        TAtom* loaded = nullptr;
+        {
+            TStream in(name.c_str(), smRead);
+            loaded = LoadObject(in);
+        }
+        EXPECT_EQ(loaded != nullptr, c.loads) << c.name;
+        EXPECT_EQ(ErrorCode, c.loads ? 0 : errUnknownClass) << c.name;
+        EXPECT_EQ(Desktop, desktop) << c.name;
+        delete loaded;
+        ErrorCode = 0;
+        EXPECT_EQ(Desktop, desktop) << c.name;
+        // The running desktop goes on taking windows and painting them.
+        Painted* window = new Painted(50, 50, 100, 80, 4);
+        Desktop->Add(window);
+        Settle();
+        EXPECT_EQ(HeadlessPixelRGB(100, 100), LibraryRGB(4)) << c.name;
+        delete window;
     }
 }
 
