@@ -137,10 +137,14 @@ TEST_F(ToolWindowTest, TheCascadeStaysOnTheScreenClearOfTheMenuBarAndStartsAgain
             }
             const bool onScreen = b.a.x >= 0 && b.a.y >= 0 && b.b.x <= GrMaxX() && b.b.y <= GrMaxY();
             EXPECT_TRUE(onScreen) << c.name << ": window " << i + 1 << " at " << b.a.x << "," << b.a.y;
-            if (c.menuBar) EXPECT_TRUE(IsEmpty(Intersection(b, bar))) << c.name << ": window " << i + 1;
+            if (c.menuBar) {
+                EXPECT_TRUE(IsEmpty(Intersection(b, bar))) << c.name << ": window " << i + 1;
+            }
             if (!onScreen) break;
         }
-        if (c.wrapsAt >= 0) EXPECT_EQ(wrapped, c.wrapsAt) << c.name;
+        if (c.wrapsAt >= 0) {
+            EXPECT_EQ(wrapped, c.wrapsAt) << c.name;
+        }
         EXPECT_GT(wrapped, 0) << c.name;
         // Each window after the first stands one step from the one before, or at the start again.
         for (size_t i = 1; i < windows.size(); ++i) {
