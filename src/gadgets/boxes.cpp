@@ -260,9 +260,30 @@ TGroupBox* TItemBox::Group() const { return AtomCast<TGroupBox>(parent); }
 
 void TItemBox::InvalidateSquare() { InvalidateRect(0, 0, ItemBoxSize - 1, ItemBoxSize - 1); }
 
+int16_t TItemBox::HandleEvent(TEvent& event) {
+    const uint32_t type = event.type;
+    if (!TButton::HandleEvent(event)) return 0;
+    // A press on the box selects it and its group, so that the next Space works the box clicked, not
+    // another. The walk stops at the first zone already selected: the window took the press first.
+    if ((type == evLeftDown || type == evDoubleClick) && GetState(sfPressed)) {
+        for (TObject* o = this; o && o->HasOption(ofSelectable) && !o->GetState(sfSelected); o = o->Parent())
+            o->Select();
+    }
+    return 1;
+}
+
 int16_t TItemBox::HandleKey(uint16_t key, uint16_t shift) {
     // Tab leaves the group as a whole: the group box's own handling moves the selection on.
     if (key == kbTab || key == kbShiftTab) return 0;
+    // A box has no use for Enter: it goes on to the dialog's default button, even from a focused box.
+    if (key == kbEnter) return 0;
+    // Space and the arrows belong to the group that has the focus. Offered as unfocused keys,
+    // they would otherwise work or move the boxes of a group the user is not on: the selected box of an
+    // unfocused group, or the box heard first, while the focus is on a disabled gadget or an edit line.
+    if (key == kbSpace || key == kbUp || key == kbDown) {
+        TObject* group = Parent();
+        if (!(group ? group->IsFocused() : IsFocused())) return 0;
+    }
     if (TButton::HandleKey(key, shift)) return 1;
     if (GetState(sfDisabled)) return 0;
     if (key == kbSpace) {

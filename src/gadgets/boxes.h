@@ -65,8 +65,11 @@ public:
     // The button's part, then the label as a counted text.
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
-    // Tab and Shift-Tab are left to the group; then the button's keys; then Space works the box and Up and
-    // Down move the selection among the group's boxes.
+    // The button's handling; a press that the box takes also gives it the focus.
+    int16_t HandleEvent(TEvent& event) override;
+    // Tab and Shift-Tab are left to the group, and Enter to the dialog's default button; then the button's
+    // keys; then Space works the box and Up and Down move the selection among the group's boxes. Space, Up
+    // and Down act only while the box's group has the focus; the hot letter works from anywhere.
     int16_t HandleKey(uint16_t key, uint16_t shift) override;
     // The square's frame, the label beside it, the mark, the focus outline.
     void Draw(const TRect& clip) override;

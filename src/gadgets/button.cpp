@@ -120,6 +120,13 @@ int16_t TButton::HandleEvent(TEvent& event) {
             return 1;
         }
         return 0;
+    case evDoubleClick:
+        // The shell makes the second of two quick presses a double click; a button has no use
+        // for one and takes it as the press it is, or fast clicks on an arrow would lose every other step.
+        // Unlike a plain press, the front window does not stop a double click, so only the zone the
+        // pointer is over takes it: a button covered by another window must not go down.
+        if (MouseOverZone != this) return 0;
+        [[fallthrough]];
     case evLeftDown:
         if (GetState(sfDisabled) || !GetState(sfMouseIn)) return 0;
         SetState(sfPressed);
@@ -149,6 +156,12 @@ int16_t TButton::HandleKey(uint16_t key, uint16_t shift) {
         KeyToUpper(hot);
     }
     if (GetState(sfSelected) && k == kbSpace) {
+        Flash();
+        return 1;
+    }
+    // Enter on the focused button works that button: with the focus on Cancel, Enter must not reach the
+    // OK button's hot key and accept the dialog. Elsewhere Enter still goes on to the default button.
+    if (k == kbEnter && IsFocused()) {
         Flash();
         return 1;
     }

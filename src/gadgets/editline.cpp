@@ -577,8 +577,10 @@ void TEditLine::DeleteRight() {
     if (IsValidText()) Commit(cursor, false);
 }
 
+// An empty selection (the two ends met) has nothing to cut or copy: the clipboard keeps what it holds, and
+// Cut changes nothing, posting no cmEditChanged for a text that stayed the same.
 void TEditLine::Cut() {
-    if (!text || selStart < 0) return;
+    if (!text || selStart < 0 || selEnd <= selStart) return;
     const int16_t length = TextLength();
     std::memcpy(candidate, text, size_t(selStart));
     std::memcpy(candidate + selStart, text + selEnd, size_t(length - selEnd) + 1);
@@ -588,7 +590,7 @@ void TEditLine::Cut() {
 }
 
 void TEditLine::Copy() {
-    if (!text || selStart < 0) return;
+    if (!text || selStart < 0 || selEnd <= selStart) return;
     const size_t n = size_t(selEnd - selStart);
     std::memcpy(scratch, text + selStart, n);
     scratch[n] = '\0';

@@ -13,6 +13,8 @@ class TGauge;
 constexpr int16_t CascadeStepX = 30;
 constexpr int16_t CascadeStepY = 20;
 constexpr int16_t CascadeStart = 10;
+// Pixels between the menu bar's bottom and a cascade that starts below it.
+constexpr int16_t CascadeMenuGap = 5;
 // Deepest nesting of phases that get a window; deeper ones are only counted.
 constexpr int16_t PhaseStackSize = 20;
 
@@ -30,15 +32,28 @@ public:
     // 1 when this window took a cascade place (only the full constructor does): only then does it give
     // one back.
     uint8_t cascadePlace;
+    // The place the window took, and the cascade's next place as the window found it (they differ when the
+    // cascade started again at the top left for it). Neither is stored.
+    struct Place {
+        TPoint at;
+        TPoint before;
+    };
+    Place cascade;
 
     // Takes no cascade place (the form the class register and the loader use).
     TToolWindow();
-    // At the cascade's next place, with no frame extras; the cascade moves on.
+    // At the cascade's next place, with no frame extras; the cascade moves on. When the window would not
+    // lie wholly on the screen there, or would cover the menu bar, the cascade starts again at the top left,
+    // below the menu bar.
     TToolWindow(int16_t width, int16_t height, const char* title);
     // Gives the cascade place back, if it took one.
     ~TToolWindow() override;
 
     TAtom* Build() override;
+
+private:
+    // At the place the cascade handed out.
+    TToolWindow(const Place& place, int16_t width, int16_t height, const char* title);
 };
 
 class TPhaseWindow : public TToolWindow {

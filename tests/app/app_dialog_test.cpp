@@ -47,6 +47,9 @@ public:
         Add(new TCancelButton(100, 180));
         Add(new TYesButton(190, 180));
         Add(new TNoButton(280, 180));
+        // The focus starts in the Style group, as in the gallery's dialog, not on No, the gadget added last:
+        // Enter on a focused button works that button, and from a box it works OK.
+        style->Select();
     }
     int16_t HandleEvent(TEvent& event) override {
         if (event.type == evNothing && ++idle > 500) endState = -1;
@@ -114,6 +117,58 @@ TEST_F(AppDialogTest, OkFillsTheRecordAndEveryOtherEndLeavesItAsItWas) {
         EXPECT_EQ(Desktop->firstChild, MenuBar) << c.name;
         EXPECT_EQ(Desktop->firstChild->next, nullptr) << c.name;
         // No double click across the cases.
+        HeadlessAdvanceClock(DoubleClickLimit + 10);
+    }
+}
+
+// The ChoicesDialog with one more button, disabled, added last: it holds the focus when the run begins.
+class DisabledFocusDialog : public ChoicesDialog {
+public:
+    DisabledFocusDialog() { Add(new TStdButton(10, 150, 80, 23, 4711, 0, bsDisabled, "Off", nullptr)); }
+};
+
+// The focus decides what Enter and Space do. Enter with the focus on Cancel (or Yes) works that button,
+// where it used to accept the dialog and write the record; Space with the focus on a disabled button works
+// no box, where it used to choose the Size group's selected radio box, which OK then stored; a click on a
+// box gives it the focus, so that the next Space works that box, not the box selected in the group before.
+TEST_F(AppDialogTest, EnterAndSpaceActOnTheGadgetThatHasTheFocus) {
+    enum Input { enterOnCancel, enterOnYes, spaceOnDisabled, clickBoxThenSpace };
+    struct Case {
+        const char* name;
+        Input input;
+        int32_t result;
+        Record after;  // the record after the run
+    };
+    const Case cases[] = {
+        {"Bold by its letter, Enter on Cancel", enterOnCancel, cmCancel, {2, 0}},
+        {"Bold by its letter, Enter on Yes", enterOnYes, cmYes, {2, 0}},
+        {"Space on a disabled button, then Enter", spaceOnDisabled, cmOK, {2, 0}},
+        {"a click on Bold, Space, then Enter", clickBoxThenSpace, cmOK, {2, 0}},
+    };
+    for (const Case& c : cases) {
+        Record record{2, 0};  // Italic, Small; the selected boxes are Italic and Large, the last ones added
+        TDialog* dialog = nullptr;
+        switch (c.input) {
+            case enterOnCancel:  // Tab from the Style group over Size and OK to Cancel
+            case enterOnYes:     // and on to Yes
+                dialog = new ChoicesDialog();
+                HeadlessPushKey('B');
+                for (int i = 0; i < (c.input == enterOnCancel ? 3 : 4); ++i) HeadlessPushKey(kbTab);
+                break;
+            case spaceOnDisabled:
+                dialog = new DisabledFocusDialog();
+                HeadlessPushKey(' ');
+                break;
+            case clickBoxThenSpace:  // Bold's square at (125, 156) on the screen: on, then off again
+                dialog = new ChoicesDialog();
+                HeadlessPushClick(133, 164);
+                HeadlessPushKey(' ');
+                break;
+        }
+        HeadlessPushKey(kbEnter);
+        EXPECT_EQ(app->ExecView(dialog, &record), c.result) << c.name;
+        EXPECT_EQ(record.style, c.after.style) << c.name;
+        EXPECT_EQ(record.size, c.after.size) << c.name;
         HeadlessAdvanceClock(DoubleClickLimit + 10);
     }
 }

@@ -218,6 +218,8 @@ TEST_F(DialogTest, StoredDialogWithTwoGroupsLoadsBackWithTheSameRecordAndWhatFol
     dialog->GetData(out);
     EXPECT_EQ(out[0], 3);
     EXPECT_EQ(out[1], 0);
+    // The focus came back on Cancel, the gadget loaded last, where Enter would cancel: Shift+Tab to OK.
+    Key(0x10F, kbLeftShift);
     Key(kbEnter);
     Settle();
     EXPECT_EQ(dialog->endState, cmOK);

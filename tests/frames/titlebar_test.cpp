@@ -316,6 +316,40 @@ TEST_F(WindowScreen, SpaceAndTabDoNotWorkTheTitleBoxes) {
     EXPECT_FALSE(window->GetState(sfSelected));
 }
 
+// The title boxes are buttons: presses close together, every second of which the shell makes a double
+// click, are each a click. Before, a double click was lost on them.
+TEST_F(WindowScreen, QuickClicksOnATitleBoxAreEachAClick) {
+    struct Case {
+        const char* name;
+        int32_t command;
+    };
+    for (const Case& c : {Case{"reduce box", cmReduce}, Case{"enlarge box", cmEnlarge}}) {
+        TStdWindow* window = new TStdWindow(100, 100, 200, 120, "Quick", wfReduceBox | wfEnlargeBox);
+        desktop->Add(window);
+        Settle();
+        TTitleBox* box = nullptr;
+        for (TAtom* a = window->TitleBar()->firstChild; a; a = a->next)
+            if (TTitleBox* b = dynamic_cast<TTitleBox*>(a); b && b->command == c.command) box = b;
+        ASSERT_NE(box, nullptr) << c.name;
+        const TPoint o = ScreenOf(box);
+        HeadlessAdvanceClock(DoubleClickLimit + 1);
+        HeadlessPushMove(o.x + 7, o.y + 7);
+        Pump();
+        shell->commands.clear();
+        for (int i = 0; i < 4; ++i) {
+            HeadlessAdvanceClock(5);
+            HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+            HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+            Pump();
+        }
+        int clicks = 0;
+        for (const TEvent& e : shell->commands) clicks += e.command == c.command && e.object == window;
+        EXPECT_EQ(clicks, 4) << c.name;
+        delete window;
+        Settle();
+    }
+}
+
 TEST_F(WindowScreen, ClickingTheCloseBoxClosesTheWindow) {
     TStdWindow* window = new TStdWindow(100, 100, 200, 120, "Click", wfCloseBox);
     desktop->Add(window);

@@ -12,6 +12,7 @@
 #include "core/stream.h"
 #include "gadgets/boxes.h"
 #include "gadgets/button.h"
+#include "gadgets/editline.h"
 #include "graphics/bitmaps.h"
 #include "mechanism/screenzone.h"
 #include "support/streams.h"
@@ -572,6 +573,138 @@ TEST_F(BoxesTest, SpaceWithNoBoxSelectedWorksTheBoxHeardFirst) {
     Key(' ');
     // The boxes hear it from the last child back: b is first.
     EXPECT_EQ(group->value, 2);
+}
+
+// Space, Up and Down act only within the group that holds the focus. With the focus elsewhere (on a
+// disabled button, in an edit line, on a gadget that takes no keys) they reach no box: before, Space worked
+// the selected radio box of an unfocused group (and OK would store it), and Up or Down moved the selection
+// inside a group the user was not on. The hot letters still reach every box.
+TEST_F(BoxesTest, SpaceUpAndDownReachNoBoxOfAGroupWithoutTheFocus) {
+    enum Holder { disabledButton, editLine, quietZone };
+    struct Case {
+        const char* name;
+        Holder holder;
+    };
+    const Case cases[] = {
+        {"a disabled button", disabledButton},
+        {"an edit line", editLine},
+        {"a gadget that takes no keys", quietZone},
+    };
+    for (const Case& c : cases) {
+        TGroupBox* checks = new TGroupBox(10, 10, 130, 80, "Style");
+        TCheckBox* a = new TCheckBox(10, 20, 110, 0, 1, "&A");
+        TCheckBox* b = new TCheckBox(10, 44, 110, 0, 2, "&B");
+        checks->Add(a);
+        checks->Add(b);
+        TGroupBox* radios = new TGroupBox(150, 10, 130, 100, "Size");
+        TRadioBox* r0 = new TRadioBox(10, 20, 110, 0, 0, "&Small");
+        TRadioBox* r1 = new TRadioBox(10, 44, 110, 0, 1, "&Medium");
+        TRadioBox* r2 = new TRadioBox(10, 68, 110, 0, 2, "&Large");
+        for (TRadioBox* r : {r0, r1, r2}) radios->Add(r);
+        window->Add(checks);
+        window->Add(radios);
+        TZone* holder = nullptr;
+        switch (c.holder) {
+            case disabledButton: holder = new TButton(10, 150, 60, 23, 4711, 0, bsDisabled); break;
+            case editLine: holder = new TEditLine(80, 150, 150, 20, 5, 1); break;
+            case quietZone:
+                holder = new TZone(240, 150, 20, 20);
+                holder->options |= ofSelectable;
+                break;
+        }
+        window->Add(holder);
+        holder->Select();  // a disabled gadget can hold the focus too: the one added last does
+        Show();
+        ASSERT_TRUE(holder->IsFocused()) << c.name;
+        ASSERT_TRUE(b->GetState(sfSelected) && r2->GetState(sfSelected)) << c.name;
+        for (uint16_t key : {uint16_t(' '), kbUp, kbDown, kbUp, kbDown, kbDown}) {
+            Key(KitKeyFromKey(key));
+            EXPECT_EQ(checks->value, 0) << c.name << ", key " << std::hex << key;
+            EXPECT_EQ(radios->value, 0) << c.name << ", key " << std::hex << key;
+            EXPECT_TRUE(b->GetState(sfSelected)) << c.name << ", key " << std::hex << key;
+            EXPECT_TRUE(r2->GetState(sfSelected)) << c.name << ", key " << std::hex << key;
+            EXPECT_TRUE(holder->IsFocused()) << c.name << ", key " << std::hex << key;
+        }
+        EXPECT_FALSE(DotShown(r2)) << c.name;
+        EXPECT_TRUE(DotShown(r0)) << c.name;
+        // The hot letters work from anywhere (an edit line types them itself).
+        if (c.holder != editLine) {
+            Key('A');
+            Key('M');
+            EXPECT_EQ(checks->value, 1) << c.name;
+            EXPECT_EQ(radios->value, 1) << c.name;
+        }
+        // Once the group has the focus, Space works its selected box again.
+        radios->Select();
+        Key(' ');
+        EXPECT_EQ(radios->value, 2) << c.name;
+        while (window->firstChild) delete window->firstChild;
+        Settle();
+    }
+}
+
+// A click on a box gives it the focus, from wherever the focus was, so that the next Space works the box
+// clicked. Before, the focus stayed where it was and Space acted on another box, or on a button.
+TEST_F(BoxesTest, AClickOnABoxGivesItTheFocus) {
+    enum From { outsideButton, sameGroup, otherGroup };
+    struct Case {
+        const char* name;
+        From from;
+        bool radio;
+    };
+    const Case cases[] = {
+        {"check box, the focus on a button", outsideButton, false},
+        {"check box, the focus on another box of its group", sameGroup, false},
+        {"check box, the focus in another group", otherGroup, false},
+        {"radio box, the focus on a button", outsideButton, true},
+        {"radio box, the focus on another box of its group", sameGroup, true},
+        {"radio box, the focus in another group", otherGroup, true},
+    };
+    for (const Case& c : cases) {
+        TGroupBox* mine = new TGroupBox(10, 10, 130, 80, "Mine");
+        TItemBox* first = c.radio ? static_cast<TItemBox*>(new TRadioBox(10, 20, 110, 0, 0, "&First"))
+                                  : static_cast<TItemBox*>(new TCheckBox(10, 20, 110, 0, 1, "&First"));
+        TItemBox* second = c.radio ? static_cast<TItemBox*>(new TRadioBox(10, 44, 110, 0, 1, "&Second"))
+                                   : static_cast<TItemBox*>(new TCheckBox(10, 44, 110, 0, 2, "&Second"));
+        mine->Add(first);
+        mine->Add(second);
+        TGroupBox* others = new TGroupBox(150, 10, 130, 80, "Others");
+        TCheckBox* elsewhere = new TCheckBox(10, 20, 110, 0, 4, "&Elsewhere");
+        others->Add(elsewhere);
+        TButton* button = new TButton(10, 150, 60, 23, 4711, 0, 0);
+        window->Add(mine);
+        window->Add(others);
+        window->Add(button);
+        switch (c.from) {
+            case outsideButton: button->Select(); break;
+            case sameGroup: mine->Select(); second->Select(); break;
+            case otherGroup: others->Select(); break;
+        }
+        Show();
+        // The box clicked is the first, which neither Add nor the set-up selected.
+        ASSERT_FALSE(first->GetState(sfSelected)) << c.name;
+        ClickBox(first);
+        Settle();
+        EXPECT_EQ(mine->value, c.radio ? 0 : 1) << c.name;
+        EXPECT_TRUE(first->IsFocused()) << c.name;
+        EXPECT_FALSE(second->GetState(sfSelected)) << c.name;
+        EXPECT_FALSE(button->IsFocused()) << c.name;
+        EXPECT_FALSE(elsewhere->IsFocused()) << c.name;
+        // The focus outline shows around the label of the box clicked, and nowhere else.
+        const TPoint pf = ScreenOf(first), ps = ScreenOf(second);
+        EXPECT_EQ(Pixel(pf.x + 18, pf.y + 8), LibraryRGB(lcDarkGrey)) << c.name;
+        EXPECT_EQ(Pixel(ps.x + 18, ps.y + 8), LibraryRGB(lcMidGrey)) << c.name;
+        // The next Space works the box clicked: a check box goes off again; Down moves on from it.
+        shell->commands.clear();
+        Key(' ');
+        EXPECT_EQ(mine->value, 0) << c.name;
+        EXPECT_EQ(shell->Count(4711), 0) << c.name;
+        EXPECT_EQ(others->value, 0) << c.name;
+        Key(KitKeyFromKey(kbDown));
+        EXPECT_TRUE(second->IsFocused()) << c.name;
+        while (window->firstChild) delete window->firstChild;
+        Settle();
+    }
 }
 
 TEST_F(BoxesTest, DisabledBoxIgnoresTheMouseAndEveryKey) {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/stream.h"
+#include "gadgets/boxes.h"
 #include "gadgets/button.h"
+#include "gadgets/lift.h"
 #include "graphics/bitmaps.h"
 #include "graphics/fonts.h"
 #include "support/files.h"
@@ -77,6 +79,89 @@ TEST_F(ButtonTest, ClickOnPressClicksAtPressOnly) {
     EXPECT_EQ(shell->Count(cmTest), 1);
     LeftUp();
     EXPECT_EQ(shell->Count(cmTest), 1);
+}
+
+// Presses this close together make the shell's double clicks (every second one within the double-click
+// time). A button takes each as the press it is: four quick clicks are four clicks. Before, the second and
+// the fourth were lost, so four clicks on an arrow 5 hundredths apart raised a number by 2. Plain buttons,
+// the arrows' style and a lift's arrow here; the title boxes in tests/frames/titlebar_test.cpp.
+TEST_F(ButtonTest, QuickClicksAreEachAClickThoughTheShellMakesEverySecondADoubleClick) {
+    enum Kind { plain, arrowStyle, liftArrow };
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"a button clicking at the release", plain},
+        {"a button of the integer lift's style (click at the press, repeat)", arrowStyle},
+        {"a lift's arrow", liftArrow},
+    };
+    const int32_t gap = 5;
+    ASSERT_LE(gap, DoubleClickLimit);
+    for (const Case& c : cases) {
+        TLift* lift = nullptr;
+        TButton* button = nullptr;
+        switch (c.kind) {
+            case plain: button = AddButton(0); break;
+            case arrowStyle: button = AddButton(bsClickOnPress | bsRepeat); break;
+            case liftArrow:
+                lift = new TLift(0, 0, 300, 200, 0);
+                window->Add(lift);
+                lift->SetRange(0, 1000, 0);
+                lift->SetWindow(0, 10, 1);
+                button = lift->nextButton;
+                break;
+        }
+        ASSERT_NE(button, nullptr) << c.name;
+        Settle();
+        shell->commands.clear();
+        const TPoint p = ScreenOf(button);
+        HeadlessAdvanceClock(DoubleClickLimit + 1);
+        MoveTo(1, 1);  // a real move onto the button: the last case's button lay at the same place
+        MoveTo(p.x + 6, p.y + 6);
+        for (int i = 0; i < 4; ++i) {
+            HeadlessAdvanceClock(gap);
+            LeftDown();
+            EXPECT_TRUE(button->GetState(sfPressed)) << c.name << ", press " << i + 1;
+            LeftUp();
+        }
+        int clicks = 0;
+        for (const TEvent& e : shell->commands) {
+            if (lift)
+                clicks += e.command == cmLiftMovedV;
+            else
+                clicks += e.command == cmTest && e.object == button;
+        }
+        EXPECT_EQ(clicks, 4) << c.name;
+        if (lift) {
+            int16_t first = 0, last = 0;
+            lift->GetWindow(first, last);
+            EXPECT_EQ(first, 4 * lift->step) << c.name;
+        }
+        if (lift)
+            delete lift;
+        else
+            delete button;
+        Settle();
+    }
+}
+
+// A double click is not stopped by the front window, as a plain press is: a button that another window
+// covers must not take it. (Taking double clicks as presses must not open that way to hidden buttons.)
+TEST_F(ButtonTest, DoubleClickOverAWindowDoesNotPressAButtonItCovers) {
+    TButton* b = AddButton(0);
+    TWindow* front = new TWindow(BX - 10, BY - 10, 120, 60);
+    desktop->Add(front);
+    Settle();
+    HeadlessAdvanceClock(DoubleClickLimit + 1);
+    MoveTo(BX + 30, BY + 10);
+    for (int i = 0; i < 2; ++i) {
+        HeadlessAdvanceClock(5);
+        LeftDown();
+        EXPECT_FALSE(b->GetState(sfPressed)) << "press " << i + 1;
+        LeftUp();
+    }
+    EXPECT_EQ(shell->Count(cmTest), 0);
 }
 
 TEST_F(ButtonTest, DisabledIgnoresPressAndKeys) {
@@ -440,6 +525,60 @@ TEST_F(StdButtonTest, EnterAndEscReachOkAndCancelPastTheFocusedGadget) {
     edit->taken = kbEnter;
     Key(kbEnter);
     EXPECT_EQ(shell->Count(cmOK), 1);
+}
+
+// Enter works the focused button: with the focus on Cancel it cancels, where it used to reach the OK
+// button's hot key and accept the dialog. With the focus anywhere else (a gadget that leaves Enter alone,
+// a disabled button, a check box) it still works the default button, OK.
+TEST_F(StdButtonTest, EnterWorksTheFocusedButtonAndElsewhereTheDefaultOne) {
+    enum Focus { okButton, cancelButton, yesButton, plainButton, disabledButton, checkBox, otherGadget };
+    struct Case {
+        const char* name;
+        Focus focus;
+        int32_t posted;  // the one command that Enter posts
+    };
+    const Case cases[] = {
+        {"on OK", okButton, cmOK},
+        {"on Cancel", cancelButton, cmCancel},
+        {"on Yes", yesButton, cmYes},
+        {"on a plain button", plainButton, cmTest},
+        {"on a disabled button", disabledButton, cmOK},
+        {"on a check box", checkBox, cmOK},
+        {"on a gadget that leaves Enter alone", otherGadget, cmOK},
+    };
+    for (const Case& c : cases) {
+        auto* ok = new TOkButton(20, 150);
+        auto* cancel = new TCancelButton(110, 150);
+        auto* yes = new TYesButton(200, 150);
+        auto* plain = new TButton(20, 20, 60, 23, cmTest, 0, 0);
+        auto* disabled = new TButton(90, 20, 60, 23, cmTest + 1, 0, bsDisabled);
+        auto* group = new TGroupBox(160, 10, 120, 60, "G");
+        auto* check = new TCheckBox(10, 20, 100, 0, 1, "&Check");
+        auto* other = new KeyTaker(20, 60, 'x');
+        for (TZone* z : std::initializer_list<TZone*>{ok, cancel, yes, plain, disabled, group, other}) window->Add(z);
+        group->Add(check);
+        switch (c.focus) {
+            case okButton: ok->Select(); break;
+            case cancelButton: cancel->Select(); break;
+            case yesButton: yes->Select(); break;
+            case plainButton: plain->Select(); break;
+            case disabledButton: disabled->Select(); break;
+            case checkBox: group->Select(); check->Select(); break;
+            case otherGadget: other->Select(); break;
+        }
+        Settle();
+        shell->commands.clear();
+        Key(kbEnter);
+        ASSERT_EQ(shell->commands.size(), 1u) << c.name;
+        EXPECT_EQ(shell->commands[0].command, c.posted) << c.name;
+        EXPECT_EQ(group->value, 0) << c.name;  // the check box is not worked by Enter
+        // Esc still works Cancel from anywhere.
+        shell->commands.clear();
+        Key(kbEsc);
+        EXPECT_EQ(shell->Count(cmCancel), 1) << c.name;
+        while (window->firstChild) delete window->firstChild;
+        Settle();
+    }
 }
 
 TEST_F(StdButtonTest, DisabledCaptionIsEngraved) {

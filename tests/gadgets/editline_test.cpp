@@ -516,6 +516,39 @@ TEST_F(EditLineTest, CutInOneLinePasteInAnother) {
     EXPECT_STREQ(static_cast<TClipText*>(GetClipboard())->text, "Hello Hello ");
 }
 
+// A selection whose ends met (Shift+Right, then Shift+Left) holds nothing: Copy and Cut leave the clipboard
+// as it is, and Cut changes nothing of the line. Before, both emptied the clipboard.
+TEST_F(EditLineTest, CopyAndCutOfAnEmptySelectionLeaveTheClipboardAlone) {
+    struct Case {
+        const char* what;
+        std::vector<K> keys;
+    };
+    const Case cases[] = {
+        {"Copy", {SRight, SLeft, CtrlC}},
+        {"Cut", {SRight, SLeft, CtrlX}},
+        {"Copy then Cut", {End, SLeft, SRight, CtrlC, CtrlX}},
+    };
+    for (const Case& c : cases) {
+        TEditLine* line = AddLine(20);
+        SetText(line, "Hello world");
+        Press({Home, Right, Right});
+        SetClipboard(new TClipText("kept"));
+        const int changes = Changes();
+        Press(c.keys);
+        ASSERT_EQ(line->selStart, line->selEnd) << c.what;  // the selection exists and is empty
+        ASSERT_GE(line->selStart, 0) << c.what;
+        ASSERT_EQ(ClipboardKind(), 1) << c.what;
+        EXPECT_STREQ(static_cast<TClipText*>(GetClipboard())->text, "kept") << c.what;
+        EXPECT_STREQ(line->text, "Hello world") << c.what;
+        EXPECT_EQ(Changes(), changes) << c.what;
+        // Pasting gives back what the clipboard held before.
+        Press(CtrlV);
+        EXPECT_STREQ(line->text, c.keys.front().key == kbEnd ? "Hello worldkept" : "Hekeptllo world") << c.what;
+        delete line;
+        Settle();
+    }
+}
+
 TEST_F(EditLineTest, APastedTextOfAnyBytesIsTakenOrRefusedWhole) {
     TEditLine* line = AddLine(8);
     std::string any;

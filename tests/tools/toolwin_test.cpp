@@ -4,6 +4,7 @@
 
 #include "core/atom.h"
 #include "core/stream.h"
+#include "frames/menu.h"
 #include "gadgets/gauge.h"
 #include "gadgets/statictext.h"
 #include "support/gadgets.h"
@@ -88,6 +89,104 @@ TEST_F(ToolWindowTest, WindowsThatTookNoPlaceGiveNoneBack) {
     EXPECT_EQ(RectWidth(window->bounds), 120);
     delete loaded;
     EXPECT_EQ(TPoint(ToolWindowNextX, ToolWindowNextY), TPoint(next.x + 30, next.y + 20));  // the original's place
+}
+
+// The cascade starts again at the top left when the next place would not lie wholly on the screen: before,
+// the 22nd of the gallery's 170-by-70 windows opened at (640, 430), outside the screen, and after about
+// 1,200 windows the coordinates passed 32767. With a menu bar the cascade starts below it, and no window
+// covers it: before, the first one opened on top of it at (10, 10).
+TEST_F(ToolWindowTest, TheCascadeStaysOnTheScreenClearOfTheMenuBarAndStartsAgainAtTheTopLeft) {
+    struct Case {
+        const char* name;
+        bool menuBar;
+        int16_t width, height;
+        TPoint first;  // the first window's place
+        int wrapsAt;   // the index of the first window that starts the cascade again
+    };
+    // 100 by 60: x 10 + 30 k stays within 640 while k <= 17. 170 by 70: k <= 15. 200 by 90: k <= 14.
+    const Case cases[] = {
+        {"no menu bar, 100 by 60", false, 100, 60, TPoint(10, 10), 18},
+        {"no menu bar, the gallery's 170 by 70", false, 170, 70, TPoint(10, 10), 16},
+        {"a menu bar, the gallery's 170 by 70", true, 170, 70, TPoint(10, -1), -1},
+        {"a menu bar, a phase window's 200 by 90", true, 200, 90, TPoint(10, -1), -1},
+    };
+    for (const Case& c : cases) {
+        ToolWindowNextX = ToolWindowNextY = CascadeStart;
+        TMenu* menu = nullptr;
+        TRect bar;
+        if (c.menuBar) {
+            menu = new TMenu("Menu", ofMenuBar);
+            menu->Add(new TMenuChoice("&Quit", kbAltQ, int16_t(cmQuit), 0, 0));
+            menu->Arrange();
+            desktop->Add(menu);
+            bar = menu->bounds;
+            ASSERT_EQ(MenuBar, menu) << c.name;
+        }
+        const TPoint first = c.menuBar ? TPoint(10, int16_t(bar.b.y + 1 + CascadeMenuGap)) : c.first;
+        std::vector<TToolWindow*> windows;
+        int wrapped = -1;
+        for (int i = 0; i < 1300; ++i) {
+            // Off the desktop: the cascade is the constructor's, and 1,300 windows on it would be slow.
+            TToolWindow* w = new TToolWindow(c.width, c.height, "Tool");
+            windows.push_back(w);
+            const TRect& b = w->bounds;
+            if (i == 0) {
+                EXPECT_EQ(b.a, first) << c.name;
+            } else if (b.a == first && wrapped < 0) {
+                wrapped = i;
+            }
+            const bool onScreen = b.a.x >= 0 && b.a.y >= 0 && b.b.x <= GrMaxX() && b.b.y <= GrMaxY();
+            EXPECT_TRUE(onScreen) << c.name << ": window " << i + 1 << " at " << b.a.x << "," << b.a.y;
+            if (c.menuBar) {
+                EXPECT_TRUE(IsEmpty(Intersection(b, bar))) << c.name << ": window " << i + 1;
+            }
+            if (!onScreen) break;
+        }
+        if (c.wrapsAt >= 0) {
+            EXPECT_EQ(wrapped, c.wrapsAt) << c.name;
+        }
+        EXPECT_GT(wrapped, 0) << c.name;
+        // Each window after the first stands one step from the one before, or at the start again.
+        for (size_t i = 1; i < windows.size(); ++i) {
+            const TPoint a = windows[i - 1]->bounds.a, b = windows[i]->bounds.a;
+            EXPECT_TRUE(b == first || b == TPoint(int16_t(a.x + 30), int16_t(a.y + 20))) << c.name << ": " << i;
+        }
+        // Destroyed newest first, they hand their places back one by one, across the new starts too: a new
+        // window takes the place of the one destroyed last, and the cascade ends where it began.
+        while (windows.size() > 1) {
+            const TPoint place = windows.back()->bounds.a;
+            delete windows.back();
+            windows.pop_back();
+            if (windows.size() % 97 == 0) {
+                TToolWindow* again = new TToolWindow(c.width, c.height, "Again");
+                EXPECT_EQ(again->bounds.a, place) << c.name << ": " << windows.size();
+                delete again;
+            }
+        }
+        delete windows.back();
+        EXPECT_EQ(TPoint(ToolWindowNextX, ToolWindowNextY), TPoint(CascadeStart, CascadeStart)) << c.name;
+        delete menu;
+        Settle();
+    }
+}
+
+// Places given back out of order after the cascade started again never run the cascade off the screen:
+// every later window still opens on it.
+TEST_F(ToolWindowTest, PlacesGivenBackOutOfOrderKeepTheCascadeOnTheScreen) {
+    std::vector<TToolWindow*> windows;
+    for (int i = 0; i < 60; ++i) windows.push_back(Open());
+    // Oldest first: each window but the newest gives back one step.
+    for (TToolWindow* w : windows) delete w;
+    windows.clear();
+    EXPECT_GE(ToolWindowNextX, 0);
+    EXPECT_GE(ToolWindowNextY, 0);
+    for (int i = 0; i < 60; ++i) {
+        TToolWindow* w = Open();
+        windows.push_back(w);
+        EXPECT_TRUE(w->bounds.a.x >= 0 && w->bounds.a.y >= 0 && w->bounds.b.x <= GrMaxX() && w->bounds.b.y <= GrMaxY())
+            << "window " << i + 1 << " at " << w->bounds.a.x << "," << w->bounds.a.y;
+    }
+    for (TToolWindow* w : windows) delete w;
 }
 
 TEST_F(ToolWindowTest, PhaseWindowHasItsTitleLabelAndGaugeInPlace) {
