@@ -33,6 +33,14 @@ void TWindowIFrame::Draw(const TRect& clip) {
                        int16_t(RectHeight(bounds) - 1 - InnerFrameBorder));
     const TRect piece = Intersection(inside, clip);
     if (IsEmpty(piece)) return;
+    // Mostly the zones within cover the piece whole.
+    for (TAtom* a = next; a; a = a->next) {
+        TZone* zone = AsZone(a);
+        if (!zone || !zone->GetState(sfVisible)) continue;
+        TRect r;
+        zone->GetBounds(r);
+        if (Intersection(r - bounds.a, piece) == piece) return;
+    }
     TScreenZone open;
     AddRect(&open, piece);
     for (TAtom* a = next; a && ::First(&open); a = a->next) {

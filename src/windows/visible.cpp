@@ -1,39 +1,33 @@
 #include "windows/visible.h"
 
-#include <vector>
-
 #include "windows/desktop.h"
 
 namespace {
 
 // Keeps of the region only what lies inside the other region too. Both are disjoint lists, as every kept
-// region is, so the pieces are disjoint as well.
+// region is, so the pieces are disjoint as well. Each node keeps its first piece; only further pieces are new.
 void IntersectRegion(TScreenZone* region, TScreenZone* other) {
     TScreenZone* node = First(region);
     if (!node || !other) return;
-    // The common case: the other region is one rectangle (the whole face of a zone that no window covers).
-    TScreenZone* only = First(other);
-    if (only && !Next(only)) {
-        while (node) {
-            TScreenZone* following = Next(node);
-            const TRect piece = Intersection(node->rect, only->rect);
-            if (IsEmpty(piece))
-                delete node;  // unlinks itself from the list
-            else
-                node->rect = piece;
-            node = following;
-        }
-        return;
-    }
-    static std::vector<TRect> pieces;
-    pieces.clear();
-    for (; node; node = Next(node))
+    TScreenZone* last = node;
+    while (Next(last)) last = Next(last);
+    for (bool more = true; more;) {
+        more = node != last;
+        TScreenZone* following = Next(node);
+        const TRect rect = node->rect;
+        bool kept = false;
         for (TScreenZone* o = First(other); o; o = Next(o)) {
-            const TRect piece = Intersection(node->rect, o->rect);
-            if (!IsEmpty(piece)) pieces.push_back(piece);
+            const TRect piece = Intersection(rect, o->rect);
+            if (IsEmpty(piece)) continue;
+            if (!kept)
+                node->rect = piece;
+            else
+                AddRect(region, piece);  // after last: not visited again
+            kept = true;
         }
-    ClearRegion(region);
-    for (const TRect& piece : pieces) AddRect(region, piece);
+        if (!kept) delete node;  // unlinks itself from the list
+        node = following;
+    }
 }
 
 // Takes out of the region (in the parent's coordinates) what the later sibling paints over it: its face (a
