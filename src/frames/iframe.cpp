@@ -1,6 +1,8 @@
 #include "frames/iframe.h"
 
 #include "core/atom.h"
+#include "graphics/colors.h"
+#include "mechanism/screenzone.h"
 
 KAVRO_CLASS(TWindowIFrame);
 
@@ -21,7 +23,35 @@ TWindowIFrame::~TWindowIFrame() {}
 
 TAtom* TWindowIFrame::Build() { return new TWindowIFrame(); }
 
-void TWindowIFrame::Draw(const TRect&) { BevelAll(1); }
+void TWindowIFrame::Draw(const TRect& clip) {
+    BevelAll(1);
+    // The inside is the frame's own too: where none of the zones after it (those it surrounds, painted over
+    // it) lies, it shows the window's face, not old bevel lines of a smaller frame.
+    const TRect inside(InnerFrameBorder, InnerFrameBorder, int16_t(RectWidth(bounds) - 1 - InnerFrameBorder),
+                       int16_t(RectHeight(bounds) - 1 - InnerFrameBorder));
+    const TRect piece = Intersection(inside, clip);
+    if (IsEmpty(piece)) return;
+    // Mostly the zones within cover the piece whole.
+    for (TAtom* a = next; a; a = a->next) {
+        TZone* zone = AsZone(a);
+        if (!zone || !zone->GetState(sfVisible)) continue;
+        TRect r;
+        zone->GetBounds(r);
+        if (Intersection(r - bounds.a, piece) == piece) return;
+    }
+    TScreenZone open;
+    AddRect(&open, piece);
+    for (TAtom* a = next; a && ::First(&open); a = a->next) {
+        TZone* zone = AsZone(a);
+        if (!zone || !zone->GetState(sfVisible)) continue;
+        TRect r;
+        zone->GetBounds(r);
+        SubtractRect(&open, r - bounds.a);
+    }
+    SetColour(lcMidGrey);
+    for (TScreenZone* node = ::First(&open); node; node = ::Next(node))
+        FilledBox(node->rect.a.x, node->rect.a.y, node->rect.b.x, node->rect.b.y);
+}
 
 void TWindowIFrame::ParentChanged(const TRect&) {
     // The client rectangle handed in is the parent's own: the zones added next go inside the bevel.

@@ -22,7 +22,8 @@ public:
     ~TWindowIFrame() override;
 
     TAtom* Build() override;
-    // The sunken bevel around the whole zone; the inside is left to the zones within.
+    // The sunken bevel around the whole zone, and the inside in mid grey wherever none of the zones added after
+    // the frame (those within it) lies.
     void Draw(const TRect& clip) override;
     // Takes the border off the parent's client rectangle.
     void ParentChanged(const TRect& parentClient) override;

@@ -224,6 +224,8 @@ void TStdWindow::Draw(const TRect&) {
     FilledBox(4, 4, int16_t(w - 5), int16_t(h - 5));
 }
 
+void TStdWindow::GetFace(TRect& out) { GetBounds(out); }
+
 void TStdWindow::DragFrame(int16_t corner, const TPoint& pressPoint) {
     TPoint o;
     MakeGlobal(bounds.a, o);

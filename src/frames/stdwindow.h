@@ -77,6 +77,8 @@ public:
     int16_t HandleEvent(TEvent& event) override;
     // Double outline (dark grey when selected, black otherwise) and the mid-grey face.
     void Draw(const TRect& clip) override;
+    // The outer ring is not drawn (Draw starts two pixels in): the face is the window's GetBounds.
+    void GetFace(TRect& out) override;
 
     // The interactive move and resize from a frame corner (1..4), pressed at the screen point. Runs its own
     // event loop until the left button is released.

@@ -246,7 +246,7 @@ int16_t TEditLine::AdjustScroll() {
     }
     int16_t first = Clamp(firstVisible, 0, length);
     while (first > cursor) first = first > step ? int16_t(first - step) : 0;
-    const int16_t room = int16_t(fieldWidth - 4);
+    const int16_t room = int16_t(fieldWidth - EditTextMargins);
     int16_t count = FitCount(first, room);
     if (cursor == length) {
         while (length - first > count) {
@@ -326,30 +326,36 @@ void TEditLine::DrawTextPart() {
         a = Clamp(selStart, first, end);
         b = Clamp(selEnd, a, end);
     }
-    int16_t x = 2;
+    int16_t x = EditTextLeft;
     auto piece = [&](int16_t from, int16_t to, bool inverted) {
         if (to <= from) return;
         std::memcpy(scratch, text + from, size_t(to - from));
         scratch[to - from] = '\0';
         SetColour(int16_t(inverted ? fieldColour : textColour));
         SystemFont->SetBackground(ColourValue(inverted ? textColour : fieldColour));
-        DrawText(int16_t(fieldX + x), int16_t(fieldY + 1), scratch, SystemFont);
+        DrawText(int16_t(fieldX + x), int16_t(fieldY + EditTextTop), scratch, SystemFont);
         x = int16_t(x + SystemFont->TextWidth(scratch));
     };
     piece(first, a, false);
     piece(a, b, true);
     piece(b, end, false);
     SystemFont->SetBackground(GrNOCOLOR);
-    if (x <= fieldWidth - 3) {
-        SetColour(int16_t(fieldColour));
-        FilledBox(int16_t(fieldX + x), int16_t(fieldY + 1), int16_t(fieldX + fieldWidth - 3),
-                  int16_t(fieldY + fieldHeight - 3));
-    }
+    // The rest of the text's place is the field's too: right of the text down to the bottom margin, and
+    // under the text when the field is taller than the font (or old carets and characters stay there).
+    const int16_t lastColumn = int16_t(fieldWidth - 1 - EditRightMargin);
+    const int16_t top = int16_t(fieldY + EditTextTop);
+    const int16_t bottom = int16_t(fieldY + fieldHeight - 1 - EditBottomMargin);
+    SetColour(int16_t(fieldColour));
+    if (x <= lastColumn) FilledBox(int16_t(fieldX + x), top, int16_t(fieldX + lastColumn), bottom);
+    const int16_t under = int16_t(top + SystemFont->TextHeight(nullptr));
+    if (x > EditTextLeft && under <= bottom)
+        FilledBox(int16_t(fieldX + EditTextLeft), under, int16_t(fieldX + (x <= lastColumn ? x - 1 : lastColumn)),
+                  bottom);
 }
 
 void TEditLine::ShowText() {
     if (!text) return;
-    visibleCount = uint8_t(FitCount(Clamp(firstVisible, 0, TextLength()), int16_t(fieldWidth - 4)));
+    visibleCount = uint8_t(FitCount(Clamp(firstVisible, 0, TextLength()), int16_t(fieldWidth - EditTextMargins)));
     // Straight onto the screen, but only where the line shows: never over a window that covers it.
     const TRect field(fieldX, fieldY, int16_t(fieldX + fieldWidth - 1), int16_t(fieldY + fieldHeight - 1));
     DrawVisible(this, field, [this] { DrawTextPart(); });
@@ -391,7 +397,7 @@ void TEditLine::Draw(const TRect&) {
     HLine(fieldX, fieldY, right);
     FilledBox(fieldX, int16_t(bottom - 1), right, bottom);
     if (HasOption(ofFramed)) BevelAll(1);
-    visibleCount = uint8_t(FitCount(Clamp(firstVisible, 0, TextLength()), int16_t(fieldWidth - 4)));
+    visibleCount = uint8_t(FitCount(Clamp(firstVisible, 0, TextLength()), int16_t(fieldWidth - EditTextMargins)));
     DrawTextPart();
     if (IsFocused()) DrawCaret();
 }
@@ -415,6 +421,9 @@ int16_t TEditLine::HandleEvent(TEvent& event) {
         return DoubleClick(event.where, event.buttons);
     case evMouseMove:
         return MouseMove(event.where, event.buttons);
+    case evLeftUp:
+        pressHeld = false;  // not consumed: the release is everyone's
+        return 0;
     default:
         return 0;
     }
@@ -449,7 +458,7 @@ int16_t TEditLine::HandleKey(uint16_t key, uint16_t shift) {
 int16_t TEditLine::CaretAt(int16_t screenX, int16_t room) {
     TPoint corner = bounds.a;
     MakeGlobal(bounds.a, corner);
-    const int16_t rel = int16_t(screenX - (corner.x + 4));
+    const int16_t rel = int16_t(screenX - (corner.x + EditPointerInset));
     const int16_t first = Clamp(firstVisible, 0, TextLength());
     if (rel < 0) return first;
     int16_t count = FitCount(first, room);
@@ -458,18 +467,22 @@ int16_t TEditLine::CaretAt(int16_t screenX, int16_t room) {
 }
 
 int16_t TEditLine::MouseDown(const TPoint& where, uint16_t) {
+    pressHeld = false;
     if (!GetState(sfMouseIn) || !text) return 0;
+    pressHeld = true;
     if (!GetState(sfSelected)) Select();  // its cmSelected shows the caret
     ToggleCursor();
     ClearSelection();
-    cursor = int8_t(CaretAt(where.x, int16_t(fieldWidth - 8)));
+    cursor = int8_t(CaretAt(where.x, int16_t(fieldWidth - EditPressMargins)));
     anchor = cursor;
     ToggleCursor();
     return 1;
 }
 
 int16_t TEditLine::DoubleClick(const TPoint&, uint16_t) {
+    pressHeld = false;
     if (!GetState(sfMouseIn) || !text) return 0;
+    pressHeld = true;
     if (!GetState(sfSelected)) Select();
     ToggleCursor();
     const int16_t length = TextLength();
@@ -484,10 +497,11 @@ int16_t TEditLine::DoubleClick(const TPoint&, uint16_t) {
 }
 
 int16_t TEditLine::MouseMove(const TPoint& where, uint16_t buttons) {
-    if (!(buttons & 1) || !GetState(sfMouseIn) || !text) return 0;
+    if (!(buttons & 1)) pressHeld = false;
+    if (!pressHeld || !GetState(sfMouseIn) || !text) return 0;
     if (!GetState(sfSelected)) Select();
     ToggleCursor();
-    const int16_t caret = CaretAt(where.x, int16_t(fieldWidth - 4));
+    const int16_t caret = CaretAt(where.x, int16_t(fieldWidth - EditTextMargins));
     if (caret != cursor) {
         cursor = int8_t(caret);
         SetSelection(cursor, anchor);

@@ -23,6 +23,19 @@ constexpr int16_t EditDefaultStep = 5;
 // Heights the constructors give, with and without the sunken frame.
 constexpr int16_t EditFramedHeight = 22;
 constexpr int16_t EditPlainHeight = 18;
+// The text field's inside, in pixels: the text starts EditTextLeft columns right of the field's left edge and
+// EditTextTop rows below its top; two margin columns on each side and two margin rows at the bottom are the
+// field's colour, so the text has the field's width less EditTextMargins to fit in.
+constexpr int16_t EditTextLeft = 2;
+constexpr int16_t EditTextTop = 1;
+constexpr int16_t EditTextMargins = 4;
+constexpr int16_t EditRightMargin = 2;
+constexpr int16_t EditBottomMargin = 2;
+// The mouse: the pointer's x is measured from the zone's left edge plus EditPointerInset (where a framed
+// line's text starts), and the caret found against a room narrower than the field by EditPressMargins for a
+// press and by EditTextMargins for a drag.
+constexpr int16_t EditPointerInset = 4;
+constexpr int16_t EditPressMargins = 8;
 
 class TEditLine : public TZone {
 public:
@@ -140,6 +153,10 @@ private:
     // The caret moves' common steps; target is where the caret goes.
     void MoveCaret(int16_t target, int16_t extend);
     void SetSelection(int16_t a, int16_t b);
+
+    // The left press now held went to this line: only then does a move with the button down drag its
+    // selection (a press begun elsewhere and moved over the line leaves it alone).
+    bool pressHeld = false;
 };
 
 class TEditReal : public TEditLine {

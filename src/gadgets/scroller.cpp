@@ -14,6 +14,7 @@
 #include "kit/kit.h"
 #include "mechanism/screenzone.h"
 #include "windows/desktop.h"
+#include "windows/visible.h"
 
 KAVRO_CLASS(TScroller);
 KAVRO_CLASS(TTextScroller);
@@ -106,32 +107,20 @@ int16_t TScroller::HandleEvent(TEvent& event) {
 }
 
 bool TScroller::ShowsWhole() {
-    if (!GetState(sfVisible)) return false;
-    TRect r(0, 0, int16_t(RectWidth(bounds) - 1), int16_t(RectHeight(bounds) - 1));
-    // Its own face everywhere (no child of its own drawn over it)...
-    if (!Covers(ownRegion, r)) return false;
-    // ...and in each zone above, inside the region where children are painted (a window's leaves out the
-    // windows above it) and under no later visible sibling, which would be painted over it.
-    TZone* zone = this;
-    for (TZone* p = ParentZone(); p; zone = p, p = p->ParentZone()) {
-        if (!p->GetState(sfVisible)) return false;
-        r += zone->bounds.a;
-        if (!Covers(p->childRegion, r)) return false;
-        for (TAtom* a = zone->next; a; a = a->next) {
-            TZone* sibling = AsZone(a);
-            if (!sibling || !sibling->GetState(sfVisible)) continue;
-            TRect b;
-            sibling->GetBounds(b);
-            if (!IsEmpty(Intersection(b, r))) return false;
-        }
-    }
-    // The root is the desktop, whose coordinates are the screen's: all of it on the screen, and none of it
+    const TRect r(0, 0, int16_t(RectWidth(bounds) - 1), int16_t(RectHeight(bounds) - 1));
+    // All of it shows, as drawing outside the paint pass sees it (windows/visible.h)...
+    TScreenZone shown;
+    VisibleRegion(this, r, &shown);
+    if (!Covers(&shown, r)) return false;
+    // ...its corner is on the screen where the desktop's coordinates are the screen's, and none of it is
     // damaged and not yet repainted.
-    TDesktop* desktop = dynamic_cast<TDesktop*>(zone);
-    if (!desktop || !desktop->damage) return false;
-    if (r.a.x < 0 || r.a.y < 0 || r.b.x > GrMaxX() || r.b.y > GrMaxY()) return false;
-    for (TScreenZone* node = First(desktop->damage); node; node = ::Next(node))
-        if (!IsEmpty(Intersection(node->rect, r))) return false;
+    TPoint at = bounds.a;
+    MakeGlobal(bounds.a, at);
+    const TRect screen = r + at;
+    if (!Desktop || !Desktop->damage) return false;
+    if (screen.a.x < 0 || screen.a.y < 0 || screen.b.x > GrMaxX() || screen.b.y > GrMaxY()) return false;
+    for (TScreenZone* node = First(Desktop->damage); node; node = ::Next(node))
+        if (!IsEmpty(Intersection(node->rect, screen))) return false;
     return true;
 }
 

@@ -140,6 +140,8 @@ void TZone::UpdateRegions() {
 
 void TZone::GetBounds(TRect& out) { out = bounds; }
 
+void TZone::GetFace(TRect& out) { out = bounds; }
+
 void TZone::MakeGlobal(const TPoint& point, TPoint& out) {
     if (TZone* p = ParentZone()) {
         TPoint q = point;
@@ -230,6 +232,13 @@ int16_t TZone::TrackMouse(const TPoint& point, uint16_t) {
     TPoint p = point;
     MakeLocal(point, p);
     bool inside = p.x >= bounds.a.x && p.x <= bounds.b.x && p.y >= bounds.a.y && p.y <= bounds.b.y;
+    // The pass asks the zones from the top down, children before their parent, so a zone already claimed
+    // that is not this one nor inside it lies above this one at the point: covered, this one hears nothing.
+    if (inside && MouseOverZone && MouseOverZone != this) {
+        TZone* z = MouseOverZone->ParentZone();
+        while (z && z != this) z = z->ParentZone();
+        inside = z == this;
+    }
     if (GetState(sfMouseIn) && !inside)
         ClearState(sfMouseIn);
     else if (!GetState(sfMouseIn) && inside)

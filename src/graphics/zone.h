@@ -72,7 +72,13 @@ public:
     virtual void MakeLocal(const TPoint& point, TPoint& out);
     virtual void UpdateRegions();
     virtual void GetBounds(TRect& out);
-    // Sets or clears sfMouseIn from the screen point and claims MouseOverZone; returns 0.
+    // The part of bounds (in the parent's coordinates) that the zone's own Draw paints over whatever lies
+    // below it: all of it, unless a zone leaves some of its face to show through (a standard window its outer
+    // ring). Drawing outside the paint pass keeps off it when the zone lies above (windows/visible.h).
+    virtual void GetFace(TRect& out);
+    // Sets or clears sfMouseIn from the screen point and claims MouseOverZone; returns 0. A zone whose bounds
+    // hold the point but that lies under the zone already claimed (one that is not inside it: a window above,
+    // a later sibling) is covered there and does not get sfMouseIn.
     virtual int16_t TrackMouse(const TPoint& point, uint16_t buttons);
     // Called on a child when it is added, with the parent's client rectangle.
     virtual void ParentChanged(const TRect& parentClient);

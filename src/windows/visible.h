@@ -1,9 +1,14 @@
 // What of a zone the user sees at this moment, for drawing outside the paint pass (a caret, a line of text
-// redrawn at each key): the zone's rectangle less its visible children, cut by every ancestor's rectangle
-// and by every zone that lies above it (the later siblings of the zone and of each ancestor, windows above
-// included, taken whole with their outer ring). A zone that is hidden, or whose tree does not hang from the
-// desktop, shows nothing. Painting still goes through the regions and the damage list; this is only for
-// drawing that cannot wait for them, so that it never lands on a window that covers the zone.
+// redrawn at each key, a scroller's copy of its own pixels). It is derived from the regions the paint pass
+// keeps, so that such drawing lands exactly where a full repaint leaves the zone's own pixels: the zone's own
+// region (its rectangle less its visible children; a window's less the windows above it), cut at each level
+// up by the parent's child region (a window's leaves out the windows above it, less their outer ring) and by
+// what each later visible sibling, painted after that level, paints over it: its face (GetFace: a standard
+// window leaves its outer ring undrawn, so a repaint shows the zone below there), and its visible children
+// where they reach beyond the face (a standard window's corners lie in its ring). A zone that is hidden, or
+// whose tree does not hang from the desktop, shows nothing. Painting still goes through the regions and the
+// damage list; this is only for drawing that cannot wait for them, so that it never lands on a window that
+// covers the zone and never misses a pixel that a repaint would give it.
 #pragma once
 
 #include "core/geometry.h"

@@ -1,5 +1,5 @@
-// The window inner frame: the client rectangle it leaves to the zones added after it, its sunken bevel,
-// and how it follows its window's size.
+// The window inner frame: the client rectangle it leaves to the zones added after it, its sunken bevel and
+// inside, and how it follows its window's size.
 #include "frames/iframe.h"
 #include "gadgets/lift.h"
 #include "stdwindow_fixture.h"
@@ -34,7 +34,7 @@ TEST_F(InnerFrameTest, FrameTakesItsBorderOffTheClientAndTheNextZoneGoesInside) 
     EXPECT_EQ(alone.client, TRect(0, 0, 49, 49));
 }
 
-TEST_F(InnerFrameTest, FrameIsASunkenBevelAroundItselfAndLeavesItsInsideAlone) {
+TEST_F(InnerFrameTest, FrameIsASunkenBevelAroundItselfAndPaintsTheInsideNoZoneCovers) {
     TWindowIFrame* frame = new TWindowIFrame(window->client);
     window->Add(frame);
     window->InvalidateAll();
@@ -51,12 +51,23 @@ TEST_F(InnerFrameTest, FrameIsASunkenBevelAroundItselfAndLeavesItsInsideAlone) {
     EXPECT_EQ(Pixel(o.x + w / 2, o.y + h - 1), LibraryRGB(lcLightGrey));
     EXPECT_EQ(Pixel(o.x + w - 1, o.y + h / 2), LibraryRGB(lcLightGrey));
     EXPECT_EQ(Pixel(o.x + w - 1, o.y + h - 1), LibraryRGB(lcLightGrey));
-    // The inside is the window's face as it was: the frame draws nothing there.
+    // The inside is the frame's: mid grey where nothing lies over it, left to a zone added after it.
+    TZone* within = new TZone(40, 40, 20, 20);  // draws nothing of its own
+    window->Add(within);
+    const TPoint w0 = ScreenOf(within);
     GrResetClipBox();
     GrFilledBox(o.x + 10, o.y + 10, o.x + 20, o.y + 20, LibraryColors[lcWhite]);
+    GrFilledBox(w0.x, w0.y, w0.x + 19, w0.y + 19, LibraryColors[lcWhite]);
     frame->InvalidateAll();
     Settle();
-    EXPECT_EQ(Pixel(o.x + 15, o.y + 15), LibraryRGB(lcWhite));
+    EXPECT_EQ(Pixel(o.x + 15, o.y + 15), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(Pixel(w0.x + 10, w0.y + 10), LibraryRGB(lcWhite));
+    // Grown, the old bottom-right bevel lies inside: it goes in the repaint.
+    window->Grow(30, 12);
+    window->InvalidateAll();
+    Settle();
+    EXPECT_EQ(Pixel(o.x + w - 1, o.y + h / 2), LibraryRGB(lcMidGrey));
+    EXPECT_EQ(Pixel(o.x + w / 2, o.y + h - 1), LibraryRGB(lcMidGrey));
 }
 
 TEST_F(InnerFrameTest, GrowingTheWindowStretchesTheFrameRightAndDown) {

@@ -7,7 +7,9 @@
 #include "core/atom.h"
 #include "core/errors.h"
 #include "core/stream.h"
+#include "gadgets/editline.h"
 #include "gadgets/gadgets.h"
+#include "gadgets/scroller.h"
 #include "stdwindow_fixture.h"
 #include "support/files.h"
 
@@ -446,6 +448,77 @@ TEST_F(WindowScreen, StoredStandardWindowLoadsBackWorking) {
     QueueDrag(TPoint(279, 199), TPoint(289, 209));
     Pump();
     EXPECT_EQ(window->bounds, TRect(60, 40, 289, 209));
+}
+
+// The first pixel where the screen differs from what a full repaint makes of it, or "" (the screen is then
+// left repainted).
+std::string FirstChangeUnderRepaint(TDesktop* desktop) {
+    const std::vector<uint32_t> shown = HeadlessScreenRGB(false);
+    desktop->InvalidateAll();
+    desktop->Update();
+    const std::vector<uint32_t> repainted = HeadlessScreenRGB(false);
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] != repainted[i])
+            return "(" + std::to_string(i % size_t(GrMaxX() + 1)) + ", " + std::to_string(i / size_t(GrMaxX() + 1)) + ")";
+    return "";
+}
+
+// An edit line draws its text, selection and caret at each key outside the paint pass. Under a standard window
+// that lies over it, a repaint shows the line in the window's undrawn outer ring and the corner picture over it:
+// the line's own drawing must land on exactly those pixels.
+TEST_F(WindowScreen, ALineUnderAStandardWindowsRingIsDrawnAsARepaintShowsIt) {
+    for (uint16_t style : {uint16_t(0), uint16_t(wfCorners)}) {
+        SCOPED_TRACE(style);
+        TWindow* below = new TWindow(100, 80, 300, 200);
+        desktop->Add(below);
+        TEditLine* line = new TEditLine(20, 20, 200, 40, 5, 1);  // on the screen from (120, 100) to (319, 121)
+        below->Add(line);
+        // Its left ring on columns 200 and 201, over the line; with corners, the top-left one there too.
+        desktop->Add(new TStdWindow(200, 95, 150, 60, "Above", style));
+        below->Select();
+        Pump();
+        desktop->InvalidateAll();
+        desktop->Update();
+        ASSERT_TRUE(line->IsFocused());
+        const auto press = [&](int key, uint16_t shift) {
+            HeadlessPushKey(key, shift);
+            Pump();
+            desktop->Update();
+            return FirstChangeUnderRepaint(desktop);
+        };
+        // The caret and the text pass under the ring one key after another; then a selection and its end.
+        for (const char* c = "abcdefghijklmnopqrstuvwxyz0123"; *c; ++c) ASSERT_EQ(press(*c, 0), "") << *c;
+        EXPECT_EQ(press(0x100 + (kbHome >> 8), kbLeftShift), "");
+        EXPECT_EQ(press(0x100 + (kbEnd >> 8), 0), "");
+        delete below;
+        desktop->InvalidateAll();
+        desktop->Update();
+        while (desktop->firstChild) delete desktop->firstChild;
+    }
+}
+
+// A scroller moves its own pixels only where all of it shows: a standard window's corner picture reaching
+// over its edge from the window's ring is painted over it, so the copy would move the corner's pixels.
+TEST_F(WindowScreen, AScrollerUnderAWindowsCornerDoesNotMoveItsPixels) {
+    struct Case {
+        uint16_t style;
+        bool showsWhole;
+    };
+    for (Case c : {Case{0, true}, Case{wfCorners, false}}) {
+        SCOPED_TRACE(c.style);
+        TWindow* below = new TWindow(100, 80, 300, 200);
+        desktop->Add(below);
+        TScroller* scroller = new TScroller(20, 20, 100, 100, 400, 400, nullptr, nullptr);  // to column 219
+        below->Add(scroller);
+        // Only the ring (columns 219 and 220) lies over the scroller's last column; with corners, the top-left
+        // one reaches over its rows 100 to 104 there.
+        desktop->Add(new TStdWindow(219, 95, 150, 60, "Above", c.style));
+        Pump();
+        desktop->Update();
+        EXPECT_EQ(scroller->ShowsWhole(), c.showsWhole);
+        while (desktop->firstChild) delete desktop->firstChild;
+        desktop->Update();
+    }
 }
 
 }  // namespace

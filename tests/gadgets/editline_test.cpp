@@ -738,6 +738,71 @@ TEST_F(EditLineTest, PressPlacesTheCaretDoubleClickSelectsAllDragSelects) {
     EXPECT_EQ(line->selEnd, 4);
 }
 
+// The mouse reaches a line only where it shows and only from a press it got itself: a double click on a
+// window over the line, or a drag begun elsewhere and moved over it, leaves its text, selection and focus.
+TEST_F(EditLineTest, AHiddenLineOrOneAPressDidNotStartOnHearsNoClickOrDrag) {
+    TEditLine* line = AddLine(20);
+    TZone* taker = AddFocusTaker();
+    SetText(line, "abcdef");
+    const TPoint p = ScreenOf(line);
+    const TPoint over(int16_t(p.x + 30), int16_t(p.y + 10));
+    // A drag from the window's empty part (below the line) onto the line.
+    HeadlessAdvanceClock(DoubleClickLimit + 1);
+    QueueDrag(TPoint(over.x, int16_t(p.y + 60)), over);
+    Settle();
+    EXPECT_TRUE(taker->IsFocused());
+    EXPECT_EQ(line->selStart, -1);
+    // A window over the whole line: a double click there, a drag there, and keys.
+    TWindow* front = new TWindow(110, 90, 250, 60);
+    desktop->Add(front);
+    Settle();
+    HeadlessAdvanceClock(DoubleClickLimit + 1);
+    MoveTo(over.x, over.y);
+    for (int press = 0; press < 2; ++press) {
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+        HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    }
+    Settle();
+    HeadlessAdvanceClock(DoubleClickLimit + 1);
+    QueueDrag(over, TPoint(int16_t(over.x + 40), over.y));
+    Settle();
+    Type("Z");
+    EXPECT_EQ(line->selStart, -1);
+    EXPECT_FALSE(line->GetState(sfSelected));
+    EXPECT_STREQ(line->text, "abcdef");
+    // Uncovered again, its own press and drag still select.
+    delete front;
+    Settle();
+    HeadlessAdvanceClock(DoubleClickLimit + 1);
+    QueueDrag(TPoint(int16_t(p.x + 4 + Width("a") + 1), over.y), TPoint(int16_t(p.x + 4 + Width("abcd") + 1), over.y));
+    Settle();
+    EXPECT_EQ(line->selStart, 1);
+    EXPECT_EQ(line->selEnd, 4);
+}
+
+// A line taller than its text paints all of its field: under the text too, where old characters and carets
+// would otherwise stay.
+TEST_F(EditLineTest, ALineTallerThanItsTextPaintsUnderTheText) {
+    TEditLine* line = AddLine(20);
+    line->Locate(20, 20, 200, 60);
+    line->Resized();
+    window->UpdateRegions();
+    SetText(line, "MMMM");
+    const TPoint p = ScreenOf(line);
+    const int under = line->fieldY + 1 + SystemFont->TextHeight(nullptr);  // the first row below the text
+    ASSERT_LT(under + 4, line->fieldY + line->fieldHeight - 2);
+    // Old pixels under the text, then the line repainted, and the same text redrawn at a key.
+    GrResetClipBox();
+    GrFilledBox(p.x + 4, p.y + under, p.x + 10, p.y + under + 4, LibraryColors[lcBlack]);
+    line->InvalidateAll();
+    Settle();
+    EXPECT_EQ(Pixel(p.x + 6, p.y + under + 2), LibraryRGB(lcWhite));
+    GrFilledBox(p.x + 4, p.y + under, p.x + 10, p.y + under + 4, LibraryColors[lcBlack]);
+    Press(K{kbEnd});
+    Press(K{kbLeft, Sh});
+    EXPECT_EQ(Pixel(p.x + 6, p.y + under + 2), LibraryRGB(lcWhite));
+}
+
 TEST_F(EditLineTest, TheSelectionIsDrawnInvertedTheRestNormally) {
     TEditLine* line = AddLine(20);
     SetText(line, "MMMM");

@@ -447,12 +447,17 @@ TEST(ZoneMouse, TrackMouseOnTheEdgePixels) {
             EXPECT_EQ(MouseOverZone, c.inside ? zone : nullptr) << c.x << "," << c.y;
         }
     }
-    // A zone already claimed stays claimed.
+    // A claim stays; one by a zone inside this one leaves it the mouse, one by any other zone (which lies
+    // above it, as the pass asks the top first) covers it.
+    TZone* inner = new TZone(0, 0, 5, 5);
+    zone->Add(inner);
     TZone other(0, 0, 1000, 1000);
-    MouseOverZone = &other;
-    zone->TrackMouse(TPoint(110, 120), 0);
-    EXPECT_TRUE(zone->GetState(sfMouseIn));
-    EXPECT_EQ(MouseOverZone, &other);
+    for (TZone* claimed : {inner, &other}) {
+        MouseOverZone = claimed;
+        zone->TrackMouse(TPoint(110, 120), 0);
+        EXPECT_EQ(zone->GetState(sfMouseIn) != 0, claimed == inner);
+        EXPECT_EQ(MouseOverZone, claimed);
+    }
     MouseOverZone = nullptr;
 }
 
