@@ -102,6 +102,13 @@ bool HoldLogFile(int16_t flag) {
         char file[16];
         if (k == 1) std::snprintf(file, sizeof file, "SPY.LOG");
         else std::snprintf(file, sizeof file, "SPY-%d.LOG", k);
+        // The program's folder leaves room for SPY.LOG: a longer name beside it may not fit.
+        if (k > 1 && std::strlen(folder) + 1 + std::strlen(file) >= PathSize) {
+            Trace("Message log %s is in use by another run, and no log beside it fits in its folder's path\n",
+                  first);
+            ErrorCode = flag == 0 ? errSpyCreate : errSpyOpen;
+            return false;
+        }
         BuildPath(name, PathSize, folder, file);
         MakeFullPath(LogPath, name, PathSize);
         if (k == 1) std::snprintf(first, sizeof first, "%s", LogPath);

@@ -91,14 +91,15 @@ int PlatformHoldFile(const char* path, bool create, bool empty, FileOpenResult* 
         errno = saved;
         return -1;
     }
+    // Only a lock that another holds stops the hold: where the file system has no locks at all (ENOLCK,
+    // EOPNOTSUPP), the file is used unlocked, as it was before runs held their logs.
     int locked;
     do locked = flock(fd, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        const int saved = errno;
+    if (locked != 0 && errno == EWOULDBLOCK) {
         close(fd);
-        if (saved == EWOULDBLOCK) why = FileOpenResult::busy;
-        errno = saved;
+        why = FileOpenResult::busy;
+        errno = EWOULDBLOCK;
         return -1;
     }
     if (empty && ftruncate(fd, 0) != 0) {

@@ -30,8 +30,9 @@ FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult*
 // (another process, or another hold in this one) is told it is busy and never touches it. The lock is
 // flock's, which belongs to this open file and lasts until PlatformReleaseFile: a POSIX record lock
 // (fcntl) would be dropped by the close of any other descriptor of the file in the process, and the log is
-// opened and closed around every access. `create`: made when missing; `empty`: cut to 0 bytes once locked,
-// never before. A handle >= 0, or -1 with *result saying why (failed: errno tells).
+// opened and closed around every access. A file system without locks holds the file unlocked. `create`:
+// made when missing; `empty`: cut to 0 bytes once locked, never before. A handle >= 0, or -1 with *result
+// saying why (failed: errno tells).
 int PlatformHoldFile(const char* path, bool create, bool empty, FileOpenResult* result);
 void PlatformReleaseFile(int handle);
 
