@@ -7,6 +7,7 @@
 
 #include "core/basic.h"
 #include "core/errors.h"
+#include "core/trace.h"
 #include "platform/files.h"
 
 char *LogPath = nullptr;
@@ -30,18 +31,32 @@ int16_t LogErrorMessages(char *buffer) {
     return 1;
 }
 
-static void FreeLog() {
+namespace {
+
+// The run's hold on its log file (PlatformHoldFile), from OpenLog to CloseLog; -1 while closed.
+int HeldLog = -1;
+// Entries of memory behind LineStart. LineCapacity, the capacity that is shown, steps by LogIndexStep;
+// the memory under it doubles, so that indexing n lines copies O(n) entries, not n * n / 100.
+int32_t Allocated = 0;
+
+// How many logs beside SPY.LOG a run may take when others hold the first ones: SPY-2.LOG to SPY-9.LOG.
+constexpr int LogNames = 9;
+
+void FreeLog() {
+    kavro::PlatformReleaseFile(HeldLog);
+    HeldLog = -1;
     std::free(LineStart);
     LineStart = nullptr;
     std::free(LogPath);
     LogPath = nullptr;
     LineCount = 0;
     LineCapacity = 0;
+    Allocated = 0;
 }
 
 // Counts one more line; grows the index by LogIndexStep when it is full. On failure (code 100) the count
 // and the index stay as they were and the caller must not use the new line.
-static bool AddLine() {
+bool AddLine() {
     if (LineCount + 1 < LineCapacity) {
         LineCount++;
         return true;
@@ -50,19 +65,73 @@ static bool AddLine() {
         ErrorCode = errOutOfMemory;
         return false;
     }
-    int32_t capacity = LineCapacity + LogIndexStep;
-    int32_t *grown = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * size_t(capacity)));
-    if (!grown) {
-        ErrorCode = errOutOfMemory;
-        return false;
+    const int32_t capacity = LineCapacity + LogIndexStep;
+    if (capacity > Allocated) {
+        int64_t room = int64_t(Allocated) * 2;
+        if (room < capacity) room = capacity;
+        if (room > INT32_MAX) room = INT32_MAX;
+        // realloc keeps the old index whole when it fails.
+        int32_t *grown = static_cast<int32_t *>(std::realloc(LineStart, sizeof(int32_t) * size_t(room)));
+        if (!grown) {
+            ErrorCode = errOutOfMemory;
+            return false;
+        }
+        LineStart = grown;
+        Allocated = int32_t(room);
     }
-    std::memcpy(grown, LineStart, sizeof(int32_t) * size_t(LineCapacity));
-    std::free(LineStart);
-    LineStart = grown;
     LineCapacity = capacity;
     LineCount++;
     return true;
 }
+
+// The log file of the run: SPY.LOG in the program's folder, or, while another run holds it (a second run of
+// the program from the same folder), the first of SPY-2.LOG ... SPY-9.LOG that no run holds, which the run
+// says on its console and in its trace. Two runs never share a log: each writes at the offsets of its own
+// index, so a second run that emptied or appended to the first's file would destroy the first's lines,
+// and its viewer would read the second's bytes. A log beside SPY.LOG is created when missing, also for
+// flag 1: the run cannot have the log it asked for, and it reads back what the last run that held its
+// own log left there. What is not a regular file (a FIFO, a device, a folder) is refused, never opened in
+// the blocking way, with the log's own error: errSpyCreate for flag 0, errSpyOpen for flag 1. False on
+// a failure, with ErrorCode set.
+bool HoldLogFile(int16_t flag) {
+    const char *folder = AppPath ? AppPath : ".";
+    char name[PathSize + 16];
+    char first[PathSize];
+    first[0] = 0;
+    for (int k = 1; k <= LogNames; k++) {
+        char file[16];
+        if (k == 1) std::snprintf(file, sizeof file, "SPY.LOG");
+        else std::snprintf(file, sizeof file, "SPY-%d.LOG", k);
+        // The program's folder leaves room for SPY.LOG: a longer name beside it may not fit.
+        if (k > 1 && std::strlen(folder) + 1 + std::strlen(file) >= PathSize) {
+            Trace("Message log %s is in use by another run, and no log beside it fits in its folder's path\n",
+                  first);
+            ErrorCode = flag == 0 ? errSpyCreate : errSpyOpen;
+            return false;
+        }
+        BuildPath(name, PathSize, folder, file);
+        MakeFullPath(LogPath, name, PathSize);
+        if (k == 1) std::snprintf(first, sizeof first, "%s", LogPath);
+        kavro::FileOpenResult why;
+        HeldLog = kavro::PlatformHoldFile(LogPath, flag == 0 || k > 1, flag == 0, &why);
+        if (HeldLog >= 0) {
+            if (k > 1) {
+                ConsolePrint("%s is in use by another run: this run's message log is %s\n", first, LogPath);
+                Trace("%s is in use by another run: this run's message log is %s\n", first, LogPath);
+            }
+            return true;
+        }
+        if (why == kavro::FileOpenResult::busy) continue;
+        if (why == kavro::FileOpenResult::notRegular) Trace("Message log %s: not a regular file\n", LogPath);
+        ErrorCode = flag == 0 ? errSpyCreate : errSpyOpen;
+        return false;
+    }
+    Trace("Message log %s and the %d beside it are all in use by other runs\n", first, LogNames - 1);
+    ErrorCode = flag == 0 ? errSpyCreate : errSpyOpen;
+    return false;
+}
+
+}  // namespace
 
 void OpenLog(int16_t flag) {
     bool known = false;
@@ -78,27 +147,20 @@ void OpenLog(int16_t flag) {
         return;
     }
     LineCapacity = LogIndexStep;
+    Allocated = LogIndexStep;
     LineCount = 0;
     LineStart[0] = 0;
     // An error still pending from an earlier call was never handled: the log stops on it here, as it does
     // at its close, and the fatal report gives that error's own message.
     if (ErrorCode != 0) FatalErrorHook();
 
-    char name[PathSize + 16];
-    BuildPath(name, PathSize, AppPath ? AppPath : ".", "SPY.LOG");
-    MakeFullPath(LogPath, name, PathSize);
-
-    if (flag == 0) {
-        FILE *f = std::fopen(LogPath, "wb");
-        if (!f) {
-            ErrorCode = errSpyCreate;
-            FatalErrorHook();
-            return;
-        }
-        std::fclose(f);
+    // Flag 0: the held file is emptied once it is known to be the run's own.
+    if (!HoldLogFile(flag)) {
+        FatalErrorHook();
         return;
     }
-    FILE *f = std::fopen(LogPath, "rb");
+    if (flag == 0) return;
+    FILE *f = kavro::PlatformReopenHeldFile(LogPath, false, HeldLog, nullptr);
     if (!f) {
         ErrorCode = errSpyOpen;
         FatalErrorHook();
@@ -151,7 +213,7 @@ void AppendLine(const char *format, ...) {
     va_end(again);
     text[length] = '\n';
 
-    FILE *f = std::fopen(LogPath, "r+b");
+    FILE *f = kavro::PlatformReopenHeldFile(LogPath, true, HeldLog, nullptr);
     if (!f) {
         std::free(text);
         ErrorCode = errSpyOpen;
@@ -194,7 +256,7 @@ void ReadLine(int32_t n, char *buffer) {
     if (!buffer) return;
     buffer[0] = 0;
     if (!LineStart || !LogPath || n < 0 || n >= LineCount) return;
-    FILE *f = std::fopen(LogPath, "rb");
+    FILE *f = kavro::PlatformReopenHeldFile(LogPath, false, HeldLog, nullptr);
     if (!f) {
         ErrorCode = errSpyOpen;
         return;

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,99 @@ FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult*
     FILE* f = nullptr;
     if (fl >= 0 && fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0 && (!forWriting || ftruncate(fd, 0) == 0))
         f = fdopen(fd, forWriting ? "wb" : "rb");
+    if (!f) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return nullptr;
+    }
+    why = FileOpenResult::ok;
+    return f;
+}
+
+int PlatformHoldFile(const char* path, bool create, bool empty, FileOpenResult* result) {
+    FileOpenResult dummy;
+    FileOpenResult& why = result ? *result : dummy;
+    why = FileOpenResult::failed;
+    if (!path || !*path) {
+        errno = ENOENT;
+        return -1;
+    }
+    // For update where it may be, else for reading (a log that is only read back); O_NONBLOCK as above.
+    const int flags = O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
+    int fd = open(path, O_RDWR | flags, 0666);
+    if (fd < 0 && !empty && (errno == EACCES || errno == EROFS)) fd = open(path, O_RDONLY | flags);
+    if (fd < 0) {
+        const int saved = errno;
+        struct stat st;
+        if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) why = FileOpenResult::notRegular;
+        errno = saved;
+        return -1;
+    }
+    struct stat st;
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        const int saved = known ? EINVAL : errno;
+        close(fd);
+        if (known) why = FileOpenResult::notRegular;
+        errno = saved;
+        return -1;
+    }
+    // Only a lock that another holds stops the hold: where the file system has no locks at all (ENOLCK,
+    // EOPNOTSUPP), the file is used unlocked, as it was before runs held their logs.
+    int locked;
+    do locked = flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        why = FileOpenResult::busy;
+        errno = EWOULDBLOCK;
+        return -1;
+    }
+    if (empty && ftruncate(fd, 0) != 0) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return -1;
+    }
+    why = FileOpenResult::ok;
+    return fd;
+}
+
+void PlatformReleaseFile(int handle) {
+    if (handle >= 0) close(handle);  // the lock goes with the file
+}
+
+FILE* PlatformReopenHeldFile(const char* path, bool update, int handle, FileOpenResult* result) {
+    FileOpenResult dummy;
+    FileOpenResult& why = result ? *result : dummy;
+    why = FileOpenResult::failed;
+    struct stat held;
+    if (!path || !*path || handle < 0 || fstat(handle, &held) != 0) {
+        errno = EBADF;
+        return nullptr;
+    }
+    const int fd = open(path, (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int saved = errno;
+        struct stat st;
+        if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) why = FileOpenResult::notRegular;
+        errno = saved;
+        return nullptr;
+    }
+    struct stat st;
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode) || st.st_dev != held.st_dev || st.st_ino != held.st_ino) {
+        close(fd);
+        why = !known ? FileOpenResult::failed
+              : !S_ISREG(st.st_mode) ? FileOpenResult::notRegular
+                                     : FileOpenResult::replaced;
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int fl = fcntl(fd, F_GETFL);
+    FILE* f = nullptr;
+    if (fl >= 0 && fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0) f = fdopen(fd, update ? "r+b" : "rb");
     if (!f) {
         const int saved = errno;
         close(fd);

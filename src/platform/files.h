@@ -10,6 +10,8 @@ enum class FileOpenResult {
     ok,
     failed,      // missing, or cannot be opened or created (errno tells)
     notRegular,  // a FIFO, a directory, a device...: refused
+    busy,        // held by another run (PlatformHoldFile)
+    replaced,    // no longer the file held (PlatformReopenHeldFile)
 };
 
 // What a path names: nothing, a folder, or something else (a file, a device, a FIFO). Links are followed.
@@ -22,5 +24,21 @@ bool PlatformCutFile(FILE* file, long size);
 // Opens path for reading ("rb"), or for writing ("wb": created when missing, emptied only once it is known
 // to be a regular file). Null on failure; *result (when given) says why.
 FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult* result);
+
+// A file held by one run for as long as it writes to it (the message log): opened without ever blocking,
+// refused when it is not a regular file, and locked, exclusively and without waiting, so that a second run
+// (another process, or another hold in this one) is told it is busy and never touches it. The lock is
+// flock's, which belongs to this open file and lasts until PlatformReleaseFile: a POSIX record lock
+// (fcntl) would be dropped by the close of any other descriptor of the file in the process, and the log is
+// opened and closed around every access. A file system without locks holds the file unlocked. `create`:
+// made when missing; `empty`: cut to 0 bytes once locked, never before. A handle >= 0, or -1 with *result
+// saying why (failed: errno tells).
+int PlatformHoldFile(const char* path, bool create, bool empty, FileOpenResult* result);
+void PlatformReleaseFile(int handle);
+
+// Opens the held file's path once more, for reading ("rb") or for update ("r+b"), without ever blocking:
+// refused when it is not a regular file, or when it is no longer the file held (removed or replaced since,
+// perhaps by another run's), so that nothing is written into a file at offsets that are not its own.
+FILE* PlatformReopenHeldFile(const char* path, bool update, int handle, FileOpenResult* result);
 
 }  // namespace kavro

@@ -1,7 +1,12 @@
 // The indexed message log SPY.LOG.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +139,141 @@ TEST_F(MessageLog, OpenFailuresCallTheFatalHook) {
     // The error is still pending at close, which reports it.
     CloseLog();
     EXPECT_EQ(calls, 3);
+    ErrorCode = 0;
+}
+
+// What another run of the program does to the log it writes: holds it, with the lock a run takes.
+class OtherRun {
+public:
+    explicit OtherRun(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        EXPECT_GE(fd_, 0) << path;
+        EXPECT_EQ(flock(fd_, LOCK_EX | LOCK_NB), 0) << path;
+    }
+    ~OtherRun() {
+        if (fd_ >= 0) close(fd_);
+    }
+
+private:
+    int fd_;
+};
+
+bool EndsWith(const char* text, const std::string& end) {
+    const std::string t = text ? text : "";
+    return t.size() >= end.size() && t.compare(t.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(MessageLog, ALogHeldByAnotherRunIsLeftAloneForOneBesideIt) {
+    WriteFile(spy(), "first run\n");
+    {
+        OtherRun first(spy());
+        OpenLog(0);
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_TRUE(EndsWith(LogPath, "/SPY-2.LOG")) << LogPath;
+        AppendLine("second run");
+        EXPECT_EQ(ReadFile(spy()), "first run\n");
+        EXPECT_EQ(ReadFile(folder + "/SPY-2.LOG"), "second run\n");
+        EXPECT_NE(Trace().find("SPY.LOG is in use by another run: this run's message log is " + folder +
+                               "/SPY-2.LOG"),
+                  std::string::npos);
+        // With both held by others, a run takes the next; opening the existing log makes it when missing.
+        CloseLog();
+        OtherRun second(folder + "/SPY-2.LOG");
+        OpenLog(1);
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_TRUE(EndsWith(LogPath, "/SPY-3.LOG")) << LogPath;
+        EXPECT_EQ(LineCount, 0);
+        AppendLine("third run");
+        EXPECT_EQ(Line(0), "third run");
+        EXPECT_EQ(ReadFile(spy()), "first run\n");
+        EXPECT_EQ(ReadFile(folder + "/SPY-2.LOG"), "second run\n");
+    }
+    // Once the others have ended, SPY.LOG is the run's again.
+    OpenLog(1);
+    EXPECT_TRUE(EndsWith(LogPath, "/SPY.LOG")) << LogPath;
+    EXPECT_EQ(LineCount, 1);
+    EXPECT_EQ(Line(0), "first run");
+    // The run's own hold does not stand in its way when it opens the log again.
+    OpenLog(0);
+    EXPECT_TRUE(EndsWith(LogPath, "/SPY.LOG")) << LogPath;
+    EXPECT_EQ(ReadFile(spy()), "");
+    EXPECT_EQ(ErrorCode, 0);
+}
+
+TEST_F(MessageLog, EveryLogHeldIsTheLogsOwnError) {
+    static int calls = 0;
+    calls = 0;
+    FatalErrorHook = [] { calls++; return int16_t(0); };
+    std::vector<std::unique_ptr<OtherRun>> others;
+    others.emplace_back(new OtherRun(spy()));
+    for (int k = 2; k <= 9; k++) others.emplace_back(new OtherRun(folder + "/SPY-" + std::to_string(k) + ".LOG"));
+    OpenLog(0);
+    EXPECT_EQ(ErrorCode, errSpyCreate);
+    EXPECT_EQ(calls, 1);
+    ErrorCode = 0;
+    OpenLog(1);
+    EXPECT_EQ(ErrorCode, errSpyOpen);
+    EXPECT_EQ(calls, 2);
+    ErrorCode = 0;
+}
+
+// A FIFO, a folder or a device where SPY.LOG should be: refused at once, never opened in the blocking way,
+// with the log's own create or open error, and left as it was.
+TEST_F(MessageLog, WhatIsNotARegularFileIsRefused) {
+    static int calls = 0;
+    FatalErrorHook = [] { calls++; return int16_t(0); };
+    struct Case {
+        const char* kind;
+        int16_t flag;
+        int16_t code;
+    };
+    for (const Case& c : {Case{"fifo", 0, errSpyCreate}, Case{"fifo", 1, errSpyOpen}, Case{"folder", 0, errSpyCreate},
+                          Case{"folder", 1, errSpyOpen}, Case{"device", 0, errSpyCreate},
+                          Case{"device", 1, errSpyOpen}}) {
+        SCOPED_TRACE(std::string(c.kind) + " flag " + std::to_string(c.flag));
+        const std::string kind = c.kind;
+        const int made = kind == "fifo"     ? mkfifo(spy().c_str(), 0600)
+                         : kind == "folder" ? mkdir(spy().c_str(), 0700)
+                                            : symlink("/dev/null", spy().c_str());
+        ASSERT_EQ(made, 0);
+        calls = 0;
+        ErrorCode = 0;
+        OpenLog(c.flag);
+        EXPECT_EQ(ErrorCode, c.code);
+        EXPECT_EQ(calls, 1);
+        EXPECT_NE(Trace().find("Message log " + spy() + ": not a regular file"), std::string::npos);
+        struct stat st;
+        ASSERT_EQ(stat(spy().c_str(), &st), 0);
+        EXPECT_EQ(kind == "fifo", S_ISFIFO(st.st_mode) != 0);
+        EXPECT_EQ(kind == "folder", S_ISDIR(st.st_mode) != 0);
+        EXPECT_EQ(kind == "device", S_ISCHR(st.st_mode) != 0);
+        ErrorCode = 0;
+        CloseLog();
+        if (kind == "folder") rmdir(spy().c_str());
+        else unlink(spy().c_str());
+    }
+}
+
+// The log's file taken away while the run writes it: a FIFO in its place is refused at the next read or
+// append, and another file in its place (another run's new log) is not written at this run's offsets.
+TEST_F(MessageLog, ALogReplacedAfterItsOpenIsNotUsed) {
+    OpenLog(0);
+    AppendLine("one");
+    AppendLine("two");
+    ASSERT_EQ(unlink(spy().c_str()), 0);
+    ASSERT_EQ(mkfifo(spy().c_str(), 0600), 0);
+    EXPECT_EQ(Line(1), "");
+    EXPECT_EQ(ErrorCode, errSpyOpen);
+    ErrorCode = 0;
+    AppendLine("three");
+    EXPECT_EQ(ErrorCode, errSpyOpen);
+    ErrorCode = 0;
+    ASSERT_EQ(unlink(spy().c_str()), 0);
+    WriteFile(spy(), "another log, longer than this one\n");
+    AppendLine("four");
+    EXPECT_EQ(ErrorCode, errSpyOpen);
+    EXPECT_EQ(ReadFile(spy()), "another log, longer than this one\n");
+    EXPECT_EQ(Line(0), "");
+    EXPECT_EQ(LineCount, 2);
     ErrorCode = 0;
 }
 

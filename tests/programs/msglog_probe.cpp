@@ -6,6 +6,10 @@
 //                        differ M"; opens the log again and prints "reopened N lines"; last, appends the line
 //                        that did not go in once more and closes the log, which ends the program through the
 //                        fatal-error report when it could not be written again.
+//   msglog_probe LINES GO  the same, but after "appended N" it waits (up to a minute) until the file GO exists
+//                        before it reads back: a run that another run of the program overlaps.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +43,9 @@ int main(int argc, char** argv) {
     char message[ErrorMessageSize] = "";
     if (ErrorCode != 0) GetErrorMessage(message);
     std::printf("appended %d\nerror %d: %s\n", appended, int(ErrorCode), message);
+    std::fflush(stdout);
+    if (argc > 2)
+        for (int waited = 0; waited < 6000 && access(argv[2], F_OK) != 0; ++waited) usleep(10000);
     ErrorCode = 0;  // seen and said: the rest of the run reads what is stored
 
     int differ = 0;

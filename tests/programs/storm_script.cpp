@@ -2,9 +2,10 @@
 // past the screen's edges), clicks, double clicks, drags with either button, chords and stray releases, keys
 // of every family with and without their own shift flags, typed text, live flag changes, short and long
 // waits, and a `check` every so many events and at the end. The same seed always gives the same script; it
-// knows nothing of the program it is played on.
+// knows nothing of the program it is played on. With --keys the storm is the keyboard's alone: keys of every
+// family, typed text up to lines far longer than an edit line shows, flag changes and waits.
 //
-//     storm_script SEED EVENTS [--size W H] [--avoid KEY]... [--check-every N]
+//     storm_script SEED EVENTS [--size W H] [--avoid KEY]... [--check-every N] [--keys]
 //
 // EVENTS counts the input events the script makes (a click is three, typed text one per character). KEY is
 // a library key code the storm never presses (a quit key, so that a run lasts); a `check` comes every N
@@ -59,8 +60,10 @@ const uint16_t Flags[] = {0, 0, 0, 1, 2, 3, 4, 8, 5, 9, 12, 0x10, 0x20, 0x40, 0x
 
 class Storm {
 public:
-    Storm(uint64_t seed, long events, int width, int height, std::vector<long> avoid, long checkEvery)
-        : r_(seed), goal_(events), w_(width), h_(height), avoid_(std::move(avoid)), checkEvery_(checkEvery) {
+    Storm(uint64_t seed, long events, int width, int height, std::vector<long> avoid, long checkEvery,
+          bool keysOnly)
+        : r_(seed), goal_(events), w_(width), h_(height), avoid_(std::move(avoid)), checkEvery_(checkEvery),
+          keysOnly_(keysOnly) {
         x_ = int(r_.Range(0, w_ - 1));
         y_ = int(r_.Range(0, h_ - 1));
     }
@@ -111,6 +114,10 @@ private:
     void Move() { Input("move " + At(), 1); }
 
     void Step() {
+        if (keysOnly_) {
+            KeyStep();
+            return;
+        }
         const long pick = r_.Range(0, 99);
         if (pick < 12) {
             Jump();
@@ -161,6 +168,26 @@ private:
         } else {
             const long kind = r_.Range(0, 9);
             if (kind < 6) Wait(0, 10);
+            else if (kind < 9) Wait(10, 60);
+            else Wait(100, 400);
+        }
+        MaybePause();
+    }
+
+    // The keyboard alone: mostly keys, typed text (one time in four a long line), flags, waits.
+    void KeyStep() {
+        const long pick = r_.Range(0, 99);
+        if (pick < 66) {
+            Key();
+        } else if (pick < 78) {
+            Type();
+        } else if (pick < 82) {
+            Type(r_.Chance(70) ? 120 : 400);
+        } else if (pick < 90) {
+            Line("shift " + std::to_string(r_.Pick(Flags)));
+        } else {
+            const long kind = r_.Range(0, 9);
+            if (kind < 7) Wait(0, 10);
             else if (kind < 9) Wait(10, 60);
             else Wait(100, 400);
         }
@@ -248,8 +275,8 @@ private:
         }
     }
 
-    void Type() {
-        const long n = r_.Range(1, 24);
+    void Type(long longest = 24) {
+        const long n = r_.Range(1, longest);
         std::string text;
         for (long i = 0; i < n; ++i) {
             if (r_.Chance(10)) text += r_.Pick(WideLetters);
@@ -265,6 +292,7 @@ private:
     long checkEvery_;
     long events_ = 0;
     long lastCheck_ = 0;
+    bool keysOnly_;
     int x_ = 0, y_ = 0;
 };
 
@@ -277,7 +305,8 @@ bool Number(const char* s, long lo, long hi, long* out) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: storm_script SEED EVENTS [--size W H] [--avoid KEY]... [--check-every N]\n");
+    std::fprintf(stderr,
+                 "usage: storm_script SEED EVENTS [--size W H] [--avoid KEY]... [--check-every N] [--keys]\n");
     return 2;
 }
 
@@ -290,6 +319,7 @@ int main(int argc, char** argv) {
     long events = 0, width = 640, height = 480, checkEvery = 100;
     if (!*argv[1] || *end || !Number(argv[2], 1, 100000000, &events)) return Usage();
     std::vector<long> avoid;
+    bool keysOnly = false;
     for (int i = 3; i < argc; ++i) {
         long v = 0;
         if (!std::strcmp(argv[i], "--size") && i + 2 < argc && Number(argv[i + 1], 16, 4096, &width) &&
@@ -301,12 +331,14 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--check-every") && i + 1 < argc &&
                    Number(argv[i + 1], 1, 100000000, &checkEvery)) {
             ++i;
+        } else if (!std::strcmp(argv[i], "--keys")) {
+            keysOnly = true;
         } else {
             return Usage();
         }
     }
-    std::printf("# storm: seed %llu, %ld events\n", seed, events);
-    Storm storm(seed, events, int(width), int(height), avoid, checkEvery);
+    std::printf("# storm: seed %llu, %ld events%s\n", seed, events, keysOnly ? ", keys only" : "");
+    Storm storm(seed, events, int(width), int(height), avoid, checkEvery, keysOnly);
     const long written = storm.Write();
     std::fflush(stdout);
     if (std::ferror(stdout)) {
