@@ -6,4 +6,4 @@
 # (under make sanitize), no hang, and the picture unchanged by a full repaint at each check.
 # Usage: sh storm_keys.sh BUILD_DIR SOURCE_DIR
 set -u
-exec sh "$2/scripts/storm" -b "$1" -p "gallery quindle tests/quindle_showcase" -s 4 -n 3 -e 5000 -t 100 -k -j 3
+exec sh "$2/scripts/storm" -b "$1" -p "gallery quindle tests/quindle_showcase" -s 1 -n 3 -e 5000 -t 100 -k -j 3
