@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
                         ScreenModeChoices);
             return 0;
         }
-        if (!Option("--system", argc, argv, &i, &system, &missing) && !Option("--mode", argc, argv, &i, &mode, &missing) &&
-            !Option("--font", argc, argv, &i, &font, &missing))
+        if (!Option("--system", argc, argv, &i, &system, &missing) &&
+            !Option("--mode", argc, argv, &i, &mode, &missing) && !Option("--font", argc, argv, &i, &font, &missing))
             return Refuse("unknown argument \"" + Shown(argv[i]) + "\"; " + kUsage);
         if (missing) return Refuse(std::string(argv[i]) + " needs a value; " + kUsage);
     }
