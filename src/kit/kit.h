@@ -124,6 +124,10 @@ GrFont* GrLoadFont(const char* name);
 // not a font), so that it can be named; empty when it loaded, or when the name or any file was not found.
 const char* GrUnusableFontFile();
 void GrUnloadFont(GrFont* font);
+// 1 when the font map in force names the font (letter case aside), whether or not its file can be loaded.
+int GrFontNamed(const char* name);
+// The names of the font map in force, in its order, with ", " between them.
+const char* GrFontMapNames();
 int GrFontHeight(const GrFont* font);  // the pixel height the name gives (0 for none)
 
 constexpr int GrALIGN_LEFT = 0;

@@ -297,6 +297,20 @@ GrFont* GrLoadFont(const char* name) {
 
 const char* GrUnusableFontFile() { return unusableFontFile.c_str(); }
 
+int GrFontNamed(const char* name) {
+    if (!name) return 0;
+    for (const FontMapEntry& e : CurrentMap())
+        if (SameName(e.name, name)) return 1;
+    return 0;
+}
+
+const char* GrFontMapNames() {
+    static std::string names;
+    names.clear();
+    for (const FontMapEntry& e : CurrentMap()) names += (names.empty() ? "" : ", ") + e.name;
+    return names.c_str();
+}
+
 void GrUnloadFont(GrFont* font) { delete font; }
 
 int GrFontHeight(const GrFont* font) { return font ? font->height : 0; }

@@ -1,6 +1,7 @@
 #include "mechanism/setup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/basic.h"
@@ -54,20 +55,81 @@ void EncodeSetup(const TSetup &setup, uint8_t *bytes) {
     bytes[29] = uint8_t(c >> 24);
 }
 
-// The font name as shown: a control byte (an escape sequence would set the terminal's title or clear it)
-// becomes \xHH. Room for every byte of the field escaped.
-constexpr size_t ShownFontSize = SetupFontSize * 4;
-static const char *ShownFontName(const char *name, char (&shown)[ShownFontSize]) {
+void ShownSetupText(const char *text, char *shown, size_t size) {
+    if (!shown || size == 0) return;
     size_t n = 0;
-    for (const char *p = name; *p && n + 5 <= sizeof shown; ++p) {
+    for (const char *p = text ? text : ""; *p && n + 5 <= size; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c < 0x20 || c == 0x7F)
-            n += size_t(std::snprintf(shown + n, sizeof shown - n, "\\x%02X", c));
+            n += size_t(std::snprintf(shown + n, size - n, "\\x%02X", c));
         else
             shown[n++] = char(c);
     }
     shown[n] = '\0';
-    return shown;
+}
+
+// Room for every byte of the font field escaped.
+constexpr size_t ShownFontSize = SetupFontSize * 4;
+
+// A whole number of at most 9 digits at p, with K or M after it when scaled is set; p is left after it.
+static bool ReadModeNumber(const char *&p, bool scaled, long &value) {
+    int digits = 0;
+    value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (++digits <= 9) value = value * 10 + (*p - '0');
+    if (digits == 0 || digits > 9) return false;
+    if (scaled && (*p == 'K' || *p == 'k')) {
+        value *= 1024;
+        ++p;
+    } else if (scaled && (*p == 'M' || *p == 'm')) {
+        value *= 1048576;
+        ++p;
+    }
+    return true;
+}
+
+int16_t ParseScreenMode(const char *text, TSetup &setup) {
+    if (!text) return 0;
+    const char *p = text;
+    long width = 0, height = 0, colours = 0;
+    if (!ReadModeNumber(p, false, width) || (*p != 'x' && *p != 'X')) return 0;
+    ++p;
+    if (!ReadModeNumber(p, false, height) || (*p != 'x' && *p != 'X')) return 0;
+    ++p;
+    if (!ReadModeNumber(p, true, colours) || *p != '\0') return 0;
+    TSetup mode = setup;
+    // Out of range values are refused below; the 16-bit fields must not wrap a large one into range first.
+    if (width > 4096 || height > 4096 || colours > 16777216) return 0;
+    mode.screenWidth = int16_t(width);
+    mode.screenHeight = int16_t(height);
+    mode.colourCount = int32_t(colours);
+    if (!SetupModeIsSane(mode)) return 0;
+    setup.screenWidth = mode.screenWidth;
+    setup.screenHeight = mode.screenHeight;
+    setup.colourCount = mode.colourCount;
+    return 1;
+}
+
+void ScreenModeName(const TSetup &setup, char *name, size_t size) {
+    if (!name || size == 0) return;
+    char colours[16];
+    switch (setup.colourCount) {
+        case 32768: std::snprintf(colours, sizeof colours, "32K"); break;
+        case 65536: std::snprintf(colours, sizeof colours, "64K"); break;
+        case 16777216: std::snprintf(colours, sizeof colours, "16M"); break;
+        default: std::snprintf(colours, sizeof colours, "%ld", long(setup.colourCount)); break;
+    }
+    std::snprintf(name, size, "%dx%dx%s", int(setup.screenWidth), int(setup.screenHeight), colours);
+}
+
+int16_t SetupFontFits(const char *name) {
+    if (!name || !*name) return 0;
+    size_t n = 0;
+    for (const char *p = name; *p; ++p, ++n) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c <= 0x20 || c == 0x7F || n >= size_t(SetupFontSize - 1)) return 0;
+    }
+    return 1;
 }
 
 static void SetupFileName(char *name, size_t size) {
@@ -137,8 +199,26 @@ void ReadSetup() {
         }
     }
 
+    // KAVRO_MODE is the run's choice over the file; a name that is no mode stops here, before graphics, rather
+    // than start in a mode the user did not ask for.
+    if (const char *chosen = std::getenv("KAVRO_MODE"); chosen && *chosen) {
+        if (!ParseScreenMode(chosen, Setup)) {
+            char value[64];
+            ShownSetupText(chosen, value, sizeof value);
+            Trace("  SETUP...     KAVRO_MODE \"%s\" is not a screen mode\n", value);
+            std::fprintf(stderr, "kavro: KAVRO_MODE \"%s\" is not a screen mode; choose %s\n", value,
+                         ScreenModeChoices);
+            std::fflush(nullptr);
+            TraceClose();
+            std::exit(1);
+        }
+        char mode[32];
+        ScreenModeName(Setup, mode, sizeof mode);
+        Trace("  SETUP...     KAVRO_MODE     = %s, over kavro.cfg\n", mode);
+    }
+
     char shown[ShownFontSize];
-    ShownFontName(Setup.systemFont, shown);
+    ShownSetupText(Setup.systemFont, shown, sizeof shown);
     Trace("  SETUP...     System Font    = %s\n               Screen Size    = (%d,%d) %ld colors\n", shown,
           int(Setup.screenWidth), int(Setup.screenHeight), long(Setup.colourCount));
     ConsolePrint("Current SetUp         : System Font    = %s\n"

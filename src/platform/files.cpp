@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace kavro {
 
@@ -154,6 +155,53 @@ FILE* PlatformReopenHeldFile(const char* path, bool update, int handle, FileOpen
     }
     why = FileOpenResult::ok;
     return f;
+}
+
+bool PlatformReplaceFile(const char* path, const void* bytes, size_t size, std::string* why) {
+    std::string dummy;
+    std::string& reason = why ? *why : dummy;
+    if (!path || !*path) {
+        reason = "no file name";
+        return false;
+    }
+    struct stat st;
+    if (lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        reason = "it is not a regular file";
+        return false;
+    }
+    const std::string target = path;
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp;
+    int fd = -1;
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = dir + "." + base + "-" + std::to_string(getpid()) +
+               "-" + std::to_string(++counter) + ".tmp";
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const char* p = static_cast<const char*>(bytes);
+    size_t left = size;
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        p += n;
+        left -= size_t(n);
+    }
+    int e = left > 0 ? (errno ? errno : EIO) : 0;
+    if (close(fd) != 0 && e == 0) e = errno;
+    if (e == 0 && std::rename(temp.c_str(), path) != 0) e = errno;
+    if (e == 0) return true;
+    unlink(temp.c_str());
+    reason = std::strerror(e);
+    return false;
 }
 
 }  // namespace kavro

@@ -2,7 +2,9 @@
 // the system folder can block the start or be written through: a FIFO or a device where a file should
 // be is refused, never opened in the blocking way.
 #pragma once
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace kavro {
 
@@ -40,5 +42,10 @@ void PlatformReleaseFile(int handle);
 // refused when it is not a regular file, or when it is no longer the file held (removed or replaced since,
 // perhaps by another run's), so that nothing is written into a file at offsets that are not its own.
 FILE* PlatformReopenHeldFile(const char* path, bool update, int handle, FileOpenResult* result);
+
+// Puts size bytes in the file at path: they go into a new file beside it, which takes path's name only once
+// it is whole, so a failed write leaves what had the name as it was. Something at path that is not a regular
+// file (a folder, a device, a FIFO, a link) is refused. False on failure, *why (when given) saying why.
+bool PlatformReplaceFile(const char* path, const void* bytes, size_t size, std::string* why);
 
 }  // namespace kavro

@@ -116,6 +116,41 @@ TEST_F(GraphicsStart, ModeComesFromTheSetup) {
     }
 }
 
+// KAVRO_MODE over a kavro.cfg of another mode: the screen takes the named size and colours, the file stays.
+TEST_F(GraphicsStart, ModeComesFromKavroModeOverTheFile) {
+    struct Case {
+        const char* value;
+        int16_t width, height;
+        long colours;  // as the kit counts them
+    };
+    const Case cases[] = {{"640x480x16", 640, 480, 16}, {"800x600x256", 800, 600, 256},
+                          {"1024x768x16M", 1024, 768, 1L << 24}, {"1280x1024x64K", 1280, 1024, 1L << 24}};
+    TSetup stored;
+    SetupDefaults(stored);
+    stored.screenWidth = 320;
+    stored.screenHeight = 200;
+    stored.colourCount = 256;
+    uint8_t bytes[SetupFileSize];
+    EncodeSetup(stored, bytes);
+    const std::string file(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFile(systemDir + "/kavro.cfg", file));
+        setenv("KAVRO_MODE", c.value, 1);
+        ReadSetup();
+        unsetenv("KAVRO_MODE");
+        Start();
+        EXPECT_EQ(ScreenRect, TRect(0, 0, c.width - 1, c.height - 1)) << c.value;
+        EXPECT_EQ(GrSizeX(), c.width) << c.value;
+        EXPECT_EQ(GrSizeY(), c.height) << c.value;
+        EXPECT_EQ(GrNumColors(), c.colours) << c.value;
+        EXPECT_EQ(ReadFile(systemDir + "/kavro.cfg"), file);
+        CloseGraphics();
+        started = false;
+        RegisterClose();
+        RegisterOpen();
+    }
+}
+
 // The module's classes of this layer and below keep their fixed ids; the desktop's, the window's and the
 // shell's ids (0004, 0005, 000A) stay free in a program that does not link them.
 TEST_F(GraphicsStart, RegistersItsClassesAtTheirIds) {

@@ -1,9 +1,9 @@
 #!/bin/sh
 # The toolkit as an application author gets it: `cmake --install` into a scratch prefix gives the public
-# headers (and none of the private ones), one libkavro, the system folder as shipped, kavro.pc and the CMake
-# package; the template of examples/hello builds against that prefix alone, once with pkg-config (its
-# Makefile) and once with find_package(Kavro), runs headless through its script to status 0, and passes its
-# own UI test, written with <kavro/testing.h>.
+# headers (and none of the private ones), one libkavro, the system folder as shipped, kavro.pc, the CMake
+# package and bin/kavro-setup; the template of examples/hello builds against that prefix alone, once with
+# pkg-config (its Makefile) and once with find_package(Kavro), runs headless through its script to status 0,
+# and passes its own UI test, written with <kavro/testing.h>.
 # Usage: sh template.sh BUILD_DIR SOURCE_DIR CXX [FLAGS]   (FLAGS: compile and link flags for the template,
 # the sanitizers' when the library was built with them)
 set -u
@@ -34,9 +34,14 @@ for f in include/kavro/kavro.h include/kavro/testing.h include/kavro/app/app.h i
     include/kavro/kit/kit.h include/kavro/frames/menu.h include/kavro/frames/stdwindow.h \
     include/kavro/gadgets/statictext.h lib/pkgconfig/kavro.pc lib/cmake/Kavro/KavroConfig.cmake \
     lib/cmake/Kavro/KavroConfigVersion.cmake lib/cmake/Kavro/KavroTargets.cmake share/kavro/system/fonts.map \
-    share/kavro/system/datas/turbo16.col share/kavro/system/datas/turbo256.col; do
+    share/kavro/system/datas/turbo16.col share/kavro/system/datas/turbo256.col bin/kavro-setup; do
     [ -f "$PREFIX/$f" ] || fail "not installed: $f"
 done
+# The set-up command beside the library reads the installed system folder (and writes nothing by reading).
+"$PREFIX/bin/kavro-setup" --system "$PREFIX/share/kavro/system" >"$WORK/setup.txt" 2>&1 ||
+    fail "bin/kavro-setup ends with status $?: $(cat "$WORK/setup.txt")"
+grep -qxF '  screen mode    640x480x16 (640 by 480 pixels, 16 colours)' "$WORK/setup.txt" ||
+    fail "bin/kavro-setup shows [$(cat "$WORK/setup.txt")]"
 # One library: static, or shared with its version and soname.
 if [ -f "$PREFIX/lib/libkavro.a" ]; then
     ar t "$PREFIX/lib/libkavro.a" | grep -qx 'app.cpp.o' || fail "libkavro.a holds no application object"

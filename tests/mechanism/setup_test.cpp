@@ -1,6 +1,7 @@
 // The set-up file kavro.cfg: creation with defaults, stored modes honoured or refused, bad files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -127,6 +128,140 @@ TEST_F(SetupFile, WriteThenReadRoundTrip) {
     ReadSetup();
     EXPECT_EQ(::Setup.screenWidth, 1280);
     EXPECT_EQ(::Setup.colourCount, 16777216);
+}
+
+TEST(ScreenModeNames, EachModeOfTheFileIsNamedAndNothingElse) {
+    struct Case {
+        const char *text;
+        int16_t w, h;
+        int32_t colours;  // 0: refused
+        const char *name;  // as it is named back
+    };
+    const Case cases[] = {
+        {"640x480x16", 640, 480, 16, "640x480x16"},
+        {"800x600x256", 800, 600, 256, "800x600x256"},
+        {"1024x768x16M", 1024, 768, 16777216, "1024x768x16M"},
+        {"1280x1024x64K", 1280, 1024, 65536, "1280x1024x64K"},
+        {"320x200x32k", 320, 200, 32768, "320x200x32K"},
+        {"4096X4096X16777216", 4096, 4096, 16777216, "4096x4096x16M"},
+        {"0800x0600x0256", 800, 600, 256, "800x600x256"},
+        {"", 0, 0, 0, nullptr},
+        {"640x480", 0, 0, 0, nullptr},
+        {"640x480x", 0, 0, 0, nullptr},
+        {"x480x16", 0, 0, 0, nullptr},
+        {"640x480x17", 0, 0, 0, nullptr},
+        {"640x480x1K", 0, 0, 0, nullptr},
+        {"319x200x16", 0, 0, 0, nullptr},
+        {"640x199x16", 0, 0, 0, nullptr},
+        {"4097x480x16", 0, 0, 0, nullptr},
+        {"65536x480x16", 0, 0, 0, nullptr},  // would wrap to 0 in the 16-bit field
+        {"66176x480x16", 0, 0, 0, nullptr},  // would wrap to 640
+        {"640x480x16M1", 0, 0, 0, nullptr},
+        {"640x480x16MB", 0, 0, 0, nullptr},
+        {" 640x480x16", 0, 0, 0, nullptr},
+        {"640x480x16 ", 0, 0, 0, nullptr},
+        {"-640x480x16", 0, 0, 0, nullptr},
+        {"640x480x+16", 0, 0, 0, nullptr},
+        {"1234567890x480x16", 0, 0, 0, nullptr},
+        {"640*480*16", 0, 0, 0, nullptr},
+        {"VGA", 0, 0, 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        TSetup mode;
+        SetupDefaults(mode);
+        std::strcpy(mode.systemFont, "COUR14");
+        mode.screenWidth = 1;  // so that a refusal that changes the mode shows
+        EXPECT_EQ(ParseScreenMode(c.text, mode), c.colours ? 1 : 0) << c.text;
+        EXPECT_STREQ(mode.systemFont, "COUR14") << c.text;
+        if (!c.colours) {
+            EXPECT_EQ(mode.screenWidth, 1) << c.text;
+            EXPECT_EQ(mode.colourCount, 16) << c.text;
+            continue;
+        }
+        EXPECT_EQ(mode.screenWidth, c.w) << c.text;
+        EXPECT_EQ(mode.screenHeight, c.h) << c.text;
+        EXPECT_EQ(mode.colourCount, c.colours) << c.text;
+        char name[32];
+        ScreenModeName(mode, name, sizeof name);
+        EXPECT_STREQ(name, c.name);
+    }
+    EXPECT_EQ(ParseScreenMode(nullptr, ::Setup), 0);
+}
+
+TEST(SetupFontNames, WhatTheFieldHolds) {
+    const struct {
+        std::string name;
+        bool fits;
+    } cases[] = {
+        {"HELV15", true},  {"COUR14BI", true},       {std::string(21, 'A'), true}, {std::string(22, 'A'), false},
+        {"", false},       {"HELV 15", false},       {"HELV15\t", false},          {"HELV\x1B]0;x", false},
+        {"\x7F", false},   {"HELV\xC3\xA9", true},  // bytes above 127 are stored as they are
+    };
+    for (const auto &c : cases) EXPECT_EQ(SetupFontFits(c.name.c_str()), c.fits ? 1 : 0) << c.name;
+    EXPECT_EQ(SetupFontFits(nullptr), 0);
+}
+
+class SetupModeVariable : public SetupFile {
+protected:
+    void TearDown() override {
+        unsetenv("KAVRO_MODE");
+        SetupFile::TearDown();
+    }
+};
+
+TEST_F(SetupModeVariable, ChoosesTheModeOfTheRunAndLeavesTheFile) {
+    const std::string stored = Record("COUR14", 1024, 768, 65536);
+    const struct {
+        const char *value;
+        int16_t w, h;
+        int32_t colours;
+        const char *traced;
+    } cases[] = {
+        {"640x480x16", 640, 480, 16, "  SETUP...     KAVRO_MODE     = 640x480x16, over kavro.cfg\n"},
+        {"800x600x256", 800, 600, 256, "  SETUP...     KAVRO_MODE     = 800x600x256, over kavro.cfg\n"},
+        {"1024x768x16M", 1024, 768, 16777216, "  SETUP...     KAVRO_MODE     = 1024x768x16M, over kavro.cfg\n"},
+        {"", 1024, 768, 65536, nullptr},  // empty: as if unset
+    };
+    for (const auto &c : cases) {
+        WriteFile(cfg(), stored);
+        setenv("KAVRO_MODE", c.value, 1);
+        TraceOpen(1);
+        ReadSetup();
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_STREQ(::Setup.systemFont, "COUR14");
+        EXPECT_EQ(::Setup.screenWidth, c.w) << c.value;
+        EXPECT_EQ(::Setup.screenHeight, c.h) << c.value;
+        EXPECT_EQ(::Setup.colourCount, c.colours) << c.value;
+        const std::string report = "  SETUP...     System Font    = COUR14\n               Screen Size    = (" +
+                                   std::to_string(c.w) + "," + std::to_string(c.h) + ") " +
+                                   std::to_string(c.colours) + " colors\n";
+        EXPECT_NE(Trace().find(c.traced ? c.traced + report : report), std::string::npos) << Trace();
+        EXPECT_EQ(Trace().find("KAVRO_MODE") != std::string::npos, c.traced != nullptr) << Trace();
+        EXPECT_EQ(ReadFile(cfg()), stored);
+    }
+    // Over a missing file: the file gets the defaults, the run the chosen mode.
+    std::remove(cfg().c_str());
+    setenv("KAVRO_MODE", "800x600x256", 1);
+    ReadSetup();
+    EXPECT_EQ(ReadFile(cfg()), Record("HELV14", 640, 480, 16));
+    EXPECT_EQ(::Setup.screenWidth, 800);
+}
+
+TEST_F(SetupModeVariable, ANameThatIsNoModeStopsTheStartWithTheChoices) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char *value, *shown;
+    } cases[] = {{"vga", "vga"}, {"800x600x17", "800x600x17"}, {"640x480\x1B]0;x\x07", "640x480\\\\x1B]0;x\\\\x07"}};
+    for (const auto &c : cases) {
+        WriteFile(cfg(), Record("COUR14", 800, 600, 256));
+        setenv("KAVRO_MODE", c.value, 1);
+        EXPECT_EXIT(ReadSetup(), ::testing::ExitedWithCode(1),
+                    std::string("^kavro: KAVRO_MODE \"") + c.shown +
+                        "\" is not a screen mode; choose WIDTHxHEIGHTxCOLOURS, width 320 to 4096, height 200 to "
+                        "4096, colours 16, 256, 32K, 64K or 16M \\(as 640x480x16, 800x600x256 or 1024x768x16M\\)\n$")
+            << c.value;
+        EXPECT_EQ(ReadFile(cfg()), Record("COUR14", 800, 600, 256));
+    }
 }
 
 }  // namespace

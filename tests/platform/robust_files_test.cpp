@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/files.h"
@@ -89,6 +90,42 @@ TEST_F(RegularFiles, WritingCreatesOrEmptiesARegularFileOnly) {
         std::fclose(f);
         EXPECT_EQ(ReadFile(path), "written") << name;
     }
+}
+
+TEST_F(RegularFiles, ReplacingWritesBesideAndRenamesOnlyOverARegularFile) {
+    ASSERT_TRUE(WriteFile(dir + "/old", "a longer content than what follows"));
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir((dir + "/dir").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("old", (dir + "/link").c_str()), 0);
+    const struct {
+        std::string path;
+        bool replaced;
+    } cases[] = {
+        {dir + "/new", true},       {dir + "/old", true},           {dir + "/fifo", false},
+        {dir + "/dir", false},      {dir + "/link", false},         {dir + "/no/such/folder/file", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(kavro::PlatformReplaceFile(c.path.c_str(), "written", 7, &why), c.replaced)
+            << c.path << ": " << why;
+        EXPECT_EQ(why.empty(), c.replaced) << c.path;
+        if (c.replaced) {
+            EXPECT_EQ(ReadFile(c.path), "written") << c.path;
+        }
+    }
+    // What was refused is as it was, and no file made on the way is left.
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(lstat((dir + "/link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 5);  // new, old, fifo, dir, link
 }
 
 }  // namespace
