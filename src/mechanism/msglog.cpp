@@ -9,6 +9,8 @@
 #include "core/errors.h"
 #include "platform/files.h"
 
+namespace kavro {
+
 char *LogPath = nullptr;
 int32_t LineCount = 0;
 int32_t *LineStart = nullptr;
@@ -212,3 +214,5 @@ void CloseLog() {
     FreeLog();
     if (ErrorCode != 0) FatalErrorHook();
 }
+
+}  // namespace kavro

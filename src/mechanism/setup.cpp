@@ -8,6 +8,8 @@
 #include "core/stream.h"
 #include "core/trace.h"
 
+namespace kavro {
+
 TSetup Setup = {"HELV14", 640, 480, 16};
 
 void SetupDefaults(TSetup &setup) {
@@ -148,3 +150,5 @@ void ReadSetup() {
 }
 
 void CloseSetup() {}
+
+}  // namespace kavro

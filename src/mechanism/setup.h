@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kavro {
+
 constexpr int SetupFontSize = 22;
 constexpr int SetupFileSize = 30;
 
@@ -31,3 +33,5 @@ void ReadSetup();
 // Writes Setup to kavro.cfg.
 void WriteSetup();
 void CloseSetup();
+
+}  // namespace kavro

@@ -13,6 +13,8 @@
 
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 using kavro::FileOpenResult;
