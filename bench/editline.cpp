@@ -13,6 +13,8 @@
 #include "toolkit.h"
 #include "windows/window.h"
 
+using namespace kavro;
+
 namespace {
 
 void StartOnce() { StartToolkitOnce("bench_editline"); }

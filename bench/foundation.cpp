@@ -11,6 +11,8 @@
 #include "core/geometry.h"
 #include "core/trace.h"
 
+using namespace kavro;
+
 static void BM_TraceLine(benchmark::State& state) {
     char pattern[] = "/tmp/kavro-bench-XXXXXX";
     const std::string file = std::string(mkdtemp(pattern)) + "/trace.txt";

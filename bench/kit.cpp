@@ -7,6 +7,8 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 
+using namespace kavro;
+
 namespace {
 
 constexpr int W = 640, H = 480;

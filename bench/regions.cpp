@@ -11,6 +11,8 @@
 #include <pixman.h>
 #endif
 
+using namespace kavro;
+
 namespace {
 
 // The same rectangles in every run: overlapping damage or windows on a 640 by 480 screen.

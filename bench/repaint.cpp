@@ -17,6 +17,8 @@
 #include "frames/stdwindow.h"
 #include "toolkit.h"
 
+using namespace kavro;
+
 namespace {
 
 const uint16_t kWindowStyle = 0x0F00;  // title bar, system icon and frame corners

@@ -18,6 +18,8 @@
 #include "toolkit.h"
 #include "windows/desktop.h"
 
+using namespace kavro;
+
 namespace {
 
 // Numbered lines of a few words in a few colours.

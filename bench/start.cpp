@@ -22,6 +22,8 @@
 #include "graphics/fonts.h"
 #include "kit/headless.h"
 
+using namespace kavro;
+
 namespace {
 
 constexpr double kGoalMs = 30;

@@ -15,6 +15,8 @@
 #include "kit/headless.h"
 #include "mechanism/mechanism.h"
 
+using namespace kavro;
+
 inline std::string BenchSystemFolder() {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);

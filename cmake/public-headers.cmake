@@ -1,8 +1,10 @@
 # Writes the public headers into OUTPUT_DIR (cmake -DSOURCE_DIR=src -DOUTPUT_DIR=... -DLAYERS=a,b,... -P):
 # every header of the layers above the kit but their NAME_internal.h and the kit's kit.h in their folders,
 # app/testing.h as testing.h, each include of a layer's header written as <kavro/LAYER/NAME.h> so that only
-# include/ is needed on the include path, and kavro.h including them all but the testing header. A file is
-# rewritten only when it changes; a header that is gone from the source goes from OUTPUT_DIR too.
+# include/ is needed on the include path, and kavro.h including them all but the testing header. Each of them
+# ends by bringing the toolkit's namespace to global scope, so that a program written with plain names builds,
+# unless it defines KAVRO_NO_GLOBAL_NAMES before its first include. A file is rewritten only when it changes; a
+# header that is gone from the source goes from OUTPUT_DIR too.
 cmake_minimum_required(VERSION 3.16)
 set(_private_layers platform)
 set(_kit_public kit.h)
@@ -11,6 +13,7 @@ string(REPLACE "," ";" LAYERS "${LAYERS}")
 set(_wanted)
 set(_umbrella "// The whole KAVRO toolkit: every public header, lowest layer first.\n#pragma once\n")
 string(REPLACE ";" "|" _alternatives "${LAYERS}")
+set(_global_names "\n#ifndef KAVRO_NO_GLOBAL_NAMES\nusing namespace kavro;\n#endif\n")
 
 function(write_if_changed path text)
   if(EXISTS ${path})
@@ -38,6 +41,7 @@ foreach(layer ${LAYERS})
     endif()
     file(READ ${SOURCE_DIR}/${layer}/${name} _text)
     string(REGEX REPLACE "#include \"((${_alternatives})/[A-Za-z0-9_]+\\.h)\"" "#include <kavro/\\1>" _text "${_text}")
+    string(APPEND _text "${_global_names}")
     if(layer STREQUAL "app" AND name STREQUAL "testing.h")
       set(_out testing.h)
     else()
@@ -50,6 +54,7 @@ foreach(layer ${LAYERS})
     list(APPEND _wanted ${_out})
   endforeach()
 endforeach()
+string(APPEND _umbrella "${_global_names}")
 write_if_changed(${OUTPUT_DIR}/kavro.h "${_umbrella}")
 list(APPEND _wanted kavro.h)
 

@@ -12,6 +12,8 @@
 #include "core/errors.h"
 #include "core/trace.h"
 
+using namespace kavro;
+
 namespace fuzzsupport {
 
 inline int16_t KeepGoing() { return 0; }

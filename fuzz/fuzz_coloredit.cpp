@@ -19,6 +19,8 @@
 #include "windows/desktop.h"
 #include "whole.h"
 
+using namespace kavro;
+
 namespace {
 
 struct Reader {

@@ -36,6 +36,8 @@
 #error "KAVRO_FUZZ_SYSTEM names the built system folder"
 #endif
 
+using namespace kavro;
+
 namespace {
 
 void StartOnce() {

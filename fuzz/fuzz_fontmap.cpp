@@ -8,6 +8,8 @@
 
 #include "kit/text_map.h"
 
+using namespace kavro;
+
 static bool Clean(const std::string &word) {
     if (word.empty()) return false;
     for (char c : word)

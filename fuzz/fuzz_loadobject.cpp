@@ -7,6 +7,8 @@
 #include "core/object.h"
 #include "core/stream.h"
 
+using namespace kavro;
+
 static int32_t CountNodes(TAtom *atom, int32_t depth) {
     if (depth > MaxLoadDepth) std::abort();
     int32_t n = 1;

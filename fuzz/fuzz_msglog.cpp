@@ -7,6 +7,8 @@
 #include "common.h"
 #include "mechanism/msglog.h"
 
+using namespace kavro;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::Folder();
     fuzzsupport::WriteFile("SPY.LOG", data, size);

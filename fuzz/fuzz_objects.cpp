@@ -23,6 +23,8 @@
 #include "tools/command.h"
 #include "whole.h"
 
+using namespace kavro;
+
 namespace {
 
 std::vector<uint8_t> ReadAll(const std::string &path) {

@@ -20,6 +20,8 @@
 #include "core/errors.h"
 #include "graphics/colors.h"
 
+using namespace kavro;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string &folder = fuzzsupport::Folder();
     static const int made = mkdir((folder + "/datas").c_str(), 0700);

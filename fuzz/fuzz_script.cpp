@@ -12,6 +12,8 @@
 
 #include "kit/script.h"
 
+using namespace kavro;
+
 namespace {
 
 const std::string &ScratchFile() {

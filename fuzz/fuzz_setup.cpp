@@ -7,6 +7,8 @@
 #include "common.h"
 #include "mechanism/setup.h"
 
+using namespace kavro;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::Folder();
     fuzzsupport::WriteFile("kavro.cfg", data, size);

@@ -16,6 +16,8 @@
 #error "KAVRO_FUZZ_SYSTEM names the built system folder"
 #endif
 
+using namespace kavro;
+
 namespace fuzzwhole {
 
 // The session and its application live until the process ends.

@@ -6,6 +6,8 @@
 
 #include "graphics/colors.h"
 
+using namespace kavro;
+
 namespace {
 
 bool WriteTable(const std::string& path, const uint8_t* table) {

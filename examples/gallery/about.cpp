@@ -6,6 +6,8 @@
 #include "gadgets/button.h"
 #include "gadgets/statictext.h"
 
+using namespace kavro;
+
 namespace {
 
 class TAboutDialog : public TDialog {

@@ -2,6 +2,8 @@
 
 #include <new>
 
+using namespace kavro;
+
 KAVRO_OWN_CLASS(TGalleryChoices);
 
 TAtom* TGalleryChoices::Build() { return new (std::nothrow) TGalleryChoices; }

@@ -5,6 +5,8 @@
 
 #include "core/atom.h"
 
+using namespace kavro;
+
 // What the dialog shows and gives back: its data record, the groups' values in child order.
 struct TChoices {
     uint16_t style;  // bits of the check boxes

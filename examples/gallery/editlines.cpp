@@ -17,6 +17,8 @@
 #include "gadgets/statictext.h"
 #include "windows/desktop.h"
 
+using namespace kavro;
+
 namespace {
 
 const int16_t TextLength = 30;

@@ -3,7 +3,10 @@
 #pragma once
 #include <cstdint>
 
+namespace kavro {
 class TApp;
+}  // namespace kavro
+using namespace kavro;
 
 const int16_t cmGalleryEditLines = 5030;
 

@@ -23,6 +23,8 @@
 #include "views.h"
 #include "windows/desktop.h"
 
+using namespace kavro;
+
 namespace {
 
 const int16_t cmGalleryDialog = 5001;

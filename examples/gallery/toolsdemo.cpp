@@ -15,6 +15,8 @@
 #include "tools/toolwin.h"
 #include "windows/desktop.h"
 
+using namespace kavro;
+
 namespace {
 
 bool LogOpen = false;

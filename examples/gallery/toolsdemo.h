@@ -7,6 +7,8 @@
 
 #include "core/event.h"
 
+using namespace kavro;
+
 const int16_t cmGalleryCommands = 5040;
 const int16_t cmGalleryColours = 5041;
 const int16_t cmGalleryToolWindow = 5042;

@@ -8,6 +8,8 @@
 #include "graphics/colors.h"
 #include "tools/perfviewer.h"
 
+using namespace kavro;
+
 long GalleryLoopTurns = 0;
 
 namespace {

@@ -7,8 +7,12 @@
 #include "frames/stdwindow.h"
 #include "gadgets/scroller.h"
 
+using namespace kavro;
+
+namespace kavro {
 class TLift;
 class TPerfViewer;
+}  // namespace kavro
 
 // The text view's lines: "  17  Lifts and scrollers ..." with the number in white and the words in greys.
 class TGalleryText : public TTextScroller {

@@ -23,6 +23,8 @@
 #include "tools/tools.h"
 #include "windows/desktop.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TApp);
 
 // Toolkit classes that nothing below the application names. A program may meet them only in a stored tree,
@@ -155,3 +157,5 @@ void TApp::Close() {
     ErrorClose();
     TraceClose();
 }
+
+}  // namespace kavro

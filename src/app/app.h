@@ -5,6 +5,8 @@
 
 #include "shell/shell.h"
 
+namespace kavro {
+
 class TDesktop;
 class TMenu;
 class TZone;
@@ -53,3 +55,5 @@ protected:
 
 // The running application (set at the end of Init).
 extern TApp* Application;
+
+}  // namespace kavro

@@ -3,6 +3,8 @@
 #include "core/basic.h"
 #include "frames/menu.h"
 
+using namespace kavro;
+
 class TSampleApp : public TApp {
 public:
     TSampleApp() : TApp() {}

@@ -9,6 +9,8 @@
 #include "platform/scratch.h"
 #include "shell/shell.h"
 
+namespace kavro {
+
 namespace {
 
 // The variables a run reads, set for the session and given back at its end.
@@ -248,3 +250,5 @@ void TTestSession::End() {
     for (const Saved& s : saved_) kavro::PlatformSetEnvironment(s.name, s.set ? s.value.c_str() : nullptr);
     kavro::PlatformRemoveTree(folder_);
 }
+
+}  // namespace kavro

@@ -23,6 +23,8 @@
 #include "graphics/colors.h"  // LibraryColors
 #include "kit/kit.h"
 
+namespace kavro {
+
 class TTestSession {
 public:
     // A new scratch system folder holding fonts.map, datas/ and fonts/ of systemFolder (by default of
@@ -124,3 +126,5 @@ private:
     TApp* owned_ = nullptr;
     bool ended_ = false;
 };
+
+}  // namespace kavro

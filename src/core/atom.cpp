@@ -11,6 +11,8 @@
 #include "core/stream.h"
 #include "core/trace.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TAtom);
 
 TAtom::TAtom()
@@ -435,3 +437,5 @@ void ReadString(TStream &stream, char *&text) {
     block[n] = 0;
     text = block;
 }
+
+}  // namespace kavro

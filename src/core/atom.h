@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <typeinfo>
 
+namespace kavro {
+
 class TStream;
 
 // Codes of the object loader (answered by the register's message handler).
@@ -32,7 +34,7 @@ struct TClassStamp {
 #define KAVRO_CLASS_MEMBERS(T)           \
     static uint16_t ClassId;             \
     static const char *const ClassName;  \
-    [[no_unique_address]] TClassStamp<T> classStamp{this}
+    [[no_unique_address]] ::kavro::TClassStamp<T> classStamp{this}
 
 class TAtom {
 public:
@@ -189,27 +191,28 @@ struct TPrototypeOf {
 };
 
 // The checks shared by KAVRO_CLASS and KAVRO_OWN_CLASS: the class's declaration holds its own members.
-#define KAVRO_CLASS_CHECK_(T)                                                        \
-    static_assert(std::is_same<decltype(&T::classStamp), TClassStamp<T> T::*>::value, \
+#define KAVRO_CLASS_CHECK_(T)                                                                  \
+    static_assert(std::is_same<decltype(&T::classStamp), ::kavro::TClassStamp<T> T::*>::value, \
                   #T "'s declaration lacks its KAVRO_CLASS_MEMBERS(" #T ") line")
 
 // In the file that defines a toolkit class T: its id (the index of its name in KnownClasses) and name, and
 // its prototype offered to its layer's module. A name that is not in the table does not build.
-#define KAVRO_CLASS(T)                                                                                     \
-    static_assert(KnownClassId(#T) >= 0, "KAVRO_CLASS(" #T "): " #T " is not in the toolkit's class table " \
-                                         "(KnownClasses); a class of an application's own is KAVRO_OWN_CLASS"); \
-    KAVRO_CLASS_CHECK_(T);                                                                                 \
-    uint16_t T::ClassId = 0;                                                                               \
-    const char *const T::ClassName = #T;                                                                   \
-    static const TPrototypeOf<T, KnownClassId(#T), TLayer::KAVRO_LAYER> T##Prototype
+#define KAVRO_CLASS(T)                                                                                         \
+    static_assert(::kavro::KnownClassId(#T) >= 0, "KAVRO_CLASS(" #T "): " #T " is not in the toolkit's class " \
+                                                  "table (KnownClasses); a class of an application's own is "  \
+                                                  "KAVRO_OWN_CLASS");                                          \
+    KAVRO_CLASS_CHECK_(T);                                                                                     \
+    uint16_t T::ClassId = 0;                                                                                   \
+    const char *const T::ClassName = #T;                                                                       \
+    static const ::kavro::TPrototypeOf<T, ::kavro::KnownClassId(#T), ::kavro::TLayer::KAVRO_LAYER> T##Prototype
 
 // In the file that defines a class of an application's own: its id (0 until the application registers it
 // with RegisterClass after Init, which gives it the first free id after the table) and name. A name of the
 // toolkit's table does not build.
-#define KAVRO_OWN_CLASS(T)                                                                            \
-    static_assert(KnownClassId(#T) < 0, "KAVRO_OWN_CLASS(" #T "): " #T " is a toolkit class's name"); \
-    KAVRO_CLASS_CHECK_(T);                                                                            \
-    uint16_t T::ClassId = 0;                                                                          \
+#define KAVRO_OWN_CLASS(T)                                                                                     \
+    static_assert(::kavro::KnownClassId(#T) < 0, "KAVRO_OWN_CLASS(" #T "): " #T " is a toolkit class's name"); \
+    KAVRO_CLASS_CHECK_(T);                                                                                     \
+    uint16_t T::ClassId = 0;                                                                                   \
     const char *const T::ClassName = #T
 
 // Opens the register (capacity 10) and creates "%s/register.log" under KavroPath with its two header lines.
@@ -271,3 +274,5 @@ T *AtomCast(TAtom *atom) {
     }
     return dynamic_cast<T *>(atom);
 }
+
+}  // namespace kavro

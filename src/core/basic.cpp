@@ -14,6 +14,8 @@
 #include "platform/hooks.h"
 #include "platform/os.h"
 
+namespace kavro {
+
 const char* ShortVersion = "NoName";
 const char* LongVersion = "NoName Application. Please define ShortVersion & LongVersion !";
 char* KavroPath = nullptr;
@@ -293,3 +295,5 @@ void CloseBasic() {
     kavro::PlatformConsoleFlush();
     Trace("BASIC...     Closed.\n");
 }
+
+}  // namespace kavro

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kavro {
+
 extern const char* ShortVersion;     // "NoName" until the application sets it
 extern const char* LongVersion;      // one-line description shown in the start banner
 extern char* KavroPath;              // system directory (PathSize bytes), null outside InitBasic/CloseBasic
@@ -53,3 +55,5 @@ void MemoryStatus(int32_t* freeBytes, int32_t* usedBytes);
 void ConsolePrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Waits for one key on the console (no Enter needed on a terminal; returns at once at end of input).
 int ConsoleReadKey();
+
+}  // namespace kavro

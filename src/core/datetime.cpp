@@ -7,6 +7,8 @@
 
 #include "platform/os.h"
 
+namespace kavro {
+
 namespace {
 const char* const kLongDays[7] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
 const char* const kShortDays[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
@@ -141,3 +143,5 @@ void TDateTime::FormatDate(char* out, size_t size) const {
         }
     }
 }
+
+}  // namespace kavro

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kavro {
+
 // Room any formatted time or date text needs, whatever the format (at most 49 characters) and the fields.
 constexpr size_t DateTimeTextSize = 300;
 constexpr size_t DateTimeFormatSize = 50;
@@ -32,3 +34,5 @@ public:
     // Codes DDT DT DD D E MMT MT MM M YY Y, in either case, longest first.
     void FormatDate(char* out, size_t size = DateTimeTextSize) const;
 };
+
+}  // namespace kavro

@@ -8,6 +8,8 @@
 #include "platform/console.h"
 #include "platform/hooks.h"
 
+namespace kavro {
+
 int16_t ErrorCode = 0;
 TFatalErrorHook FatalErrorHook = FatalError;
 TErrorHandler ErrorHandlers[MaxErrorHandlers] = {StandardErrorMessages};
@@ -86,3 +88,5 @@ void* Allocate(uint16_t size) {
 }
 
 void ErrorClose() { Trace("ERROR...     Closed\n"); }
+
+}  // namespace kavro

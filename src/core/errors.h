@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace kavro {
+
 enum : int16_t {
     errOutOfMemory = 100,
     errFileOpen = 110,
@@ -60,3 +62,5 @@ inline void FreeAndNull(T*& pointer) {
         pointer = nullptr;
     }
 }
+
+}  // namespace kavro

@@ -7,6 +7,8 @@
 
 #include "core/geometry.h"
 
+namespace kavro {
+
 // Event kinds (values of TEvent::type; only the low word carries them).
 const uint32_t evLeftDown = 0x0001;
 const uint32_t evRightDown = 0x0002;
@@ -134,3 +136,5 @@ struct TEvent {
     TEvent(const TEvent &) = default;
     TEvent &operator=(const TEvent &) = default;
 };
+
+}  // namespace kavro

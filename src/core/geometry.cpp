@@ -3,6 +3,8 @@
 #include "core/atom.h"
 #include "core/stream.h"
 
+namespace kavro {
+
 namespace {
 // A coordinate travels as a field of the object streams: a sign-extended 4-byte little-endian integer,
 // read back keeping the low 16 bits. A failed read, or one skipped for a pending error, leaves it alone.
@@ -51,3 +53,5 @@ int16_t IsEmpty(const TRect& r) { return r.a.x > r.b.x || r.a.y > r.b.y ? 1 : 0;
 
 int32_t RectWidth(const TRect& r) { return int32_t(r.b.x) - r.a.x + 1; }
 int32_t RectHeight(const TRect& r) { return int32_t(r.b.y) - r.a.y + 1; }
+
+}  // namespace kavro

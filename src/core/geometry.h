@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kavro {
+
 class TStream;
 
 class TPoint {
@@ -55,3 +57,5 @@ int16_t IsEmpty(const TRect& r);
 // b - a + 1, computed in 32 bits so that no pair of 16-bit corners overflows.
 int32_t RectWidth(const TRect& r);
 int32_t RectHeight(const TRect& r);
+
+}  // namespace kavro

@@ -5,6 +5,8 @@
 
 #include "core/stream.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TObject);
 
 TObject *AsObject(TAtom *atom) { return AtomCast<TObject>(atom); }
@@ -50,7 +52,7 @@ int16_t TObject::HandleEvent(TEvent &event) {
 void TObject::OfferToChildren(TEvent &event) {
     if (!firstChild) return;
     bool backwards = (event.route & 1) != 0;
-    TAtom *start = backwards ? ::LastSibling(firstChild) : firstChild;
+    TAtom *start = backwards ? kavro::LastSibling(firstChild) : firstChild;
     int passes = (event.type & evKeyboard) ? 2 : 1;
     for (int pass = 0; pass < passes && event.type != 0; pass++) {
         for (TAtom *a = start; a && event.type != 0;) {
@@ -66,7 +68,7 @@ void TObject::OfferToChildren(TEvent &event) {
             }
             a = following;
         }
-        if (pass == 0 && passes == 2 && event.type != 0 && firstChild) start = backwards ? ::LastSibling(firstChild) : firstChild;
+        if (pass == 0 && passes == 2 && event.type != 0 && firstChild) start = backwards ? kavro::LastSibling(firstChild) : firstChild;
     }
 }
 
@@ -112,9 +114,9 @@ void TObject::SelectNextSibling(bool forward) {
     TAtom *a = this;
     do {
         if (forward) {
-            a = a->next ? a->next : ::FirstSibling(a);
+            a = a->next ? a->next : kavro::FirstSibling(a);
         } else {
-            a = a->previous ? a->previous : ::LastSibling(a);
+            a = a->previous ? a->previous : kavro::LastSibling(a);
         }
         TObject *o = AsObject(a);
         if (o && o->HasOption(ofSelectable) && !o->GetState(sfDisabled)) {
@@ -126,7 +128,7 @@ void TObject::SelectNextSibling(bool forward) {
 
 void TObject::Select() {
     if (!HasOption(ofSelectable) || GetState(sfSelected)) return;
-    for (TAtom *a = ::FirstSibling(this); a;) {
+    for (TAtom *a = kavro::FirstSibling(this); a;) {
         TAtom *following = a->next;
         if (TObject *o = AsObject(a)) o->Deselect();
         a = following;
@@ -185,8 +187,8 @@ TObject *TObject::FirstChild() const { return AsObject(firstChild); }
 TObject *TObject::Next() const { return AsObject(next); }
 TObject *TObject::Previous() const { return AsObject(previous); }
 TObject *TObject::Parent() const { return AsObject(parent); }
-TObject *TObject::FirstSibling() const { return AsObject(::FirstSibling(const_cast<TObject *>(this))); }
-TObject *TObject::LastSibling() const { return AsObject(::LastSibling(const_cast<TObject *>(this))); }
+TObject *TObject::FirstSibling() const { return AsObject(kavro::FirstSibling(const_cast<TObject *>(this))); }
+TObject *TObject::LastSibling() const { return AsObject(kavro::LastSibling(const_cast<TObject *>(this))); }
 
 static TEvent CommandEvent(int32_t command) {
     TEvent event;
@@ -223,3 +225,5 @@ void TObject::PostCommand(int32_t command, void *object) {
     event.object = object;
     PutEvent(event);
 }
+
+}  // namespace kavro

@@ -6,6 +6,8 @@
 #include "core/atom.h"
 #include "core/event.h"
 
+namespace kavro {
+
 // State bits.
 const uint16_t sfMouseIn = 0x0001;
 const uint16_t sfSelected = 0x0002;
@@ -96,3 +98,5 @@ private:
 
 // The atom as a TObject, or null when it is none.
 TObject *AsObject(TAtom *atom);
+
+}  // namespace kavro

@@ -4,6 +4,8 @@
 #include "core/errors.h"
 #include "platform/files.h"
 
+namespace kavro {
+
 TStream::TStream() : file(nullptr), lastCount(0), notRegularFile(false) {}
 
 TStream::TStream(const char* name, uint16_t mode) : file(nullptr), lastCount(0), notRegularFile(false) {
@@ -104,3 +106,5 @@ void TStream::WriteLine(const char* text) {
     if (ErrorCode || !file) return;
     std::fprintf(file, "%s\n", text ? text : "");
 }
+
+}  // namespace kavro

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace kavro {
+
 enum : uint16_t {
     smWrite = 1,  // create or truncate for writing
     smRead = 2,   // open an existing file for reading
@@ -48,3 +50,5 @@ public:
     TStream(const TStream&) = delete;
     TStream& operator=(const TStream&) = delete;
 };
+
+}  // namespace kavro

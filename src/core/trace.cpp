@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kavro {
+
 uint8_t TraceMode = 0;
 
 namespace {
@@ -98,3 +100,5 @@ void TraceUnindent() {
 }
 
 void TraceClose() {}
+
+}  // namespace kavro

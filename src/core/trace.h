@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kavro {
+
 // Bit 0 set: the trace is on (the file is opened and closed around every message).
 extern uint8_t TraceMode;
 
@@ -27,3 +29,5 @@ void TraceClose();
 
 // The name of the trace file chosen by the last TraceOpen (empty before it, and when it was refused).
 const char* TraceFileName();
+
+}  // namespace kavro

@@ -7,6 +7,8 @@
 #include "core/event.h"
 #include "platform/hooks.h"
 
+namespace kavro {
+
 namespace {
 template <typename K>
 void Upper(K& key) {
@@ -74,3 +76,5 @@ void CloseClipboard() {
     DestroyClipItem(Clipboard);
     Clipboard = nullptr;
 }
+
+}  // namespace kavro

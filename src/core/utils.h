@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace kavro {
+
 // 'a'..'z' become 'A'..'Z' (and back); every other key code is left alone.
 void KeyToUpper(uint16_t& key);
 void KeyToUpper(int16_t& key);
@@ -47,3 +49,5 @@ int16_t ClipboardEmpty();
 int16_t ClipboardKind();
 void InitClipboard();
 void CloseClipboard();
+
+}  // namespace kavro

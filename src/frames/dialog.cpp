@@ -2,6 +2,8 @@
 
 #include "core/atom.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TDialog);
 
 namespace {
@@ -32,3 +34,5 @@ int16_t TDialog::HandleEvent(TEvent& event) {
     }
     return 0;
 }
+
+}  // namespace kavro

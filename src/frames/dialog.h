@@ -9,6 +9,8 @@
 #include "core/event.h"
 #include "frames/stdwindow.h"
 
+namespace kavro {
+
 class TDialog : public TStdWindow {
 public:
     KAVRO_CLASS_MEMBERS(TDialog);
@@ -27,3 +29,5 @@ public:
     TDialog(const TDialog&) = delete;
     TDialog& operator=(const TDialog&) = delete;
 };
+
+}  // namespace kavro

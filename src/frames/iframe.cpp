@@ -4,6 +4,8 @@
 #include "graphics/colors.h"
 #include "mechanism/screenzone.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TWindowIFrame);
 
 void TWindowIFrame::InitFrame() {
@@ -41,7 +43,7 @@ void TWindowIFrame::Draw(const TRect& clip) {
     }
     TScreenZone open;
     AddRect(&open, piece);
-    for (TAtom* a = next; a && ::First(&open); a = a->next) {
+    for (TAtom* a = next; a && kavro::First(&open); a = a->next) {
         TZone* zone = AsZone(a);
         if (!zone || !zone->GetState(sfVisible)) continue;
         TRect r;
@@ -49,7 +51,7 @@ void TWindowIFrame::Draw(const TRect& clip) {
         SubtractRect(&open, r - bounds.a);
     }
     SetColour(lcMidGrey);
-    for (TScreenZone* node = ::First(&open); node; node = ::Next(node))
+    for (TScreenZone* node = kavro::First(&open); node; node = kavro::Next(node))
         FilledBox(node->rect.a.x, node->rect.a.y, node->rect.b.x, node->rect.b.y);
 }
 
@@ -62,3 +64,5 @@ void TWindowIFrame::ParentChanged(const TRect&) {
     p->client.b.x = int16_t(p->client.b.x - InnerFrameBorder);
     p->client.b.y = int16_t(p->client.b.y - InnerFrameBorder);
 }
+
+}  // namespace kavro

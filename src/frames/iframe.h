@@ -7,6 +7,8 @@
 #include "core/geometry.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 // The frame's border on every side.
 constexpr int16_t InnerFrameBorder = 2;
 
@@ -31,3 +33,5 @@ public:
 private:
     void InitFrame();
 };
+
+}  // namespace kavro

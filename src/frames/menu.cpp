@@ -11,6 +11,8 @@
 #include "kit/kit.h"
 #include "windows/desktop.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TMenuChoice);
 KAVRO_CLASS(TMenu);
 
@@ -138,7 +140,7 @@ void TMenuChoice::MouseLeave() {
 
 void TMenuChoice::Highlight() {
     if (GetState(sfDisabled) || GetState(sfHighlighted)) return;
-    for (TAtom* a = ::FirstSibling(this); a; a = a->next) {
+    for (TAtom* a = kavro::FirstSibling(this); a; a = a->next) {
         TMenuChoice* sibling = dynamic_cast<TMenuChoice*>(a);
         if (!sibling || !sibling->GetState(sfHighlighted)) continue;
         sibling->ClearState(sfHighlighted);
@@ -427,3 +429,5 @@ TMenuChoice* TMenu::FindHotKey(uint16_t key) {
     }
     return nullptr;
 }
+
+}  // namespace kavro

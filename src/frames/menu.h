@@ -9,6 +9,8 @@
 #include "graphics/zone.h"
 #include "frames/stdwindow.h"
 
+namespace kavro {
+
 class TMenu;
 
 // Height of an ordinary entry and of a separator, and where the first entry sits below the menu's top.
@@ -112,3 +114,5 @@ TMenuChoice* AsMenuEntry(TAtom* atom);
 
 // The application's menu bar: the last menu built with ofMenuBar, cleared when it is destroyed.
 extern TMenu* MenuBar;
+
+}  // namespace kavro

@@ -9,6 +9,8 @@
 #include "windows/desktop.h"
 #include "frames/titlebar.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TWindowFrameCorner);
 KAVRO_CLASS(TStdWindow);
 
@@ -284,3 +286,5 @@ void TStdWindow::DragFrame(int16_t corner, const TPoint& pressPoint) {
     RebuildRegionsAround(this);
     InvalidateAll();
 }
+
+}  // namespace kavro

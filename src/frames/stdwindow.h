@@ -8,6 +8,8 @@
 #include "graphics/zone.h"
 #include "windows/window.h"
 
+namespace kavro {
+
 class TStream;
 class TSysIcone;
 class TTitleBar;
@@ -93,3 +95,5 @@ public:
 protected:
     void InitStdWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title, uint16_t style);
 };
+
+}  // namespace kavro

@@ -13,6 +13,8 @@
 #include "windows/desktop.h"
 #include "windows/window.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TTitleBar);
 KAVRO_CLASS(TTitleBox);
 
@@ -208,3 +210,5 @@ TEnlargeBox::TEnlargeBox(int16_t x, int16_t y, TWindow* window_)
     : TTitleBox(x, y, window_, int16_t(cmEnlarge), kbF5,
                 new TSysIcone(TitleBoxIconSize, TitleBoxIconSize, EnlargeBoxPicture)) {}
 TEnlargeBox::~TEnlargeBox() {}
+
+}  // namespace kavro

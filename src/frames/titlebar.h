@@ -8,6 +8,8 @@
 #include "core/event.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TWindow;
 
 // The bar is always this high; it keeps one mid-grey line at its bottom.
@@ -90,3 +92,5 @@ public:
 extern const int8_t CloseBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
 extern const int8_t ReduceBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
 extern const int8_t EnlargeBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
+
+}  // namespace kavro

@@ -11,6 +11,8 @@
 #include "graphics/colors.h"
 #include "graphics/fonts.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TGroupBox);
 KAVRO_CLASS(TItemBox);
 KAVRO_CLASS(TCheckBox);
@@ -109,9 +111,9 @@ TObject* NeighbourToSelect(TObject* from, bool forward) {
     TAtom* a = from;
     do {
         if (forward)
-            a = a->next ? a->next : ::FirstSibling(a);
+            a = a->next ? a->next : kavro::FirstSibling(a);
         else
-            a = a->previous ? a->previous : ::LastSibling(a);
+            a = a->previous ? a->previous : kavro::LastSibling(a);
         TObject* o = AsObject(a);
         if (o && o->HasOption(ofSelectable) && !o->GetState(sfDisabled)) return o;
     } while (a != from);
@@ -425,3 +427,5 @@ void TRadioBox::Click() {
 void BoxesStart() {}
 
 void BoxesClose() {}
+
+}  // namespace kavro

@@ -9,6 +9,8 @@
 #include "gadgets/button.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TStream;
 class TSysIcone;
 
@@ -147,3 +149,5 @@ private:
 // the gadgets module, which registers them; start and close have nothing of their own to do.
 void BoxesStart();
 void BoxesClose();
+
+}  // namespace kavro

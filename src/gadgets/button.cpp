@@ -14,6 +14,8 @@
 #include "graphics/fonts.h"
 #include "shell/shell.h"
 
+namespace kavro {
+
 // ---------------------------------------------------------------------------------------------------------
 // TButton
 
@@ -370,3 +372,5 @@ TYesButton::~TYesButton() {}
 TNoButton::TNoButton(int16_t x, int16_t y)
     : TStdButton(x, y, PresetButtonWidth, PresetButtonHeight, cmNo, 0, 0, "&No", nullptr) {}
 TNoButton::~TNoButton() {}
+
+}  // namespace kavro

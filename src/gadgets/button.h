@@ -7,6 +7,8 @@
 #include "core/event.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TScreenBitmap;
 class TStream;
 
@@ -130,3 +132,5 @@ public:
 // The two preset icons as fresh TSysIcone pictures in the current library colours (the caller owns them).
 TScreenBitmap* CreateReturnArrowIcon();
 TScreenBitmap* CreateCrossIcon();
+
+}  // namespace kavro

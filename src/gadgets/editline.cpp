@@ -18,6 +18,8 @@
 #include "graphics/fonts.h"
 #include "windows/visible.h"
 
+namespace kavro {
+
 namespace {
 
 int16_t Clamp(int32_t value, int32_t low, int32_t high) {
@@ -862,3 +864,5 @@ int64_t TEditInteger::ClampToKind(int64_t v) const {
 }
 
 int64_t TEditInteger::Value() { return ClampToKind(ReadInteger(text)); }
+
+}  // namespace kavro

@@ -13,6 +13,8 @@
 #include "core/geometry.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TStream;
 
 // Most characters a line may hold: its sizes are signed bytes.
@@ -236,3 +238,5 @@ void FormatReal(float value, char* buffer, size_t size);
 // Independent of the locale.
 constexpr int64_t IntegerReadLimit = int64_t(1) << 62;
 int64_t ReadInteger(const char* text);
+
+}  // namespace kavro

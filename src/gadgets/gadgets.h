@@ -2,5 +2,9 @@
 // them can be loaded, and writes its trace lines.
 #pragma once
 
+namespace kavro {
+
 void GadgetsStart();
 void GadgetsClose();
+
+}  // namespace kavro

@@ -6,6 +6,8 @@
 #include "graphics/colors.h"
 #include "graphics/fonts.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TGauge);
 
 TGauge::TGauge() : TZone(), percent(0) {}
@@ -50,3 +52,5 @@ void TGauge::Draw(const TRect&) {
     SystemFont->textOption.xAlign = GrALIGN_LEFT;
     SystemFont->textOption.yAlign = GrALIGN_TOP;
 }
+
+}  // namespace kavro

@@ -6,6 +6,8 @@
 #include "core/geometry.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TGauge : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TGauge);
@@ -25,3 +27,5 @@ public:
     // anything else is ignored, not clamped.
     void SetPercent(int16_t p);
 };
+
+}  // namespace kavro

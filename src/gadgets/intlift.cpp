@@ -9,6 +9,8 @@
 #include "gadgets/editline.h"
 #include "graphics/bitmaps.h"
 
+namespace kavro {
+
 namespace {
 
 const int8_t UpArrowPixels[4 * 5] = {
@@ -115,3 +117,5 @@ int16_t TIntegerLift::Step(TStdButton* button, int32_t delta) {
     editor->Changed();
     return 1;
 }
+
+}  // namespace kavro

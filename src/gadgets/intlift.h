@@ -8,6 +8,8 @@
 #include "core/event.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TButton;
 class TEditInteger;
 class TStdButton;
@@ -59,3 +61,5 @@ private:
 class TScreenBitmap;
 TScreenBitmap* CreateUpArrowIcon();
 TScreenBitmap* CreateDownArrowIcon();
+
+}  // namespace kavro

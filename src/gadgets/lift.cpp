@@ -10,6 +10,8 @@
 #include "graphics/colors.h"
 #include "shell/shell.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TLift);
 KAVRO_CLASS(TLiftButton);
 
@@ -423,3 +425,5 @@ TLiftButton::~TLiftButton() {}
 TAtom* TLiftButton::Build() { return new TLiftButton(); }
 
 void TLiftButton::Click() { PostCommand(command, parent); }
+
+}  // namespace kavro

@@ -12,6 +12,8 @@
 #include "gadgets/button.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TStream;
 class TLiftButton;
 
@@ -127,3 +129,5 @@ public:
     // Posts command with the lift (the parent) as the event's object.
     void Click() override;
 };
+
+}  // namespace kavro

@@ -16,6 +16,8 @@
 #include "windows/desktop.h"
 #include "windows/visible.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TScroller);
 KAVRO_CLASS(TTextScroller);
 
@@ -51,7 +53,7 @@ int64_t Area(const TRect& r) { return IsEmpty(r) ? 0 : int64_t(RectWidth(r)) * R
 bool Covers(TScreenZone* region, const TRect& r) {
     if (!region) return false;
     int64_t covered = 0;
-    for (TScreenZone* node = First(region); node; node = ::Next(node)) covered += Area(Intersection(node->rect, r));
+    for (TScreenZone* node = First(region); node; node = kavro::Next(node)) covered += Area(Intersection(node->rect, r));
     return covered == Area(r);
 }
 
@@ -119,7 +121,7 @@ bool TScroller::ShowsWhole() {
     const TRect screen = r + at;
     if (!Desktop || !Desktop->damage) return false;
     if (screen.a.x < 0 || screen.a.y < 0 || screen.b.x > GrMaxX() || screen.b.y > GrMaxY()) return false;
-    for (TScreenZone* node = First(Desktop->damage); node; node = ::Next(node))
+    for (TScreenZone* node = First(Desktop->damage); node; node = kavro::Next(node))
         if (!IsEmpty(Intersection(node->rect, screen))) return false;
     return true;
 }
@@ -361,3 +363,5 @@ void TTextScroller::Draw(const TRect& clip) {
             FilledBox(int16_t(x), int16_t(r * ch - py), int16_t(w - 1), int16_t((r + 1) * ch - py - 1));
     }
 }
+
+}  // namespace kavro

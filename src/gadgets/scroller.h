@@ -10,6 +10,8 @@
 #include "core/geometry.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TLift;
 
 // A world is at most this many units wide or high (the lifts' range is 16-bit). A unit is a pixel, or
@@ -109,3 +111,5 @@ private:
     void MeasureCells();
     void FreeCache();
 };
+
+}  // namespace kavro

@@ -9,6 +9,8 @@
 #include "graphics/colors.h"
 #include "graphics/fonts.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TStaticText);
 
 TStaticText::TStaticText() : TZone(), text(nullptr), textY(0) {}
@@ -66,3 +68,5 @@ void TStaticText::Draw(const TRect&) {
     SetColour(lcBlack);
     if (text && SystemFont) DrawText(0, textY, text, SystemFont);
 }
+
+}  // namespace kavro

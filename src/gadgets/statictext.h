@@ -6,6 +6,8 @@
 #include "core/geometry.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TStream;
 
 class TStaticText : public TZone {
@@ -36,3 +38,5 @@ private:
     void LayoutText(const char* source);
     void PlaceText();
 };
+
+}  // namespace kavro

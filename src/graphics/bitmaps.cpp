@@ -8,6 +8,8 @@
 #include "core/stream.h"
 #include "graphics/colors.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TScreenBitmap);
 KAVRO_CLASS(TMapping);
 KAVRO_CLASS(TSysIcone);
@@ -237,3 +239,5 @@ void TMappingObject::Draw(const TRect&) {
 void InitBitmaps() {}
 
 void CloseBitmaps() {}
+
+}  // namespace kavro

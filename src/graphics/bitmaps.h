@@ -8,6 +8,8 @@
 #include "kit/kit.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TStream;
 
 class TScreenBitmap : public TAtom {
@@ -113,3 +115,5 @@ public:
 // The bitmap module's start and close; nothing to do.
 void InitBitmaps();
 void CloseBitmaps();
+
+}  // namespace kavro

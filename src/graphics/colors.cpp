@@ -10,6 +10,8 @@
 #include "core/stream.h"
 #include "core/trace.h"
 
+namespace kavro {
+
 int16_t ColorMode = 0;
 GrColor LibraryColors[LibraryColorCount] = {0, 0, 0, 0, 0};
 int16_t SystemGreys[3][3] = {{70, 70, 70}, {140, 140, 140}, {200, 200, 200}};
@@ -260,3 +262,5 @@ void CmykToRgb(uint8_t first, uint8_t second, uint8_t third, uint8_t black, uint
     CmyToRgb(static_cast<uint8_t>(black + first * f), static_cast<uint8_t>(black + second * f),
              static_cast<uint8_t>(black + third * f), red, green, blue);
 }
+
+}  // namespace kavro

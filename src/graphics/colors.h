@@ -6,6 +6,8 @@
 
 #include "kit/kit.h"
 
+namespace kavro {
+
 // 0: the mode has exactly 16 colours; 1: exactly 256; 2: any other count (true colour).
 extern int16_t ColorMode;
 // The five library colours, 0 to 4: indexes into LibraryColors, and what SetColour and the system icons'
@@ -109,3 +111,5 @@ void RgbToCmyk(uint8_t red, uint8_t green, uint8_t blue, uint8_t& first, uint8_t
                uint8_t& black);
 void CmykToRgb(uint8_t first, uint8_t second, uint8_t third, uint8_t black, uint8_t& red, uint8_t& green,
                uint8_t& blue);
+
+}  // namespace kavro

@@ -4,6 +4,8 @@
 
 #include "graphics/colors.h"
 
+namespace kavro {
+
 namespace {
 
 // Perceptual weights for the distance between colours (green counts most, blue least).
@@ -78,3 +80,5 @@ void Palette16(const int16_t (*greys)[3], int16_t (*palette)[3]) {
 void Palette256(int16_t (*palette)[3]) {
     for (int e = 0; e < ColorCubeSize; ++e) ColorCubeEntry(e, palette[e][0], palette[e][1], palette[e][2]);
 }
+
+}  // namespace kavro

@@ -3,6 +3,8 @@
 #include "graphics/fonts.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 namespace {
 
 TFontState SaveFont(TFont* font) {
@@ -73,3 +75,5 @@ void TDrawScope::ClipTo(const TRect& local) {
 }
 
 void TDrawScope::ClipToScreen() { GrSetClipBox(0, 0, GrMaxX(), GrMaxY()); }
+
+}  // namespace kavro

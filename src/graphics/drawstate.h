@@ -16,6 +16,8 @@
 #include "core/geometry.h"
 #include "kit/kit.h"
 
+namespace kavro {
+
 class TFont;
 class TZone;
 
@@ -66,3 +68,5 @@ private:
     TZone* zone;
     TDrawState saved;
 };
+
+}  // namespace kavro

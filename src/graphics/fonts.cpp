@@ -9,6 +9,8 @@
 #include "core/trace.h"
 #include "graphics/colors.h"
 
+namespace kavro {
+
 TFont* SystemFont = nullptr;
 TFont* FixedFont = nullptr;
 
@@ -208,3 +210,5 @@ void CloseFonts() {
     delete SystemFont;
     SystemFont = nullptr;
 }
+
+}  // namespace kavro

@@ -6,6 +6,8 @@
 
 #include "kit/kit.h"
 
+namespace kavro {
+
 // Our own error: the system font cannot be loaded; the graphics start cannot go on without captions.
 constexpr int16_t errNoSystemFont = 2001;
 
@@ -71,3 +73,5 @@ void InitFontsNamed(const char* systemName, const char* fixedName);
 void CloseFonts();
 // The message of errNoSystemFont: names the font and the folders searched.
 const char* MissingFontMessage();
+
+}  // namespace kavro

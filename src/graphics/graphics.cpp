@@ -14,6 +14,8 @@
 #include "graphics/fonts.h"
 #include "mechanism/setup.h"
 
+namespace kavro {
+
 TRect ScreenRect(0, 0, 0, 0);
 GrCursor* Cursors[GraphicsCursorCount] = {};
 
@@ -261,3 +263,5 @@ void CloseGraphics() {
     GrSetMode(GrModeText, 0, 0, 0);
     Trace("  GRAPHICS...  Closed.\n");
 }
+
+}  // namespace kavro

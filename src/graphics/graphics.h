@@ -7,6 +7,8 @@
 #include "core/geometry.h"
 #include "kit/kit.h"
 
+namespace kavro {
+
 // The mouse cursor shapes: a zone's cursorShape, what SetCursorShape takes, and the index into Cursors.
 enum : int16_t {
     csArrow = 0,     // the default
@@ -40,3 +42,5 @@ void InitGraphics();
 void CloseGraphics();
 // The module's message handler: 2000 "Mouse driver not found", and the missing system font.
 int16_t GraphicsErrorMessages(char* buffer);
+
+}  // namespace kavro

@@ -10,6 +10,8 @@
 #include "graphics/graphics.h"
 #include "mechanism/screenzone.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TZone);
 
 uint8_t CurrentCursorShape = csArrow;
@@ -200,7 +202,7 @@ void TZone::Paint(const TRect& rect) {
     // piece, the children and the caller never see it. The state is taken once origin is current.
     BeginDraw();
     const TDrawState outer = SaveDrawState(this);
-    for (TScreenZone* node = ::First(ownRegion); node; node = ::Next(node)) {
+    for (TScreenZone* node = kavro::First(ownRegion); node; node = kavro::Next(node)) {
         TRect piece = Intersection(rect, node->rect);
         if (IsEmpty(piece)) continue;
         TRect screen = piece + origin;
@@ -208,7 +210,7 @@ void TZone::Paint(const TRect& rect) {
         Draw(piece);
         RestoreDrawState(this, outer);
     }
-    for (TScreenZone* node = ::First(childRegion); node; node = ::Next(node)) {
+    for (TScreenZone* node = kavro::First(childRegion); node; node = kavro::Next(node)) {
         TRect piece = Intersection(rect, node->rect);
         if (IsEmpty(piece)) continue;
         for (TAtom* c = firstChild; c; c = c->next)
@@ -346,3 +348,5 @@ void TZone::SetWriteMode(int16_t mode) {
     static const GrColor modes[4] = {GrWRITE, GrXOR, GrOR, GrAND};
     if (mode >= 0 && mode <= 3) writeMode = modes[mode];
 }
+
+}  // namespace kavro

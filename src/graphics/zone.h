@@ -12,6 +12,8 @@
 #include "graphics/graphics.h"  // the cursor shapes
 #include "mechanism/screenzone.h"
 
+namespace kavro {
+
 class TScreenZone;
 class TStream;
 class TFont;
@@ -134,3 +136,5 @@ private:
 
 // The atom as a TZone, or null: what dynamic_cast<TZone*> gives.
 inline TZone* AsZone(TAtom* atom) { return AtomCast<TZone>(atom); }
+
+}  // namespace kavro

@@ -12,6 +12,8 @@
 #define KAVRO_KIT_AVX2 1
 #endif
 
+namespace kavro {
+
 // ------------------------------------------------------------------------------------------------ box lists
 
 namespace {
@@ -209,3 +211,5 @@ void KitPresentIfChanged() {
     for (int i = 0; i < k.overlay.Count(); ++i) changed.Add(k.overlay[i]);
     k.device->Present(k.shown, s.width, s.height, changed);
 }
+
+}  // namespace kavro

@@ -7,6 +7,8 @@
 
 #include "kit/kit_internal.h"
 
+namespace kavro {
+
 namespace {
 
 struct CursorImpl : GrCursor {
@@ -203,3 +205,5 @@ bool KitMovePointer(int x, int y) {
     if (k.cursorShown) KitMarkChanged();
     return true;
 }
+
+}  // namespace kavro

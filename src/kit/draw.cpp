@@ -6,6 +6,8 @@
 
 #include "kit/kit_internal.h"
 
+namespace kavro {
+
 KitState& Kit() {
     static KitState state;
     return state;
@@ -397,3 +399,5 @@ void GrQueryColor(GrColor c, int* r, int* g, int* b) {
     if (g) *g = p.g;
     if (b) *b = p.b;
 }
+
+}  // namespace kavro

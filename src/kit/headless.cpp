@@ -9,6 +9,8 @@
 #include "kit/kit_internal.h"
 #include "kit/script.h"
 
+namespace kavro {
+
 namespace {
 
 // What the in-process test interface sets for the whole process, before a device opens or while one is open:
@@ -360,3 +362,5 @@ void HeadlessClearScript() {
     Control().driven = true;
     if (HeadlessDevice* dev = Open()) dev->ForgetScript();
 }
+
+}  // namespace kavro

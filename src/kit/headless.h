@@ -9,6 +9,8 @@
 
 #include "kit/kit.h"
 
+namespace kavro {
+
 // Makes the next GrSetMode open the headless device whatever KAVRO_VIDEO says.
 void HeadlessForce();
 // Nonzero when the headless device is the open one.
@@ -71,3 +73,5 @@ constexpr int HeadlessScriptGracePolls = 100;
 // bad line.
 constexpr size_t HeadlessScriptLineLimit = 4096;
 constexpr size_t HeadlessScriptSizeLimit = size_t{16} << 20;
+
+}  // namespace kavro

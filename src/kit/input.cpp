@@ -3,6 +3,8 @@
 
 #include "kit/kit_internal.h"
 
+namespace kavro {
+
 namespace {
 constexpr size_t kQueueLimit = 4096;  // beyond this, new events are dropped (nobody is reading)
 
@@ -147,3 +149,5 @@ int MouseGetEvent(int mask, MouseEvent* ev) {
     }
     return 0;
 }
+
+}  // namespace kavro

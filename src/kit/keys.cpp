@@ -4,6 +4,8 @@
 
 #include "kit/kit.h"
 
+namespace kavro {
+
 int KitPcScanCode(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return 0x3B + (sc - SDL_SCANCODE_F1);
     switch (sc) {
@@ -199,3 +201,5 @@ uint16_t KitBiosShift(uint16_t mod) {
 #endif
     return f;
 }
+
+}  // namespace kavro

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kavro {
+
 constexpr int KitKeyText = -1;  // the character arrives by text input
 constexpr int KitKeyNone = -2;  // no key for the library (a modifier alone, an unknown key)
 
@@ -13,3 +15,5 @@ int KitPcScanCode(SDL_Scancode sc);
 int KitMapKey(SDL_Scancode sc, SDL_Keycode kc, uint16_t mod);
 // BIOS keyboard flags for SDL modifier state.
 uint16_t KitBiosShift(uint16_t mod);
+
+}  // namespace kavro

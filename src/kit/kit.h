@@ -8,6 +8,8 @@
 
 #include "core/event.h"  // the keyboard flags
 
+namespace kavro {
+
 // ---------------------------------------------------------------------------------------------------------------
 // Colour values
 //
@@ -294,3 +296,5 @@ uint16_t MouseShiftState();  // live keyboard flags
 void GrPresent();
 // Hundredths since program start on the kit's clock (virtual in headless runs).
 int32_t GrClock();
+
+}  // namespace kavro

@@ -9,6 +9,8 @@
 
 #include "kit/kit.h"
 
+namespace kavro {
+
 struct GrContext {
     int width = 0, height = 0;
     std::vector<GrColor> pixels;  // width * height values, row by row
@@ -240,3 +242,5 @@ KitGlyphView KitFontGlyph(GrFont* font, int c);
 // PNG writing through libpng; false when the file cannot be written, with the reason in why. A target that
 // exists and is not a regular file is refused; a failed write leaves the target as it was.
 bool KitWritePNG(const char* path, const std::vector<uint32_t>& rgb, int w, int h, std::string* why = nullptr);
+
+}  // namespace kavro

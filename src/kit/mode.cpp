@@ -7,6 +7,8 @@
 #include "kit/script.h"
 #include "platform/hooks.h"
 
+namespace kavro {
+
 namespace {
 
 constexpr int kDefaultWidth = 640, kDefaultHeight = 480, kMaxSide = 4096;
@@ -37,7 +39,7 @@ int32_t DeviceClockHook() {
 }
 void DeviceWaitHook(int32_t n) { KitWait(n); }
 uint16_t DeviceShiftHook() { return MouseShiftState(); }
-void RestoreScreenHook() { GrSetMode(GrModeText); }
+void DeviceRestoreScreenHook() { GrSetMode(GrModeText); }
 
 void CloseDevice(KitState& k) {
     if (k.device) {
@@ -149,7 +151,7 @@ int GrSetMode(int kind, int width, int height, long colors) {
         kavro::SetClockHook(DeviceClockHook);
         kavro::SetWaitHook(DeviceWaitHook);
         kavro::SetShiftHook(DeviceShiftHook);
-        kavro::SetRestoreScreenHook(RestoreScreenHook);
+        kavro::SetRestoreScreenHook(DeviceRestoreScreenHook);
     }
     k.mode = GrModeGraphics;
     k.screen.reset(GrCreateContext(width, height));
@@ -260,3 +262,5 @@ void GrPresent() {
 }
 
 int32_t GrClock() { return kavro::PlatformClockHundredths(); }
+
+}  // namespace kavro

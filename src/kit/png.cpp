@@ -13,6 +13,8 @@
 
 #include "kit/kit_internal.h"
 
+namespace kavro {
+
 namespace {
 // Kept free of objects with destructors: libpng reports errors by longjmp.
 bool WriteRows(FILE* f, unsigned char* const* rows, int w, int h) {
@@ -91,3 +93,5 @@ bool KitWritePNG(const char* path, const std::vector<uint32_t>& rgb, int w, int 
     unlink(temp.c_str());
     return Refuse(why, e ? std::strerror(e) : "the picture could not be written");
 }
+
+}  // namespace kavro

@@ -16,6 +16,8 @@
 #include "kit/kit.h"
 #include "kit/text_map.h"
 
+namespace kavro {
+
 namespace {
 
 // What of an unknown word a message shows.
@@ -246,3 +248,5 @@ bool KitReadScriptFile(const char* path, std::vector<ScriptCommand>* out, Headle
     if (error) *error = HeadlessScriptError{};
     return true;
 }
+
+}  // namespace kavro

@@ -7,6 +7,8 @@
 
 #include "kit/headless.h"
 
+namespace kavro {
+
 struct ScriptCommand {
     enum Kind { Move, Down, Up, Click, Key, Type, Shift, Wait, Shot, Check } kind = Move;
     int a = 0, b = 0;  // move/click: x, y; down/up: button (MOUSE_..._BUTTON); key: kit key, b: shift or -1; shift/wait: the number
@@ -43,3 +45,5 @@ bool KitReadScriptFile(const char* path, std::vector<ScriptCommand>* out, Headle
 // Outside text as a message may show it: control bytes and bytes past ASCII as \xHH, cut after max bytes
 // with "...".
 std::string KitScriptEcho(const std::string& text, size_t max);
+
+}  // namespace kavro

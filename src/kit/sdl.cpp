@@ -21,6 +21,8 @@
 #include "kit/window_view.h"
 #include "platform/hooks.h"
 
+namespace kavro {
+
 namespace {
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -467,3 +469,5 @@ private:
 }  // namespace
 
 std::unique_ptr<KitDevice> KitMakeSdlDevice() { return std::make_unique<SdlDevice>(); }
+
+}  // namespace kavro

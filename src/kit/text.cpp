@@ -19,6 +19,8 @@
 #include "kit/text_map.h"
 #include "platform/files.h"
 
+namespace kavro {
+
 namespace {
 
 struct Glyph {
@@ -423,3 +425,5 @@ void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* o
         GrFilledBox(x, y + row * my, x + w - 1, y + row * my + my - 1, fg);
     }
 }
+
+}  // namespace kavro

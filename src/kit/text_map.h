@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace kavro {
+
 struct FontMapEntry {
     std::string name;  // "HELV15"
     std::string file;  // font file, looked up in $KAVROPATH/fonts, then the system font folders
@@ -20,3 +22,5 @@ uint32_t KitCp437ToUnicode(unsigned char c);
 int KitUnicodeToCp437(uint32_t u);
 // Decodes UTF-8 into code page 437 bytes; characters the code page lacks are skipped, and counted in *lost.
 std::string KitUtf8ToCp437(const std::string& utf8, int* lost);
+
+}  // namespace kavro

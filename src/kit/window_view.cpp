@@ -6,6 +6,8 @@
 
 #include "kit/script.h"
 
+namespace kavro {
+
 namespace {
 
 constexpr int kDefaultMaxScale = 3;
@@ -101,3 +103,5 @@ KitWindowRect KitCopyToView(const KitView& v, const uint32_t* picture, int picW,
     }
     return KitWindowRect{wx1, wy1, wx2 - wx1 + 1, wy2 - wy1 + 1};
 }
+
+}  // namespace kavro

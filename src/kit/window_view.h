@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kavro {
+
 // The picture in the window: each picture pixel a scale x scale block, the picture's top left corner at
 // (x, y) of the window. The one mapping for drawing, reading the pointer and warping it.
 struct KitView {
@@ -37,3 +39,5 @@ struct KitWindowRect {
 // What falls outside the buffer is left out. Returns the rectangle of the buffer written (empty when none).
 KitWindowRect KitCopyToView(const KitView& v, const uint32_t* picture, int picW, int picH, int x1, int y1, int x2,
                             int y2, uint32_t* dst, int pitch, int dstW, int dstH);
+
+}  // namespace kavro

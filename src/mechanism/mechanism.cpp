@@ -5,6 +5,8 @@
 #include "core/utils.h"
 #include "mechanism/setup.h"
 
+namespace kavro {
+
 void InitMechanism() {
     RegisterOpen();
     RegisterModuleClasses(rmMechanism);
@@ -19,3 +21,5 @@ void CloseMechanism() {
     RegisterClose();
     Trace("  MECANISM...  Closed.\n");
 }
+
+}  // namespace kavro

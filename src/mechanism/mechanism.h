@@ -1,5 +1,9 @@
 // Start and close of the mechanism module: class register, TAtom and TObject, set-up file, clipboard.
 #pragma once
 
+namespace kavro {
+
 void InitMechanism();
 void CloseMechanism();
+
+}  // namespace kavro

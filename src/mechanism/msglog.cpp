@@ -10,6 +10,8 @@
 #include "core/trace.h"
 #include "platform/files.h"
 
+namespace kavro {
+
 char *LogPath = nullptr;
 int32_t LineCount = 0;
 int32_t *LineStart = nullptr;
@@ -274,3 +276,5 @@ void CloseLog() {
     FreeLog();
     if (ErrorCode != 0) FatalErrorHook();
 }
+
+}  // namespace kavro

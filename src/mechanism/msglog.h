@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kavro {
+
 // Size of the caller's buffer for ReadLine; a line is read back cut at LogLineSize - 1 characters.
 constexpr int LogLineSize = 200;
 constexpr int32_t LogIndexStep = 50;
@@ -25,3 +27,5 @@ void ReadLine(int32_t n, char *buffer);
 void CloseLog();
 // Message handler of errSpyCreate, errSpyOpen and errSpyWrite.
 int16_t LogErrorMessages(char *buffer);
+
+}  // namespace kavro

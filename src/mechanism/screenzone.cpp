@@ -14,6 +14,8 @@
 #include <immintrin.h>
 #endif
 
+namespace kavro {
+
 KAVRO_CLASS(TScreenZone);
 
 TScreenZone::TScreenZone() : rect(0, 0, 0, 0) {}
@@ -755,3 +757,5 @@ int32_t RegionCount(TScreenZone *region) {
     for (TScreenZone *n = First(region); n; n = Next(n)) count++;
     return count;
 }
+
+}  // namespace kavro

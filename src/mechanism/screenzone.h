@@ -6,6 +6,8 @@
 #include "core/atom.h"
 #include "core/geometry.h"
 
+namespace kavro {
+
 class TScreenZone : public TAtom {
 public:
     TRect rect;  // the rectangle this node stands for; a head's own rect is not part of its region
@@ -61,3 +63,5 @@ private:
 void ClearRegion(TScreenZone *region);
 // Number of rectangles.
 int32_t RegionCount(TScreenZone *region);
+
+}  // namespace kavro

@@ -9,6 +9,8 @@
 #include "core/stream.h"
 #include "core/trace.h"
 
+namespace kavro {
+
 TSetup Setup = {"HELV14", 640, 480, 16};
 
 void SetupDefaults(TSetup &setup) {
@@ -228,3 +230,5 @@ void ReadSetup() {
 }
 
 void CloseSetup() {}
+
+}  // namespace kavro

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kavro {
+
 constexpr int SetupFontSize = 22;
 constexpr int SetupFileSize = 30;
 
@@ -52,3 +54,5 @@ void ReadSetup();
 // Writes Setup to kavro.cfg.
 void WriteSetup();
 void CloseSetup();
+
+}  // namespace kavro

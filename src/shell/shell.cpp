@@ -6,6 +6,8 @@
 #include "graphics/colors.h"
 #include "kit/kit.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TShell);
 
 TScreenSaver* CurrentScreenSaver = nullptr;
@@ -350,3 +352,5 @@ int16_t WaitLeftRelease(TObject* from, TEvent& release) {
     shell->ResumeMouseOver();
     return released;
 }
+
+}  // namespace kavro

@@ -10,6 +10,8 @@
 #include "core/event.h"
 #include "graphics/zone.h"  // MouseOverZone, the cursor shapes
 
+namespace kavro {
+
 class TShell;
 
 // Room in the stack of posted events; a PutEvent beyond it is dropped.
@@ -118,3 +120,5 @@ TShell* ShellAbove(TAtom* atom);
 // meanwhile. Returns 1 with the release in release; 0 at once when from is not in a tree that reaches a
 // shell (nothing could ever release it).
 int16_t WaitLeftRelease(TObject* from, TEvent& release);
+
+}  // namespace kavro

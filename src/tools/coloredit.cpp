@@ -14,6 +14,8 @@
 #include "kit/kit.h"
 #include "tools/tools.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TColorView);
 KAVRO_CLASS(TColorHSView);
 KAVRO_CLASS(TColorEdit);
@@ -349,3 +351,5 @@ int32_t EditColorHSV(int16_t x, int16_t y, uint8_t& hue, uint8_t& saturation, ui
     }
     return result;
 }
+
+}  // namespace kavro

@@ -11,6 +11,8 @@
 #include "graphics/zone.h"
 #include "kit/kit.h"
 
+namespace kavro {
+
 class TEditInteger;
 class TScreenBitmap;
 class TStream;
@@ -119,3 +121,5 @@ private:
 // Returns the command that ended the run.
 int32_t EditColorRGB(int16_t x, int16_t y, uint8_t& red, uint8_t& green, uint8_t& blue);
 int32_t EditColorHSV(int16_t x, int16_t y, uint8_t& hue, uint8_t& saturation, uint8_t& value);
+
+}  // namespace kavro

@@ -12,6 +12,8 @@
 #include "shell/shell.h"
 #include "tools/tools.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TCommandViewer);
 KAVRO_CLASS(TCommandEdit);
 KAVRO_CLASS(TCommandWindow);
@@ -160,3 +162,5 @@ int16_t TCommandWindow::Execute() {
     }
     return 1;
 }
+
+}  // namespace kavro

@@ -10,6 +10,8 @@
 #include "gadgets/editline.h"
 #include "gadgets/scroller.h"
 
+namespace kavro {
+
 class TLift;
 class TCommandWindow;
 
@@ -85,3 +87,5 @@ public:
 private:
     void Construct(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
 };
+
+}  // namespace kavro

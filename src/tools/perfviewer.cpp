@@ -7,6 +7,8 @@
 #include "core/errors.h"
 #include "graphics/colors.h"
 
+namespace kavro {
+
 // Its id lies in the gadgets module's part of the register: the gadgets module registers the prototype.
 KAVRO_CLASS(TPerfViewer);
 
@@ -73,3 +75,5 @@ void TPerfViewer::Draw(const TRect& clip) {
         }
     }
 }
+
+}  // namespace kavro

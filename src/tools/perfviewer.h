@@ -7,6 +7,8 @@
 #include "core/geometry.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 // Marks a column that has no sample yet.
 constexpr int32_t NoSample = -1;
 
@@ -38,3 +40,5 @@ private:
     void InitViewer();
     void MakeSamples();
 };
+
+}  // namespace kavro

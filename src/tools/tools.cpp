@@ -7,6 +7,8 @@
 #include "tools/toolwin.h"
 #include "windows/desktop.h"
 
+namespace kavro {
+
 TObject* ToolsApplication = nullptr;
 
 void InitTools() {
@@ -27,3 +29,5 @@ int32_t RunToolDialog(TZone* zone, void* data) {
     // The shell that holds the desktop: the application in a program.
     return ExecOnDesktop(Desktop ? ShellAbove(Desktop) : nullptr, zone, data);
 }
+
+}  // namespace kavro

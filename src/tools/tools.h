@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kavro {
+
 class TObject;
 class TZone;
 
@@ -17,3 +19,5 @@ extern TObject* ToolsApplication;
 // Runs zone (taken over and destroyed) as a modal dialog on the shell above the desktop, data handed in
 // first and filled back on cmOK; the command that ended the run, 0 when it could not run.
 int32_t RunToolDialog(TZone* zone, void* data);
+
+}  // namespace kavro

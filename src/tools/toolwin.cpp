@@ -8,6 +8,8 @@
 #include "kit/kit.h"
 #include "windows/desktop.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TToolWindow);
 KAVRO_CLASS(TPhaseWindow);
 
@@ -161,3 +163,5 @@ void PhaseEnd() {
 }
 
 void EnablePhases() { PhasesEnabled = 1; }
+
+}  // namespace kavro

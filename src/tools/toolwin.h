@@ -7,6 +7,8 @@
 
 #include "frames/stdwindow.h"
 
+namespace kavro {
+
 class TGauge;
 
 // The cascade's step, and where it starts.
@@ -80,3 +82,5 @@ void PhaseProgress(int16_t percent);
 void PhaseEnd();
 // Called by the application's start once the desktop exists.
 void EnablePhases();
+
+}  // namespace kavro

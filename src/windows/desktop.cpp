@@ -8,6 +8,8 @@
 #include "shell/shell.h"
 #include "windows/window.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TDesktop);
 
 TDesktop* Desktop = nullptr;
@@ -121,7 +123,7 @@ void TDesktop::Update() {
     TScreenZone* list = damage;
     damage = new TScreenZone();
     Normalise(list);
-    for (TScreenZone* node = First(list); node != nullptr; node = ::Next(node)) Paint(node->rect);
+    for (TScreenZone* node = First(list); node != nullptr; node = kavro::Next(node)) Paint(node->rect);
     delete list;
 }
 
@@ -168,3 +170,5 @@ int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data) {
     shell->PostCommand(cmMouseRefresh);
     return result;
 }
+
+}  // namespace kavro

@@ -8,6 +8,8 @@
 #include "mechanism/screenzone.h"
 #include "graphics/zone.h"
 
+namespace kavro {
+
 class TDesktop : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TDesktop);
@@ -61,3 +63,5 @@ int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data);
 // After zone moved or changed size: the regions of the whole desktop (every window cuts those below it), or
 // of its parent when there is no desktop.
 void RebuildRegionsAround(TZone* zone);
+
+}  // namespace kavro

@@ -2,6 +2,8 @@
 
 #include "windows/desktop.h"
 
+namespace kavro {
+
 namespace {
 
 // Keeps of the region only what lies inside the other region too. Both are disjoint lists, as every kept
@@ -90,3 +92,5 @@ void VisibleRegion(TZone* zone, const TRect& local, TScreenZone* region) {
     // Back into the zone's own coordinates.
     for (TScreenZone* node = First(region); node; node = Next(node)) node->rect = node->rect - offset;
 }
+
+}  // namespace kavro

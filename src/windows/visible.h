@@ -15,6 +15,8 @@
 #include "graphics/zone.h"
 #include "mechanism/screenzone.h"
 
+namespace kavro {
+
 // Fills region (emptied first) with the visible part of the zone's local rectangle local, as disjoint
 // rectangles in the zone's local coordinates.
 void VisibleRegion(TZone* zone, const TRect& local, TScreenZone* region);
@@ -24,9 +26,13 @@ void VisibleRegion(TZone* zone, const TRect& local, TScreenZone* region);
 template <class Draw>
 void DrawVisible(TZone* zone, const TRect& local, Draw draw);
 
+}  // namespace kavro
+
 // ---------------------------------------------------------------------------------------------------------
 
 #include "graphics/drawstate.h"
+
+namespace kavro {
 
 template <class Draw>
 void DrawVisible(TZone* zone, const TRect& local, Draw draw) {
@@ -38,3 +44,5 @@ void DrawVisible(TZone* zone, const TRect& local, Draw draw) {
         draw();
     }
 }
+
+}  // namespace kavro

@@ -5,6 +5,8 @@
 #include "mechanism/screenzone.h"
 #include "windows/desktop.h"
 
+namespace kavro {
+
 KAVRO_CLASS(TWindow);
 
 void TWindow::InitWindow() {
@@ -32,7 +34,7 @@ void TWindow::Remove() {
     Deselect();
     TZone::Remove();
     if (Desktop != nullptr && Desktop->firstChild != nullptr) {
-        TAtom* top = ::LastSibling(Desktop->firstChild);
+        TAtom* top = kavro::LastSibling(Desktop->firstChild);
         if (TObject* object = AsObject(top)) object->Select();
         if (TZone* zone = dynamic_cast<TZone*>(top)) zone->InvalidateAll();
     }
@@ -114,3 +116,5 @@ void TWindow::BringToFront() {
     TAtom::Remove();
     Desktop->Add(this);
 }
+
+}  // namespace kavro

@@ -8,6 +8,8 @@
 #include "graphics/zone.h"
 #include "mechanism/screenzone.h"
 
+namespace kavro {
+
 class TStream;
 
 // Smallest size the interactive resize keeps (width, height).
@@ -60,3 +62,5 @@ private:
     // cut is made again.
     TRegionSteps aboveSteps;
 };
+
+}  // namespace kavro

@@ -21,6 +21,8 @@
 #include "windows/desktop.h"
 #include "windows/window.h"
 
+using namespace kavro;
+
 namespace {
 
 struct Record {

@@ -20,6 +20,8 @@
 #include "support/library.h"
 #include "support/loop.h"
 
+using namespace kavro;
+
 namespace {
 
 // An application built as applications are: the default constructor, then Init, so its overrides count.

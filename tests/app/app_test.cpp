@@ -18,6 +18,8 @@
 #include "graphics/zone.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 size_t Count(const std::string& text, const std::string& part) {

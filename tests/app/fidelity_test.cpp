@@ -11,6 +11,8 @@
 #include "core/trace.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 class AppSaver : public TScreenSaver {

@@ -11,6 +11,8 @@
 #include "support/png.h"
 #include "support/reference.h"
 
+using namespace kavro;
+
 namespace {
 
 struct ProgramCase {

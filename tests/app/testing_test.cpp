@@ -20,6 +20,8 @@
 #include "support/files.h"
 #include "support/png.h"
 
+using namespace kavro;
+
 namespace {
 
 namespace fs = std::filesystem;

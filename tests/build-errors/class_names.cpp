@@ -2,6 +2,8 @@
 #define KAVRO_LAYER gadgets
 #include "core/atom.h"
 
+using namespace kavro;
+
 class TUnknownGadget : public TAtom {
 public:
     KAVRO_CLASS_MEMBERS(TUnknownGadget);

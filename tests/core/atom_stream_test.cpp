@@ -6,6 +6,8 @@
 
 #include "atom_support.h"
 
+using namespace kavro;
+
 using atomtest::PutI32;
 using atomtest::PutU16;
 using atomtest::RegisterFixture;

@@ -15,6 +15,8 @@
 #include "core/stream.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace atomtest {
 
 // Little-endian builders of stored objects.

@@ -7,6 +7,8 @@
 
 #include "core/atom.h"
 
+using namespace kavro;
+
 namespace {
 
 std::vector<TAtom *> Children(TAtom &parent) {

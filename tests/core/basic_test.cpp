@@ -10,6 +10,8 @@
 #include "core/trace.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 std::string FullPath(const char* source, size_t size = PathSize) {

@@ -6,6 +6,8 @@
 #include "core/errors.h"
 #include "core/utils.h"
 
+using namespace kavro;
+
 TEST(CopyText, GivesAnOwnBlockWithTheSameBytes) {
     const char* texts[] = {"", "&Quit", "A title far too wide", "\x80\xF8 code page 437 \xFF"};
     for (const char* text : texts) {

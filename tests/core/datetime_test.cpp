@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+using namespace kavro;
+
 namespace {
 
 // Friday 5 January 1996, 9:07:03.

@@ -7,6 +7,8 @@
 
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 class ErrorsTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include "core/utils.h"
 #include "platform/hooks.h"
 
+using namespace kavro;
+
 namespace {
 
 uint16_t liveFlags = 0;

@@ -8,10 +8,14 @@
 #include "core/stream.h"
 #include "support/files.h"
 
-// Found by argument lookup, so it has to live beside TRect in the global namespace.
+using namespace kavro;
+
+// Found by argument lookup, so it has to live beside TRect in the toolkit's namespace.
+namespace kavro {
 static std::ostream& operator<<(std::ostream& os, const TRect& r) {
     return os << "(" << r.a.x << "," << r.a.y << ")-(" << r.b.x << "," << r.b.y << ")";
 }
+}  // namespace kavro
 
 namespace {
 

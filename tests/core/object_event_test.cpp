@@ -7,6 +7,8 @@
 
 #include "core/object.h"
 
+using namespace kavro;
+
 namespace {
 
 std::vector<std::string> heard;  // "name:kind" for every HandleEvent call, in order

@@ -10,6 +10,8 @@
 #include "core/trace.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 int16_t ReturningHook() { return 0; }

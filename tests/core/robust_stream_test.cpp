@@ -10,6 +10,8 @@
 #include "core/stream.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 TEST(RobustStream, NotARegularFileIsRefused) {

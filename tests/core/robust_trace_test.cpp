@@ -7,6 +7,8 @@
 #include "core/trace.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 // "DIR/././.../NAME" of exactly length characters (length - DIR - NAME must be odd: one "/" and pairs).

@@ -9,6 +9,8 @@
 #include "core/errors.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 class StreamTest : public ::testing::Test {

@@ -7,6 +7,8 @@
 
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 const std::string kHeader = "KAVRO 2.10. Debugging file\n--------------------------\n\n";

@@ -7,6 +7,8 @@
 #include "core/basic.h"
 #include "platform/hooks.h"
 
+using namespace kavro;
+
 namespace {
 
 TEST(KeyCase, Table) {

@@ -16,6 +16,8 @@
 #include "support/gadgets.h"
 #include "gadgets/statictext.h"
 
+using namespace kavro;
+
 namespace {
 
 const int32_t cmOwn = 4711;

@@ -7,6 +7,8 @@
 #include "graphics/fonts.h"
 #include "stdwindow_fixture.h"
 
+using namespace kavro;
+
 namespace {
 
 // Leftmost and rightmost columns of the bar (its own coordinates) that hold the given colour.

@@ -12,6 +12,8 @@
 #include "support/gadgets.h"
 #include "graphics/fonts.h"
 
+using namespace kavro;
+
 namespace {
 
 class FramesDrawing : public GadgetTest {

@@ -4,6 +4,8 @@
 #include "gadgets/lift.h"
 #include "stdwindow_fixture.h"
 
+using namespace kavro;
+
 namespace {
 
 class InnerFrameTest : public WindowScreen {

@@ -12,6 +12,8 @@
 #include "graphics/fonts.h"
 #include "support/gadgets.h"
 
+using namespace kavro;
+
 namespace {
 
 std::string Name(uint16_t key) {

@@ -9,6 +9,8 @@
 #include "support/png.h"
 #include "support/reference.h"
 
+using namespace kavro;
+
 namespace {
 
 class StdWindowReference : public WindowScreen {

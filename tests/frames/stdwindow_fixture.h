@@ -9,6 +9,8 @@
 #include "support/gadgets.h"
 #include "support/screen.h"
 
+using namespace kavro;
+
 class FramesStart : public ::testing::Environment {
 public:
     void SetUp() override { StartGadgets(); }

@@ -13,6 +13,8 @@
 #include "stdwindow_fixture.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 struct BoxPlace {

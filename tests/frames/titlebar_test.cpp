@@ -8,6 +8,8 @@
 #include "graphics/fonts.h"
 #include "stdwindow_fixture.h"
 
+using namespace kavro;
+
 namespace {
 
 TEST_F(WindowScreen, TitleBarIsAlways21HighAndKeepsItsOwnTitle) {

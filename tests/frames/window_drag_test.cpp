@@ -8,6 +8,8 @@
 #include "stdwindow_fixture.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 class Face : public TZone {

@@ -17,6 +17,8 @@
 #include "mechanism/screenzone.h"
 #include "support/streams.h"
 
+using namespace kavro;
+
 namespace {
 
 // The pictures as library colour indexes, row by row.

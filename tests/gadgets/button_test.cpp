@@ -13,6 +13,8 @@
 #include "support/files.h"
 #include "support/gadgets.h"
 
+using namespace kavro;
+
 namespace {
 
 const int32_t cmTest = 4711;

@@ -18,6 +18,8 @@
 #include "support/files.h"
 #include "support/gadgets.h"
 
+using namespace kavro;
+
 namespace {
 
 struct K {

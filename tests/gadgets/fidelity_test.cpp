@@ -5,6 +5,8 @@
 #include "support/gadgets.h"
 #include "gadgets/button.h"
 
+using namespace kavro;
+
 namespace {
 
 const int32_t cmHot = 4712;

@@ -17,6 +17,8 @@
 #include "support/files.h"
 #include "support/gadgets.h"
 
+using namespace kavro;
+
 namespace {
 
 TEST(GadgetsModule, RegistersItsClassesAtTheirFixedIds) {

@@ -6,6 +6,8 @@
 #include "graphics/fonts.h"
 #include "support/gadgets.h"
 
+using namespace kavro;
+
 namespace {
 
 // The window lies at (100, 80); a gauge at (20, 20), 204 by 30, shows on the screen at (120, 100). Its

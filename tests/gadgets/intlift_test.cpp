@@ -12,6 +12,8 @@
 #include "support/files.h"
 #include "support/gadgets.h"
 
+using namespace kavro;
+
 namespace {
 
 const char* const UpArrowMap =

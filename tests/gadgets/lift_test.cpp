@@ -10,6 +10,8 @@
 #include "support/gadgets.h"
 #include "support/streams.h"
 
+using namespace kavro;
+
 namespace {
 
 // A file of the test's own in the program's scratch folder.

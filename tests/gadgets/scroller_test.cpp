@@ -14,6 +14,8 @@
 #include "graphics/fonts.h"
 #include "support/gadgets.h"
 
+using namespace kavro;
+
 namespace {
 
 // A scroller whose world is a pattern of bands (the plain scroller's own picture does not move with

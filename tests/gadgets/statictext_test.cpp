@@ -12,6 +12,8 @@
 #include "gadgets/statictext.h"
 #include "support/streams.h"
 
+using namespace kavro;
+
 namespace {
 
 // A file of the test's own in the program's scratch folder.

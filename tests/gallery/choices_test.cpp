@@ -16,6 +16,8 @@
 #include "support/files.h"
 #include "support/streams.h"
 
+using namespace kavro;
+
 namespace {
 
 class GalleryClassTest : public ::testing::Test {

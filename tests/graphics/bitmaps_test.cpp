@@ -11,6 +11,8 @@
 #include "zone_screen.h"
 #include "support/streams.h"
 
+using namespace kavro;
+
 namespace {
 
 GrColor ContextPixel(GrContext* ctx, int x, int y) {

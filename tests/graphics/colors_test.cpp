@@ -10,6 +10,8 @@
 #include "graphics/colors.h"
 #include "graphics_fixture.h"
 
+using namespace kavro;
+
 using graphics_test::GraphicsEnv;
 
 // ---- conversions ------------------------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include "graphics/zone.h"
 #include "graphics_fixture.h"
 
+using namespace kavro;
+
 using graphics_test::GraphicsEnv;
 
 namespace {

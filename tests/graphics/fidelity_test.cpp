@@ -6,6 +6,8 @@
 
 #include "graphics/colors.h"
 
+using namespace kavro;
+
 namespace {
 
 TEST(HsvToRgbRange, EverySectorGivesTheValueTheFloorAndOneComponentBetween) {

@@ -20,6 +20,8 @@
 #include "support/files.h"
 #include "support/library.h"
 
+using namespace kavro;
+
 namespace graphics_test {
 
 class GraphicsEnv : public ::testing::Test {

@@ -17,6 +17,8 @@
 #include "mechanism/screenzone.h"
 #include "graphics/zone.h"
 
+using namespace kavro;
+
 using graphics_test::GraphicsEnv;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "kit/kit.h"
 #include "support/library.h"
 
+using namespace kavro;
+
 class ZoneScreen : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartLibrary(); }

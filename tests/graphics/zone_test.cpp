@@ -17,6 +17,8 @@
 #include "support/streams.h"
 #include "support/regions.h"
 
+using namespace kavro;
+
 namespace {
 
 // Every pixel of the region, failing on a pixel covered twice.

@@ -6,6 +6,8 @@
 #include "mechanism/screenzone.h"
 #include "graphics/zone.h"
 
+using namespace kavro;
+
 namespace {
 
 class TDerivedZone : public TZone {};

@@ -6,6 +6,8 @@
 #include "support/files.h"
 #include "support/png.h"
 
+using namespace kavro;
+
 namespace {
 
 // A 3 x 2 cursor: a transparent corner, colours 1 and 2, and a byte past the table (takes the last colour).

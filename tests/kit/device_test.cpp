@@ -9,6 +9,8 @@
 #include "kit_fixture.h"
 #include "platform/hooks.h"
 
+using namespace kavro;
+
 #if KAVRO_WITH_SDL
 TEST(KitDevices, TheTableAnswersBothNamesTheDefaultFirst) {
     const std::vector<KitDeviceKind>& table = KitDeviceTable();

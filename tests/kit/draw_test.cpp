@@ -3,6 +3,8 @@
 
 #include "kit_fixture.h"
 
+using namespace kavro;
+
 namespace {
 
 using Draw = std::function<void(GrColor)>;

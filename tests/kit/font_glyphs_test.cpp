@@ -10,6 +10,8 @@
 #include "kit/kit_internal.h"
 #include "kit_fixture.h"
 
+using namespace kavro;
+
 namespace {
 
 const char* const kFonts[] = {"HELV15", "HELV15B", "HELV15I", "HELV15BI", "COUR14", "COUR14B", "COUR14I", "COUR14BI"};

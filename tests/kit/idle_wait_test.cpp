@@ -7,6 +7,8 @@
 #include "kit/kit_internal.h"
 #include "kit_fixture.h"
 
+using namespace kavro;
+
 namespace {
 
 class NotingDevice : public KitDevice {

@@ -9,6 +9,8 @@
 #include "support/files.h"
 #include "platform/hooks.h"
 
+using namespace kavro;
+
 class KitInput : public KitScreen {};
 
 namespace {

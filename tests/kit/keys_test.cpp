@@ -4,6 +4,8 @@
 #include "kit/keys.h"
 #include "kit/kit.h"
 
+using namespace kavro;
+
 namespace {
 constexpr uint16_t N = KMOD_NONE, S = KMOD_LSHIFT, C = KMOD_LCTRL, A = KMOD_LALT, NUM = KMOD_NUM;
 constexpr int Scan(int s) { return KEY_SCAN + s; }

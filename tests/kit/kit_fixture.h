@@ -8,6 +8,8 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 
+using namespace kavro;
+
 class KitScreen : public ::testing::Test {
 protected:
     void Open(int w, int h, long colours) {

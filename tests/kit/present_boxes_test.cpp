@@ -10,6 +10,8 @@
 #include "kit/window_view.h"
 #include "kit_fixture.h"
 
+using namespace kavro;
+
 namespace {
 
 class KitPresentBoxes : public KitRandomScreen, public ::testing::WithParamInterface<long> {

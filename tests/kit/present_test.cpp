@@ -6,6 +6,8 @@
 
 #include "kit_fixture.h"
 
+using namespace kavro;
+
 namespace {
 
 class KitPresent : public KitRandomScreen, public ::testing::WithParamInterface<long> {

@@ -12,6 +12,8 @@
 #include "kit/script.h"
 #include "kit_fixture.h"
 
+using namespace kavro;
+
 namespace {
 
 // A program's picture as it paints it when the kit asks: a black screen with a small box in the model's colour.

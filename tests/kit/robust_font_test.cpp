@@ -9,6 +9,8 @@
 #include "kit/kit.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 std::string GoodFont() {

@@ -14,6 +14,8 @@
 #include "kit_fixture.h"
 #include "platform/hooks.h"
 
+using namespace kavro;
+
 namespace {
 
 std::string Repeat(const std::string& line, int times) {

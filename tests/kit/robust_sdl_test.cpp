@@ -8,6 +8,8 @@
 #include "kit/window_view.h"
 #include "kit_fixture.h"
 
+using namespace kavro;
+
 TEST(KitWindowView, ThePictureTakesTheLargestWholeScaleThatFitsCentred) {
     struct Case {
         int winW, winH, picW, picH;

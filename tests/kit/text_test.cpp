@@ -6,6 +6,8 @@
 #include "kit_fixture.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 struct Ink {

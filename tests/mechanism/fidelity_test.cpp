@@ -8,6 +8,8 @@
 #include "mechanism/msglog.h"
 #include "mechanism_support.h"
 
+using namespace kavro;
+
 namespace {
 
 class LogFidelity : public mechtest::FolderFixture {

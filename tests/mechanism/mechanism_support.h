@@ -12,6 +12,8 @@
 #include "core/trace.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace mechtest {
 
 class FolderFixture : public ::testing::Test {

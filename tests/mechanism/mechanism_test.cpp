@@ -8,6 +8,8 @@
 #include "mechanism/setup.h"
 #include "mechanism_support.h"
 
+using namespace kavro;
+
 namespace {
 
 class Mechanism : public mechtest::FolderFixture {};

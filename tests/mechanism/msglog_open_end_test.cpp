@@ -7,6 +7,8 @@
 #include "mechanism/msglog.h"
 #include "mechanism_support.h"
 
+using namespace kavro;
+
 namespace {
 
 class OpenEndLog : public mechtest::FolderFixture {

@@ -13,6 +13,8 @@
 #include "mechanism/msglog.h"
 #include "mechanism_support.h"
 
+using namespace kavro;
+
 namespace {
 
 class MessageLog : public mechtest::FolderFixture {

@@ -12,6 +12,8 @@
 #include "mechanism/setup.h"
 #include "mechanism_support.h"
 
+using namespace kavro;
+
 namespace {
 
 // kavro.cfg for HELV14 at 800x600 with 256 colours.

@@ -12,6 +12,8 @@
 #include "support/region_rules.h"
 #include "support/regions.h"
 
+using namespace kavro;
+
 namespace {
 
 void Fill(TScreenZone &region, const std::vector<TRect> &rects) {

@@ -10,6 +10,8 @@
 #include "support/region_rules.h"
 #include "support/regions.h"
 
+using namespace kavro;
+
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;

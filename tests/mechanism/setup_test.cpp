@@ -8,6 +8,8 @@
 #include "mechanism/setup.h"
 #include "mechanism_support.h"
 
+using namespace kavro;
+
 namespace {
 
 std::string Record(const std::string &font, int16_t w, int16_t h, int32_t colours) {

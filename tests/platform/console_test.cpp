@@ -8,6 +8,8 @@
 #include "platform/hooks.h"
 #include "platform/os.h"
 
+using namespace kavro;
+
 namespace {
 
 std::string Utf8(unsigned char c) {

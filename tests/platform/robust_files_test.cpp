@@ -14,6 +14,8 @@
 
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 using kavro::FileOpenResult;

@@ -12,6 +12,8 @@
 
 #include "support/files.h"
 
+using namespace kavro;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -12,6 +12,8 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 
+using namespace kavro;
+
 namespace {
 
 int failures = 0;

@@ -12,6 +12,8 @@
 
 #include "kit/kit.h"
 
+using namespace kavro;
+
 namespace {
 
 constexpr int kWidth = 320, kHeight = 200;

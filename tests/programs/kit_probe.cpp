@@ -10,6 +10,8 @@
 
 #include "kit/kit.h"
 
+using namespace kavro;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -16,6 +16,8 @@
 
 #include "kit/kit.h"
 
+using namespace kavro;
+
 namespace {
 
 constexpr int W = 200, H = 150;

@@ -19,6 +19,8 @@
 #include "core/trace.h"
 #include "mechanism/msglog.h"
 
+using namespace kavro;
+
 namespace {
 
 void Line(int n, char* out, size_t size) {

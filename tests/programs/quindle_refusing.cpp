@@ -5,6 +5,8 @@
 #include "core/trace.h"
 #include "frames/menu.h"
 
+using namespace kavro;
+
 class TRefusingApp : public TApp {
 public:
     TRefusingApp() : TApp() {}

@@ -15,6 +15,8 @@
 #include "windows/desktop.h"
 #include "frames/stdwindow.h"
 
+using namespace kavro;
+
 namespace {
 
 // Commands of the pull-down's entries.

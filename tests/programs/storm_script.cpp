@@ -19,6 +19,8 @@
 
 #include "kit/kit.h"
 
+using namespace kavro;
+
 namespace {
 
 // A button's word in the script's `down` and `up`, from the kit's table of input kinds.

@@ -18,6 +18,8 @@
 #include "shell/shell.h"
 #include "support/library.h"
 
+using namespace kavro;
+
 namespace {
 
 using ShellState = LibraryTest;

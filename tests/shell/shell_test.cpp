@@ -6,6 +6,8 @@
 #include "shell/shell.h"
 #include "support/library.h"
 
+using namespace kavro;
+
 namespace {
 
 // Records what it is asked to handle; optionally ends its modal run on one command.

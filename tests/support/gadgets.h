@@ -13,6 +13,8 @@
 #include "support/screen.h"
 #include "windows/window.h"
 
+using namespace kavro;
+
 // StartLibrary, then the gadgets module's start, once; it closes before graphics when the library stops.
 inline void StartGadgets() {
     static bool started = false;

@@ -23,6 +23,8 @@
 #include "mechanism/mechanism.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 // The shown colours of the five library colours, in every mode.
 constexpr uint32_t RgbBlack = 0x000000;
 constexpr uint32_t RgbDarkGrey = 0x464646;

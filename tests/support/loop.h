@@ -12,6 +12,8 @@
 #include "kit/kit.h"
 #include "shell/shell.h"
 
+using namespace kavro;
+
 // One turn of the shell's loop (the shell becomes its own modal zone if it has none, as in the application's
 // run). Returns the event as it was fetched.
 inline TEvent Turn(TShell* shell) { return shell->Turn(); }

@@ -18,6 +18,8 @@
 
 #include "support/png.h"
 
+using namespace kavro;
+
 inline std::string ReferencePath(const std::string& name) {
     return std::string(KAVRO_SOURCE_DIR) + "/tests/reference/" + name + ".png";
 }

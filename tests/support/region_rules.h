@@ -5,6 +5,8 @@
 
 #include "core/geometry.h"
 
+using namespace kavro;
+
 namespace plainrules {
 
 using List = std::vector<TRect>;

@@ -5,6 +5,8 @@
 #include "core/geometry.h"
 #include "mechanism/screenzone.h"
 
+using namespace kavro;
+
 inline std::vector<TRect> Rects(TScreenZone* region) {
     std::vector<TRect> out;
     for (TScreenZone* n = First(region); n; n = Next(n)) out.push_back(n->rect);

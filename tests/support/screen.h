@@ -17,6 +17,8 @@
 #include "support/loop.h"
 #include "windows/desktop.h"
 
+using namespace kavro;
+
 // The root of the test tree: notes every command that reaches it (the gadgets' posted commands).
 class RecordingShell : public TShell {
 public:

@@ -12,6 +12,8 @@
 #include "core/stream.h"
 #include "support/files.h"
 
+using namespace kavro;
+
 // A scratch file of the test program named after the running test, so that tests run in parallel never
 // share one.
 inline std::string StreamPath() {

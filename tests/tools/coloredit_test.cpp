@@ -12,6 +12,8 @@
 #include "tools/coloredit.h"
 #include "tools/tools.h"
 
+using namespace kavro;
+
 namespace {
 
 uint32_t EntryRGB(int entry) {

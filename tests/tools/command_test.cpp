@@ -11,6 +11,8 @@
 #include "tools/command.h"
 #include "tools/tools.h"
 
+using namespace kavro;
+
 namespace {
 
 // Stands for the application: notes each line it is handed, with what the log file and the view held

@@ -9,6 +9,8 @@
 #include "tools/tools.h"
 #include "support/streams.h"
 
+using namespace kavro;
+
 namespace {
 
 // The window lies at (100, 80); the viewers at (10, 10) inside it.

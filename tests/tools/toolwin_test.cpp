@@ -11,6 +11,8 @@
 #include "tools/toolwin.h"
 #include "tools/tools.h"
 
+using namespace kavro;
+
 namespace {
 
 class ToolWindowTest : public WindowScreen {

@@ -11,6 +11,8 @@
 #include "windows/desktop.h"
 #include "windows/window.h"
 
+using namespace kavro;
+
 namespace {
 
 // A window in a colour of its own; the colour can be changed without marking the window for a repaint.

@@ -11,6 +11,8 @@
 #include "support/screen.h"
 #include "windows/desktop.h"
 
+using namespace kavro;
+
 namespace {
 
 const int32_t cmTimed = 4242;

@@ -7,6 +7,8 @@
 #include "windows/desktop.h"
 #include "windows/window.h"
 
+using namespace kavro;
+
 namespace {
 
 bool InRegion(TScreenZone* region, int x, int y) {

@@ -13,6 +13,8 @@
 #include "windows/window.h"
 #include "support/regions.h"
 
+using namespace kavro;
+
 namespace {
 
 // A face of its own colour, with a frame of another, so that a wrong clip or a missed piece shows.

@@ -10,6 +10,8 @@
 #include "windows/visible.h"
 #include "windows/window.h"
 
+using namespace kavro;
+
 namespace {
 
 bool InRegion(TScreenZone* region, int x, int y) {
