@@ -12,6 +12,8 @@
 #include "core/errors.h"
 #include "mechanism/msglog.h"
 
+using namespace kavro;
+
 static void BM_OpenLongLog(benchmark::State& state) {
     char pattern[] = "/tmp/kavro-bench-XXXXXX";
     const char* folder = mkdtemp(pattern);

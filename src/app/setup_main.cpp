@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "platform/scratch.h"
 
+using namespace kavro;
+
 namespace {
 
 const char kUsage[] = "usage: kavro-setup [--system DIR] [--mode WIDTHxHEIGHTxCOLOURS] [--font NAME]";
