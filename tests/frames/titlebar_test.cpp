@@ -265,7 +265,7 @@ TEST_F(WindowScreen, AltF3ClosesTheSelectedWindowOnly) {
     desktop->Add(upper);
     Settle();
     const int32_t before = HeadlessClock();
-    HeadlessPushKey(0x100 + 0x6A);  // Alt+F3
+    HeadlessPushKey(KitKeyFromKey(kbAltF3));
     Pump();
     EXPECT_GE(HeadlessClock() - before, 10) << "the box is shown down for a tenth of a second";
     ASSERT_EQ(desktop->firstChild, static_cast<TAtom*>(lower));
@@ -277,7 +277,7 @@ TEST_F(WindowScreen, EnlargeAndReduceChangeNothingWithoutAHandler) {
     TStdWindow* window = new TStdWindow(20, 20, 200, 120, "Kept", wfCloseBox | wfEnlargeBox | wfReduceBox);
     desktop->Add(window);
     Settle();
-    HeadlessPushKey(0x100 + 0x3F);  // F5
+    HeadlessPushKey(KitKeyFromKey(kbF5));
     Pump();
     EXPECT_EQ(desktop->firstChild, static_cast<TAtom*>(window));
     EXPECT_EQ(window->bounds, TRect(20, 20, 219, 139));
