@@ -28,7 +28,7 @@ TEST_F(WindowScreen, TitleBarIsAlways21HighAndKeepsItsOwnTitle) {
     EXPECT_EQ(holder.client, TRect(0, TitleBarHeight, 199, 99));
 }
 
-// The white pixels of a bar, as columns in the bar's coordinates.
+// The pixels of a bar in the given colour, as columns in the bar's coordinates.
 struct Ink {
     int count = 0, left = 10000, right = -1;
 };
@@ -387,23 +387,6 @@ TEST_F(WindowScreen, BoxWithoutItsWindowActsOnTheWindowAboveIt) {
 
 // A title with a hot letter is centred by what is drawn of it.
 
-// Leftmost and rightmost columns of the bar (its own coordinates) that hold the given colour.
-struct Span {
-    int left = 10000, right = -1;
-};
-Span SpanOf(TTitleBar* bar, uint32_t rgb) {
-    TPoint o;
-    bar->MakeGlobal(bar->bounds.a, o);
-    Span span;
-    for (int y = 0; y < RectHeight(bar->bounds) - 1; ++y)
-        for (int x = 0; x < RectWidth(bar->bounds); ++x)
-            if (HeadlessPixelRGB(o.x + x, o.y + y) == rgb) {
-                span.left = std::min(span.left, x);
-                span.right = std::max(span.right, x);
-            }
-    return span;
-}
-
 class TitleWithHotLetter : public WindowScreen, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TitleWithHotLetter, IsCentredByItsDrawnWidth) {
@@ -423,7 +406,7 @@ TEST_P(TitleWithHotLetter, IsCentredByItsDrawnWidth) {
     ASSERT_GT(plain - drawn, 4) << "the '&' takes room when measured plain";
     const int left = (w - drawn) / 2;
 
-    const Span ink = SpanOf(bar, RgbWhite);
+    const Ink ink = InkOf(bar, RgbWhite);
     ASSERT_LE(ink.left, ink.right);
     EXPECT_GE(ink.left, left);
     EXPECT_LE(ink.right, left + drawn - 1);
