@@ -152,9 +152,9 @@ bool TTestSession::QueueType(const std::string& utf8) {
     return true;
 }
 
-// A press far enough in time from the one before that it is no double click's second half.
-void TTestSession::PushPress(int x, int y, int button) {
-    if (button == MOUSE_LEFT_BUTTON) {
+// A press; spaced, far enough in time from the one before that it is no double click's second half.
+void TTestSession::PushPress(int x, int y, int button, bool spaced) {
+    if (spaced && button == MOUSE_LEFT_BUTTON) {
         const int32_t since = ClockHundredths() - LastLeftPress;
         if (since <= DoubleClickLimit) HeadlessAdvanceClock(DoubleClickLimit + 1 - since);
     }
@@ -162,11 +162,13 @@ void TTestSession::PushPress(int x, int y, int button) {
     HeadlessPushButton(button, 1);
 }
 
-void TTestSession::QueueClick(int x, int y) {
-    HeadlessPushMove(x, y);
-    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
-    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+// Every click is built here: the move (none when the pointer is there already), the press and the release.
+void TTestSession::PushClick(int x, int y, int button, bool spaced) {
+    PushPress(x, y, button, spaced);
+    HeadlessPushButton(button, 0);
 }
+
+void TTestSession::QueueClick(int x, int y) { PushClick(x, y, MOUSE_LEFT_BUTTON, false); }
 
 bool TTestSession::Key(uint16_t key, uint16_t shift) {
     if (!App()) return false;
@@ -181,17 +183,14 @@ bool TTestSession::Type(const std::string& utf8) {
 
 bool TTestSession::Click(int x, int y, int button) {
     if (!App()) return false;
-    PushPress(x, y, button);
-    HeadlessPushButton(button, 0);
+    PushClick(x, y, button, true);
     return RunUntilIdle();
 }
 
 bool TTestSession::DoubleClick(int x, int y) {
     if (!App()) return false;
-    PushPress(x, y, MOUSE_LEFT_BUTTON);
-    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
-    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
-    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    PushClick(x, y, MOUSE_LEFT_BUTTON, true);
+    PushClick(x, y, MOUSE_LEFT_BUTTON, false);  // at once: the second half
     return RunUntilIdle();
 }
 
@@ -205,7 +204,7 @@ bool TTestSession::Move(int x, int y) {
 
 bool TTestSession::Drag(int x1, int y1, int x2, int y2) {
     if (!App()) return false;
-    PushPress(x1, y1, MOUSE_LEFT_BUTTON);
+    PushPress(x1, y1, MOUSE_LEFT_BUTTON, true);
     HeadlessPushMove(x2, y2);
     HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
     return RunUntilIdle();

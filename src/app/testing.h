@@ -114,7 +114,8 @@ private:
     void BeforeStart();
     void AfterStart(TApp* app);
     uint32_t Turn();  // one turn of the loop; the kind of event it fetched
-    void PushPress(int x, int y, int button);
+    void PushPress(int x, int y, int button, bool spaced);
+    void PushClick(int x, int y, int button, bool spaced);  // a press and its release
 
     struct Saved {
         const char* name;

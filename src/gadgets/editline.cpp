@@ -22,10 +22,6 @@ namespace kavro {
 
 namespace {
 
-int16_t Clamp(int32_t value, int32_t low, int32_t high) {
-    return int16_t(value < low ? low : value > high ? high : value);
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Length of text, but counted no further than limit.
@@ -108,8 +104,8 @@ TEditLine::~TEditLine() { FreeBuffers(); }
 void TEditLine::InitEditLine(int16_t length, int16_t step, int16_t framed) {
     text = candidate = scratch = nullptr;
     // Both are signed bytes: a length above 127 would turn negative, a step below 1 would never scroll.
-    maxLength = int8_t(Clamp(length, 0, EditMaxLength));
-    scrollStep = int8_t(Clamp(step, 1, EditMaxLength));
+    maxLength = int8_t(std::clamp<int16_t>(length, 0, EditMaxLength));
+    scrollStep = int8_t(std::clamp<int16_t>(step, 1, EditMaxLength));
     visibleCount = 0;
     firstVisible = 0;
     cursor = 0;
@@ -145,7 +141,7 @@ void TEditLine::FreeBuffers() {
 void TEditLine::SetMaxLength(int16_t length) {
     ToggleCursor();
     FreeBuffers();
-    maxLength = int8_t(Clamp(length, 0, EditMaxLength));
+    maxLength = int8_t(std::clamp<int16_t>(length, 0, EditMaxLength));
     AllocateBuffers();
     firstVisible = cursor = 0;
     visibleCount = 0;
@@ -175,9 +171,9 @@ void TEditLine::ReplaceText(const char* source) {
     std::strncpy(text, candidate, size_t(maxLength) + 1);  // zero-padded: a record never shows old bytes
     const int16_t length = TextLength();
     selStart = selEnd = -1;
-    cursor = int8_t(Clamp(cursor, 0, length));
-    firstVisible = int8_t(Clamp(firstVisible, 0, cursor));
-    anchor = Clamp(anchor, 0, length);
+    cursor = int8_t(std::clamp<int16_t>(cursor, 0, length));
+    firstVisible = int8_t(std::clamp<int16_t>(firstVisible, 0, cursor));
+    anchor = std::clamp<int16_t>(anchor, 0, length);
     AdjustScroll();
     ShowText();
     ToggleCursor();
@@ -240,13 +236,13 @@ int16_t TEditLine::AdjustScroll() {
     const int16_t length = TextLength();
     const int16_t old = firstVisible;
     const int16_t step = scrollStep > 0 ? scrollStep : 1;
-    cursor = int8_t(Clamp(cursor, 0, length));
+    cursor = int8_t(std::clamp<int16_t>(cursor, 0, length));
     if (length == 0) {
         firstVisible = 0;
         visibleCount = 0;
         return old != 0 ? 1 : 0;
     }
-    int16_t first = Clamp(firstVisible, 0, length);
+    int16_t first = std::clamp<int16_t>(firstVisible, 0, length);
     while (first > cursor) first = first > step ? int16_t(first - step) : 0;
     const int16_t room = int16_t(fieldWidth - EditTextMargins);
     int16_t count = FitCount(first, room);
@@ -284,8 +280,8 @@ void TEditLine::ResetView() {
 
 void TEditLine::SetSelection(int16_t a, int16_t b) {
     const int16_t length = TextLength();
-    a = Clamp(a, 0, length);
-    b = Clamp(b, 0, length);
+    a = std::clamp<int16_t>(a, 0, length);
+    b = std::clamp<int16_t>(b, 0, length);
     selStart = a < b ? a : b;
     selEnd = a < b ? b : a;
 }
@@ -321,12 +317,12 @@ void TEditLine::Resized() {
 void TEditLine::DrawTextPart() {
     if (!text || !SystemFont) return;
     const int16_t length = TextLength();
-    const int16_t first = Clamp(firstVisible, 0, length);
-    const int16_t end = Clamp(first + visibleCount, first, length);
+    const int16_t first = std::clamp<int16_t>(firstVisible, 0, length);
+    const int16_t end = std::clamp<int16_t>(first + visibleCount, first, length);
     int16_t a = end, b = end;
     if (selStart >= 0) {
-        a = Clamp(selStart, first, end);
-        b = Clamp(selEnd, a, end);
+        a = std::clamp<int16_t>(selStart, first, end);
+        b = std::clamp<int16_t>(selEnd, a, end);
     }
     int16_t x = EditTextLeft;
     auto piece = [&](int16_t from, int16_t to, bool inverted) {
@@ -357,7 +353,8 @@ void TEditLine::DrawTextPart() {
 
 void TEditLine::ShowText() {
     if (!text) return;
-    visibleCount = uint8_t(FitCount(Clamp(firstVisible, 0, TextLength()), int16_t(fieldWidth - EditTextMargins)));
+    visibleCount = uint8_t(
+        FitCount(std::clamp<int16_t>(firstVisible, 0, TextLength()), int16_t(fieldWidth - EditTextMargins)));
     // Straight onto the screen, but only where the line shows: never over a window that covers it.
     const TRect field(fieldX, fieldY, int16_t(fieldX + fieldWidth - 1), int16_t(fieldY + fieldHeight - 1));
     DrawVisible(this, field, [this] { DrawTextPart(); });
@@ -399,7 +396,8 @@ void TEditLine::Draw(const TRect&) {
     HLine(fieldX, fieldY, right);
     FilledBox(fieldX, int16_t(bottom - 1), right, bottom);
     if (HasOption(ofFramed)) BevelAll(1);
-    visibleCount = uint8_t(FitCount(Clamp(firstVisible, 0, TextLength()), int16_t(fieldWidth - EditTextMargins)));
+    visibleCount = uint8_t(
+        FitCount(std::clamp<int16_t>(firstVisible, 0, TextLength()), int16_t(fieldWidth - EditTextMargins)));
     DrawTextPart();
     if (IsFocused()) DrawCaret();
 }
@@ -461,7 +459,7 @@ int16_t TEditLine::CaretAt(int16_t screenX, int16_t room) {
     TPoint corner = bounds.a;
     MakeGlobal(bounds.a, corner);
     const int16_t rel = int16_t(screenX - (corner.x + EditPointerInset));
-    const int16_t first = Clamp(firstVisible, 0, TextLength());
+    const int16_t first = std::clamp<int16_t>(firstVisible, 0, TextLength());
     if (rel < 0) return first;
     int16_t count = FitCount(first, room);
     while (count > 0 && PieceWidth(first, count) > rel) --count;
@@ -526,11 +524,11 @@ void TEditLine::Commit(int16_t newCursor, bool adjust) {
     ToggleCursor();
     selStart = selEnd = -1;  // ShowText below draws the text without it
     std::strncpy(text, candidate, size_t(maxLength) + 1);
-    cursor = int8_t(Clamp(newCursor, 0, TextLength()));
+    cursor = int8_t(std::clamp<int16_t>(newCursor, 0, TextLength()));
     // The anchor of an older press must not point past the new text.
     anchor = cursor;
     if (adjust) AdjustScroll();
-    firstVisible = int8_t(Clamp(firstVisible, 0, cursor));
+    firstVisible = int8_t(std::clamp<int16_t>(firstVisible, 0, cursor));
     ShowText();
     ToggleCursor();
     Changed();
@@ -637,7 +635,7 @@ void TEditLine::MoveCaret(int16_t target, int16_t extend) {
     } else if (selStart >= 0) {
         ClearSelection();
     }
-    cursor = int8_t(Clamp(target, 0, TextLength()));
+    cursor = int8_t(std::clamp<int16_t>(target, 0, TextLength()));
     if (extend) SetSelection(cursor, anchor);
     bool show = extend && (selStart != oldStart || selEnd != oldEnd);
     if (AdjustScroll()) show = true;

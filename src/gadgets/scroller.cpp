@@ -7,6 +7,7 @@
 
 #include "core/atom.h"
 #include "core/errors.h"
+#include "core/utils.h"
 #include "graphics/colors.h"
 #include "graphics/drawstate.h"
 #include "graphics/fonts.h"
@@ -23,14 +24,10 @@ KAVRO_CLASS(TTextScroller);
 
 namespace {
 
-int16_t Clamp16(int32_t value, int32_t lo = INT16_MIN, int32_t hi = INT16_MAX) {
-    return int16_t(value < lo ? lo : (value > hi ? hi : value));
-}
-
 // Pixels as whole units, rounded down or up, within 0 and the 16-bit end.
 int16_t ToUnits(int32_t pixels, int16_t unit, bool roundUp) {
     if (pixels < 0) pixels = 0;
-    return Clamp16(roundUp ? (pixels + unit - 1) / unit : pixels / unit, 0);
+    return int16_t(std::clamp<int32_t>(roundUp ? (pixels + unit - 1) / unit : pixels / unit, 0, INT16_MAX));
 }
 
 // Hands one axis to its lift: the world, the window of what is shown (in units) and the step. The window
@@ -291,7 +288,7 @@ void TTextScroller::SetSize(int16_t columns, int16_t lines, int16_t refresh) {
         const int16_t wanted = pixels > ScrollerWorldMax ? cell : int16_t(1);
         if (wanted != unit) position = ToUnits(int32_t(position) * unit, wanted, false);
         unit = wanted;
-        world = Clamp16(wanted == 1 ? pixels : cells, 0, ScrollerWorldMax);
+        world = int16_t(std::clamp<int32_t>(wanted == 1 ? pixels : cells, 0, ScrollerWorldMax));
     };
     axis(columns, cellWidth, unitX, worldWidth, scrollX);
     axis(lines, cellHeight, unitY, worldHeight, scrollY);

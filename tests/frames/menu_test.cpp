@@ -340,7 +340,7 @@ TEST_F(PullDownTest, APressOutsideClosesTheChainAndIsConsumed) {
 
 TEST_F(PullDownTest, KeysOpenPullDownsAndEscClosesTheWholeChain) {
     bar->Select();
-    Key(0x100 + (kbDown >> 8));  // the kit's code of the Down key
+    Key(KitKeyFromKey(kbDown));
     EXPECT_EQ(bar->CurrentChoice(), file);
     Key(kbEnter);
     ASSERT_EQ(sub->parent, desktop);

@@ -359,7 +359,7 @@ TEST_F(WindowScreen, EventsDuringAFrameDragAreDropped) {
     desktop->Add(window);
     Settle();
     window->onFirstFetch = [&] {
-        HeadlessPushKey(0x100 + 0x10, kbAltShift);  // Alt+Q
+        HeadlessPushKey(KitKeyFromKey(kbAltQ), kbAltShift);
         shell->PostCommand(cmCloseWindow, static_cast<void*>(window));
         HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
     };
@@ -490,8 +490,8 @@ TEST_F(WindowScreen, ALineUnderAStandardWindowsRingIsDrawnAsARepaintShowsIt) {
         };
         // The caret and the text pass under the ring one key after another; then a selection and its end.
         for (const char* c = "abcdefghijklmnopqrstuvwxyz0123"; *c; ++c) ASSERT_EQ(press(*c, 0), "") << *c;
-        EXPECT_EQ(press(0x100 + (kbHome >> 8), kbLeftShift), "");
-        EXPECT_EQ(press(0x100 + (kbEnd >> 8), 0), "");
+        EXPECT_EQ(press(KitKeyFromKey(kbHome), kbLeftShift), "");
+        EXPECT_EQ(press(KitKeyFromKey(kbEnd), 0), "");
         delete below;
         desktop->InvalidateAll();
         desktop->Update();

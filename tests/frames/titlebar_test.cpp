@@ -30,7 +30,7 @@ TEST_F(WindowScreen, TitleBarIsAlways21HighAndKeepsItsOwnTitle) {
     EXPECT_EQ(holder.client, TRect(0, TitleBarHeight, 199, 99));
 }
 
-// The white pixels of a bar, as columns in the bar's coordinates.
+// The pixels of a bar in the given colour, as columns in the bar's coordinates.
 struct Ink {
     int count = 0, left = 10000, right = -1;
 };
@@ -267,7 +267,7 @@ TEST_F(WindowScreen, AltF3ClosesTheSelectedWindowOnly) {
     desktop->Add(upper);
     Settle();
     const int32_t before = HeadlessClock();
-    HeadlessPushKey(0x100 + 0x6A);  // Alt+F3
+    HeadlessPushKey(KitKeyFromKey(kbAltF3));
     Pump();
     EXPECT_GE(HeadlessClock() - before, 10) << "the box is shown down for a tenth of a second";
     ASSERT_EQ(desktop->firstChild, static_cast<TAtom*>(lower));
@@ -279,7 +279,7 @@ TEST_F(WindowScreen, EnlargeAndReduceChangeNothingWithoutAHandler) {
     TStdWindow* window = new TStdWindow(20, 20, 200, 120, "Kept", wfCloseBox | wfEnlargeBox | wfReduceBox);
     desktop->Add(window);
     Settle();
-    HeadlessPushKey(0x100 + 0x3F);  // F5
+    HeadlessPushKey(KitKeyFromKey(kbF5));
     Pump();
     EXPECT_EQ(desktop->firstChild, static_cast<TAtom*>(window));
     EXPECT_EQ(window->bounds, TRect(20, 20, 219, 139));
@@ -386,5 +386,36 @@ TEST_F(WindowScreen, BoxWithoutItsWindowActsOnTheWindowAboveIt) {
     TTitleBox alone;
     EXPECT_EQ(alone.TargetWindow(), nullptr);
 }
+
+// A title with a hot letter is centred by what is drawn of it.
+
+class TitleWithHotLetter : public WindowScreen, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TitleWithHotLetter, IsCentredByItsDrawnWidth) {
+    const char* title = GetParam();
+    TStdWindow* window = new TStdWindow(20, 30, 300, 80, title, 0);
+    desktop->Add(window);
+    Settle();
+    TTitleBar* bar = window->TitleBar();
+    const int w = RectWidth(bar->bounds);
+
+    SystemFont->SetStyle(1);
+    std::vector<char> shown(std::strlen(title) + 1);
+    SystemFont->FitText(int16_t(w - TitleMargin), title, shown.data(), int(shown.size()));
+    const int drawn = SystemFont->MnemonicTextWidth(shown.data());
+    const int plain = SystemFont->TextWidth(shown.data());
+    SystemFont->SetStyle(0);
+    ASSERT_GT(plain - drawn, 4) << "the '&' takes room when measured plain";
+    const int left = (w - drawn) / 2;
+
+    const Ink ink = InkOf(bar, RgbWhite);
+    ASSERT_LE(ink.left, ink.right);
+    EXPECT_GE(ink.left, left);
+    EXPECT_LE(ink.right, left + drawn - 1);
+    // The margins on either side differ by no more than the glyphs' side bearings.
+    EXPECT_LE(std::abs(ink.left - (w - 1 - ink.right)), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, TitleWithHotLetter, ::testing::Values("&Editor", "Save &as", "Mode&s"));
 
 }  // namespace

@@ -309,13 +309,13 @@ TEST_F(ScrollerTest, StepPageDragAndColumnStepShowWhatAFullRepaintShows) {
         {"a page down by Shift+PgDn",
          [&] {
              HeadlessSetShift(kbLeftShift);
-             HeadlessPushKey(0x100 + (kbPgDn >> 8));
+             HeadlessPushKey(KitKeyFromKey(kbPgDn));
          },
          true},
         {"a page up by Shift+PgUp",
          [&] {
              HeadlessSetShift(kbLeftShift);
-             HeadlessPushKey(0x100 + (kbPgUp >> 8));
+             HeadlessPushKey(KitKeyFromKey(kbPgUp));
          },
          true},
         {"the thumb dragged 40 pixels down",
@@ -339,7 +339,7 @@ TEST_F(ScrollerTest, StepPageDragAndColumnStepShowWhatAFullRepaintShows) {
         {"one column back by shifted Left",
          [&] {
              HeadlessSetShift(kbLeftShift);
-             HeadlessPushKey(0x100 + (kbLeft >> 8));
+             HeadlessPushKey(KitKeyFromKey(kbLeft));
          },
          true},
     };
@@ -454,7 +454,7 @@ TEST_F(ScrollerTest, RandomScrollsShowWhatIsComposedAndRepaintedAfresh) {
             case 1: {
                 HeadlessPushMove(t.x + r(0, RectWidth(text->bounds) - 1), t.y + r(0, RectHeight(text->bounds) - 1));
                 HeadlessSetShift(kbLeftShift);
-                HeadlessPushKey(0x100 + (keys[r(0, 7)] >> 8));
+                HeadlessPushKey(KitKeyFromKey(keys[r(0, 7)]));
                 break;
             }
             default: {

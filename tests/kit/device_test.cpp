@@ -1,5 +1,6 @@
 // The display devices as one family: the table of names and factories, the choice by KAVRO_VIDEO, and the clock
 // and the handed-out notice each device carries.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -238,4 +239,48 @@ TEST(KitDeviceChoice, AForcedHeadlessChoiceOutweighsKavroVideo) {
             std::exit(HeadlessActive() ? 5 : 6);
         },
         ::testing::ExitedWithCode(5), "^open headless\n$");
+}
+
+// The virtual clock never passes its bound, so it and the times a program adds to it stay inside 32 bits.
+TEST(KitClock, TheClockStopsTheRunRatherThanPassItsBound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The program's own waits.
+    EXPECT_EXIT(
+        {
+            HeadlessForce();
+            GrSetMode(GrModeGraphics, 32, 32, 16);
+            for (int i = 0; i < 3; ++i) {
+                kavro::PlatformWaitHundredths(INT32_MAX);
+                if (HeadlessClock() < 0) std::exit(5);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(2), "headless display: the virtual clock would pass 1000000000 hundredths");
+    // A script's wait that the clock no longer has room for, named by its line.
+    EXPECT_EXIT(
+        {
+            HeadlessForce();
+            GrSetMode(GrModeGraphics, 32, 32, 16);
+            HeadlessAdvanceClock(HeadlessClockLimit - 10 - HeadlessClock());
+            HeadlessLoadScript("key 65\nwait 20\nkey 66\n", nullptr);
+            MouseEvent ev;
+            for (int i = 0; i < 100; ++i) MouseGetEvent(MOUSE_ALL, &ev);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(2), "line 2: wait: the virtual clock would pass");
+    // Up to the bound itself the run goes on.
+    EXPECT_EXIT(
+        {
+            HeadlessForce();
+            GrSetMode(GrModeGraphics, 32, 32, 16);
+            HeadlessAdvanceClock(HeadlessClockLimit - 10 - HeadlessClock());
+            HeadlessLoadScript("wait 5\nkey 65\n", nullptr);
+            MouseEvent ev;
+            while (!MouseGetEvent(MOUSE_ALL, &ev)) {
+            }
+            kavro::PlatformWaitHundredths(5);
+            std::fprintf(stderr, "clock %d\n", static_cast<int>(HeadlessClock()));
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "clock 1000000000");
 }

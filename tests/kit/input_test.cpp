@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "kit/kit_internal.h"
 #include "kit/script.h"
@@ -173,81 +174,55 @@ TEST_F(KitInput, TheModeInstallsAndRemovesThePlatformHooks) {
     EXPECT_EQ(GrCurrentMode(), GrModeText);
 }
 
+// A held key's repeats do not pile up while the program is behind.
+class KitHeldKey : public KitScreen {
+protected:
+    // The keys queued now, in order, taken out of the queue.
+    static std::vector<int> Keys() {
+        std::vector<int> keys;
+        MouseEvent ev;
+        while (MousePendingEvent() && MouseGetEvent(MOUSE_ALL, &ev))
+            if (ev.flags == MOUSE_KEY) keys.push_back(ev.key);
+        return keys;
+    }
+};
+
+TEST_F(KitHeldKey, RepeatsThatComeWhileTheKeyIsUnreadAreDropped) {
+    const int enter = 13;
+    KitQueueKey(enter, 0);
+    for (int i = 0; i < 299; ++i) KitQueueKey(enter, 0, true);
+    EXPECT_EQ(Keys(), std::vector<int>{enter}) << "the press stands for its repeats";
+
+    // Read, the key repeats again: the program is no longer behind, the repeat counts.
+    KitQueueKey(enter, 0, true);
+    KitQueueKey(enter, 0, true);
+    EXPECT_EQ(Keys(), std::vector<int>{enter});
+}
+
+TEST_F(KitHeldKey, DistinctPressesAndOtherKeysAreNeverDropped) {
+    const int enter = 13, altQ = KEY_SCAN + 0x10;
+    for (int i = 0; i < 5; ++i) KitQueueKey(enter, 0);
+    EXPECT_EQ(Keys(), std::vector<int>(5, enter)) << "distinct presses, however fast";
+
+    KitQueueKey(enter, 0);
+    KitQueueKey(enter, 0, true);       // dropped: Enter is unread
+    KitQueueKey(altQ, kbAltShift);         // another key
+    KitQueueKey(altQ, kbAltShift, true);   // dropped: Alt+Q is unread
+    KitQueueKey(enter, kbLeftShift, true);  // Shift+Enter is another key
+    KitQueueKey('a', 0, true);         // a repeat of a key that is not queued
+    EXPECT_EQ(Keys(), (std::vector<int>{enter, altQ, enter, 'a'}));
+}
+
+TEST_F(KitHeldKey, ARepeatBehindOtherInputIsStillDropped) {
+    KitQueueKey('x', 0);
+    KitQueueMotion(5, 5, false);
+    KitQueueButton(MOUSE_LEFT_BUTTON, true);
+    KitQueueKey('x', 0, true);
+    KitQueueKey('x', 0, true);
+    EXPECT_EQ(Keys(), std::vector<int>{'x'});
+}
+
 // ------------------------------------------------------------------------------------------------ scripts
-
-TEST(KitScript, ReadsEveryCommand) {
-    const std::string text =
-        "# a comment\n"
-        "move 10 20   # trailing comment\n"
-        "down\n"
-        "up right\n"
-        "click 0x10 5\n"
-        "key 0x1000\n"
-        "key 13 0x04\n"
-        "type a#b \xC3\xA9\n"
-        "shift 3\n"
-        "wait 25\n"
-        "shot out.png\r\n"
-        "\n";
-    std::vector<ScriptCommand> cmds;
-    HeadlessScriptError err;
-    ASSERT_TRUE(KitParseScript(text, &cmds, &err)) << err.line << ": " << err.message;
-    ASSERT_EQ(cmds.size(), 10u);
-    EXPECT_EQ(cmds[0].kind, ScriptCommand::Move);
-    EXPECT_EQ(cmds[0].b, 20);
-    EXPECT_EQ(cmds[0].line, 2);
-    EXPECT_EQ(cmds[1].a, MOUSE_LEFT_BUTTON);
-    EXPECT_EQ(cmds[2].a, MOUSE_RIGHT_BUTTON);
-    EXPECT_EQ(cmds[3].a, 16);
-    EXPECT_EQ(cmds[4].a, KEY_SCAN + 0x10) << "the library's Alt+Q becomes the kit's 0x100 + scan code";
-    EXPECT_EQ(cmds[4].b, -1);
-    EXPECT_EQ(cmds[5].a, 13);
-    EXPECT_EQ(cmds[5].b, 4);
-    EXPECT_EQ(cmds[6].text, "a#b \x82") << "type keeps '#' and turns UTF-8 into code page 437";
-    EXPECT_EQ(cmds[8].a, 25);
-    EXPECT_EQ(cmds[9].text, "out.png");
-}
-
-TEST(KitScript, DownAndUpNameEveryButtonOfTheInputKinds) {
-    for (const KitInputKind& kind : KitInputKinds) {
-        if (!kind.word) continue;
-        std::vector<ScriptCommand> cmds;
-        HeadlessScriptError err;
-        const std::string verb = kind.press ? "down" : "up";
-        ASSERT_TRUE(KitParseScript(verb + " " + kind.word + "\n", &cmds, &err)) << verb << " " << kind.word;
-        ASSERT_EQ(cmds.size(), 1u);
-        EXPECT_EQ(cmds[0].kind, kind.press ? ScriptCommand::Down : ScriptCommand::Up);
-        EXPECT_EQ(cmds[0].a, kind.button) << kind.word;
-        // Played, it is the kit event of the table's entry.
-        EXPECT_EQ(KitButtonKind(cmds[0].a, kind.press), &kind);
-    }
-}
-
-TEST(KitScript, ABadLineIsNamedByItsNumber) {
-    struct Case { const char* text; int line; const char* says; } cases[] = {
-        {"move 1\n", 1, "move"},
-        {"move 1 2\nmove a b\n", 2, "move"},
-        {"click 1 2 3\n", 1, "click"},
-        {"down centre\n", 1, "expected left, right or middle"},
-        {"up left right\n", 1, "expected left, right or middle"},
-        {"key\n", 1, "key"},
-        {"key 0x1001\n", 1, "key"},   // neither a character nor a scan code
-        {"key 65 99999\n", 1, "shift"},
-        {"shift\n", 1, "shift"},
-        {"wait -1\n", 1, "wait"},
-        {"wait 10x\n", 1, "wait"},
-        {"shot\n", 1, "shot"},
-        {"# ok\n\njump 1 2\n", 3, "unknown command"},
-        {"type\n", 1, "type"},
-        {"type \xE2\x82\xAC\n", 1, "code page 437"},  // the euro sign is not in it
-    };
-    for (const Case& c : cases) {
-        HeadlessScriptError err;
-        EXPECT_FALSE(KitParseScript(c.text, nullptr, &err)) << c.text;
-        EXPECT_EQ(err.line, c.line) << c.text;
-        EXPECT_NE(err.message.find(c.says), std::string::npos) << c.text << " -> " << err.message;
-    }
-}
 
 TEST_F(KitInput, AScriptFeedsOneCommandPerIdlePoll) {
     ASSERT_TRUE(HeadlessLoadScript("move 10 20\nwait 3\nkey 0x5200\nshift 2\ntype hi\n", nullptr));

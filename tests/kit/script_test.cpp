@@ -1,8 +1,8 @@
-// Input scripts written carelessly or with ill will: lines and scripts past their bounds, waits the virtual
-// clock cannot hold, unknown words that would flood the terminal, and files that are not scripts.
+// Headless input scripts read from text and files: every command, bad lines named by their number, and
+// scripts written carelessly or with ill will (lines and scripts past their bounds, waits the virtual clock
+// cannot hold, unknown words that would flood the terminal, files that are not scripts).
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,7 +12,6 @@
 #include "kit/kit_internal.h"
 #include "kit/script.h"
 #include "kit_fixture.h"
-#include "platform/hooks.h"
 
 using namespace kavro;
 
@@ -25,14 +24,88 @@ std::string Repeat(const std::string& line, int times) {
 }
 
 std::string TempFile(const std::string& name, const std::string& text) {
-    const std::string path = std::string(KAVRO_BINARY_DIR) + "/robust_script_" + name;
+    const std::string path = std::string(KAVRO_BINARY_DIR) + "/kit_script_" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
 }  // namespace
 
-TEST(KitRobustScript, LinesScriptsAndWaitsPastTheirBoundsAreBadLines) {
+TEST(KitScript, ReadsEveryCommand) {
+    const std::string text =
+        "# a comment\n"
+        "move 10 20   # trailing comment\n"
+        "down\n"
+        "up right\n"
+        "click 0x10 5\n"
+        "key 0x1000\n"
+        "key 13 0x04\n"
+        "type a#b \xC3\xA9\n"
+        "shift 3\n"
+        "wait 25\n"
+        "shot out.png\r\n"
+        "\n";
+    std::vector<ScriptCommand> cmds;
+    HeadlessScriptError err;
+    ASSERT_TRUE(KitParseScript(text, &cmds, &err)) << err.line << ": " << err.message;
+    ASSERT_EQ(cmds.size(), 10u);
+    EXPECT_EQ(cmds[0].kind, ScriptCommand::Move);
+    EXPECT_EQ(cmds[0].b, 20);
+    EXPECT_EQ(cmds[0].line, 2);
+    EXPECT_EQ(cmds[1].a, MOUSE_LEFT_BUTTON);
+    EXPECT_EQ(cmds[2].a, MOUSE_RIGHT_BUTTON);
+    EXPECT_EQ(cmds[3].a, 16);
+    EXPECT_EQ(cmds[4].a, KEY_SCAN + 0x10) << "the library's Alt+Q becomes the kit's 0x100 + scan code";
+    EXPECT_EQ(cmds[4].b, -1);
+    EXPECT_EQ(cmds[5].a, 13);
+    EXPECT_EQ(cmds[5].b, 4);
+    EXPECT_EQ(cmds[6].text, "a#b \x82") << "type keeps '#' and turns UTF-8 into code page 437";
+    EXPECT_EQ(cmds[8].a, 25);
+    EXPECT_EQ(cmds[9].text, "out.png");
+}
+
+TEST(KitScript, DownAndUpNameEveryButtonOfTheInputKinds) {
+    for (const KitInputKind& kind : KitInputKinds) {
+        if (!kind.word) continue;
+        std::vector<ScriptCommand> cmds;
+        HeadlessScriptError err;
+        const std::string verb = kind.press ? "down" : "up";
+        ASSERT_TRUE(KitParseScript(verb + " " + kind.word + "\n", &cmds, &err)) << verb << " " << kind.word;
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(cmds[0].kind, kind.press ? ScriptCommand::Down : ScriptCommand::Up);
+        EXPECT_EQ(cmds[0].a, kind.button) << kind.word;
+        // Played, it is the kit event of the table's entry.
+        EXPECT_EQ(KitButtonKind(cmds[0].a, kind.press), &kind);
+    }
+}
+
+TEST(KitScript, ABadLineIsNamedByItsNumber) {
+    struct Case { const char* text; int line; const char* says; } cases[] = {
+        {"move 1\n", 1, "move"},
+        {"move 1 2\nmove a b\n", 2, "move"},
+        {"click 1 2 3\n", 1, "click"},
+        {"down centre\n", 1, "expected left, right or middle"},
+        {"up left right\n", 1, "expected left, right or middle"},
+        {"key\n", 1, "key"},
+        {"key 0x1001\n", 1, "key"},   // neither a character nor a scan code
+        {"key 65 99999\n", 1, "shift"},
+        {"shift\n", 1, "shift"},
+        {"wait -1\n", 1, "wait"},
+        {"wait 10x\n", 1, "wait"},
+        {"shot\n", 1, "shot"},
+        {"# ok\n\njump 1 2\n", 3, "unknown command"},
+        {"type\n", 1, "type"},
+        {"type \xE2\x82\xAC\n", 1, "code page 437"},  // the euro sign is not in it
+    };
+    for (const Case& c : cases) {
+        HeadlessScriptError err;
+        EXPECT_FALSE(KitParseScript(c.text, nullptr, &err)) << c.text;
+        EXPECT_EQ(err.line, c.line) << c.text;
+        EXPECT_NE(err.message.find(c.says), std::string::npos) << c.text << " -> " << err.message;
+    }
+}
+
+TEST(KitScript, LinesScriptsAndWaitsPastTheirBoundsAreBadLines) {
     const std::string longest(HeadlessScriptLineLimit - 5, 'a');  // with "type ", exactly the bound
     // Lines of 1024 bytes with their ends: the script reaches its size exactly at the last of them.
     const std::string kilo = std::string(1023, '#') + "\n";
@@ -66,7 +139,7 @@ TEST(KitRobustScript, LinesScriptsAndWaitsPastTheirBoundsAreBadLines) {
     HeadlessClearScript();
 }
 
-TEST(KitRobustScript, AnUnknownWordIsEchoedShortAndWithoutControlBytes) {
+TEST(KitScript, AnUnknownWordIsEchoedShortAndWithoutControlBytes) {
     const struct {
         std::string word;
         std::string shown;
@@ -89,7 +162,7 @@ TEST(KitRobustScript, AnUnknownWordIsEchoedShortAndWithoutControlBytes) {
 
 // The file reader takes the same lines as the text parser: ends, a last line without one, blank lines, and a
 // bad line reported with the same number and reason.
-TEST(KitRobustScript, TheFileReaderAgreesWithTheTextParser) {
+TEST(KitScript, TheFileReaderAgreesWithTheTextParser) {
     const std::string texts[] = {
         "move 1 2\r\nclick 3 4\n\n# note\ntype a#b\nwait 7",
         "key 65\n\n\nshift 3\n",
@@ -118,7 +191,7 @@ TEST(KitRobustScript, TheFileReaderAgreesWithTheTextParser) {
     }
 }
 
-TEST(KitRobustScript, WhatIsNoScriptFileCannotBeRead) {
+TEST(KitScript, WhatIsNoScriptFileCannotBeRead) {
     for (const char* path : {KAVRO_BINARY_DIR, "/nonexistent/script", "/"}) {
         HeadlessScriptError err;
         std::vector<ScriptCommand> cmds;
@@ -135,48 +208,4 @@ TEST(KitRobustScript, WhatIsNoScriptFileCannotBeRead) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(2), "input script .*: cannot be read \\(Is a directory\\)");
-}
-
-// The virtual clock never passes its bound, so it and the times a program adds to it stay inside 32 bits.
-TEST(KitRobustClock, TheClockStopsTheRunRatherThanPassItsBound) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The program's own waits.
-    EXPECT_EXIT(
-        {
-            HeadlessForce();
-            GrSetMode(GrModeGraphics, 32, 32, 16);
-            for (int i = 0; i < 3; ++i) {
-                kavro::PlatformWaitHundredths(INT32_MAX);
-                if (HeadlessClock() < 0) std::exit(5);
-            }
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(2), "headless display: the virtual clock would pass 1000000000 hundredths");
-    // A script's wait that the clock no longer has room for, named by its line.
-    EXPECT_EXIT(
-        {
-            HeadlessForce();
-            GrSetMode(GrModeGraphics, 32, 32, 16);
-            HeadlessAdvanceClock(HeadlessClockLimit - 10 - HeadlessClock());
-            HeadlessLoadScript("key 65\nwait 20\nkey 66\n", nullptr);
-            MouseEvent ev;
-            for (int i = 0; i < 100; ++i) MouseGetEvent(MOUSE_ALL, &ev);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(2), "line 2: wait: the virtual clock would pass");
-    // Up to the bound itself the run goes on.
-    EXPECT_EXIT(
-        {
-            HeadlessForce();
-            GrSetMode(GrModeGraphics, 32, 32, 16);
-            HeadlessAdvanceClock(HeadlessClockLimit - 10 - HeadlessClock());
-            HeadlessLoadScript("wait 5\nkey 65\n", nullptr);
-            MouseEvent ev;
-            while (!MouseGetEvent(MOUSE_ALL, &ev)) {
-            }
-            kavro::PlatformWaitHundredths(5);
-            std::fprintf(stderr, "clock %d\n", static_cast<int>(HeadlessClock()));
-            std::exit(7);
-        },
-        ::testing::ExitedWithCode(7), "clock 1000000000");
 }

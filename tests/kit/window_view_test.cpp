@@ -1,8 +1,6 @@
-// What keeps the sdl device sound when the window and the input misbehave: the one mapping between the
-// window and the picture whatever size the window is given, the scale a window opens at on a given screen,
-// and a held key's repeats that do not pile up while the program is behind.
+// The sdl device's window and its picture: the one mapping between them whatever size the window is given,
+// and the scale a window opens at on a given screen.
 #include <string>
-#include <vector>
 
 #include "kit/kit_internal.h"
 #include "kit/window_view.h"
@@ -94,51 +92,4 @@ TEST(KitWindowView, TheScaleFitsTheScreenAndSaysWhenTheSettingCannotBeTaken) {
             << name << " on " << c.screenW << "x" << c.screenH;
         EXPECT_EQ(note, c.note) << name << " on " << c.screenW << "x" << c.screenH;
     }
-}
-
-class KitHeldKey : public KitScreen {
-protected:
-    // The keys queued now, in order, taken out of the queue.
-    static std::vector<int> Keys() {
-        std::vector<int> keys;
-        MouseEvent ev;
-        while (MousePendingEvent() && MouseGetEvent(MOUSE_ALL, &ev))
-            if (ev.flags == MOUSE_KEY) keys.push_back(ev.key);
-        return keys;
-    }
-};
-
-TEST_F(KitHeldKey, RepeatsThatComeWhileTheKeyIsUnreadAreDropped) {
-    const int enter = 13;
-    KitQueueKey(enter, 0);
-    for (int i = 0; i < 299; ++i) KitQueueKey(enter, 0, true);
-    EXPECT_EQ(Keys(), std::vector<int>{enter}) << "the press stands for its repeats";
-
-    // Read, the key repeats again: the program is no longer behind, the repeat counts.
-    KitQueueKey(enter, 0, true);
-    KitQueueKey(enter, 0, true);
-    EXPECT_EQ(Keys(), std::vector<int>{enter});
-}
-
-TEST_F(KitHeldKey, DistinctPressesAndOtherKeysAreNeverDropped) {
-    const int enter = 13, altQ = KEY_SCAN + 0x10;
-    for (int i = 0; i < 5; ++i) KitQueueKey(enter, 0);
-    EXPECT_EQ(Keys(), std::vector<int>(5, enter)) << "distinct presses, however fast";
-
-    KitQueueKey(enter, 0);
-    KitQueueKey(enter, 0, true);       // dropped: Enter is unread
-    KitQueueKey(altQ, kbAltShift);         // another key
-    KitQueueKey(altQ, kbAltShift, true);   // dropped: Alt+Q is unread
-    KitQueueKey(enter, kbLeftShift, true);  // Shift+Enter is another key
-    KitQueueKey('a', 0, true);         // a repeat of a key that is not queued
-    EXPECT_EQ(Keys(), (std::vector<int>{enter, altQ, enter, 'a'}));
-}
-
-TEST_F(KitHeldKey, ARepeatBehindOtherInputIsStillDropped) {
-    KitQueueKey('x', 0);
-    KitQueueMotion(5, 5, false);
-    KitQueueButton(MOUSE_LEFT_BUTTON, true);
-    KitQueueKey('x', 0, true);
-    KitQueueKey('x', 0, true);
-    EXPECT_EQ(Keys(), std::vector<int>{'x'});
 }
