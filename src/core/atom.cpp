@@ -18,11 +18,22 @@ KAVRO_CLASS(TAtom);
 TAtom::TAtom()
     : next(nullptr), previous(nullptr), firstChild(nullptr), parent(nullptr), done(0) {}
 
+namespace {
+// Each linked atom with the links that point to it. Never destroyed: links in objects that outlive the
+// program's static objects must still find it.
+// Made by the first link, so that an atom destroyed while none was ever made asks no more than a pointer.
+std::unordered_multimap<TAtom *, TAtomLink *> *linkTable = nullptr;
+std::unordered_multimap<TAtom *, TAtomLink *> &Links() {
+    if (!linkTable) linkTable = new std::unordered_multimap<TAtom *, TAtomLink *>();
+    return *linkTable;
+}
+}  // namespace
+
 TAtom::~TAtom() { CleanUp(); }
 
 void TAtom::CleanUp() {
     if (done) return;
-    ClearLinksTo(this);
+    if (linkTable && !linkTable->empty()) ClearLinksTo(this);
     Remove();
     while (firstChild) {
         TAtom *child = firstChild;
@@ -152,14 +163,6 @@ void TAtom::Load(TStream &stream) {
 
 // ---- Links not owned ----
 
-namespace {
-// Each linked atom with the links that point to it. Never destroyed: links in objects that outlive the
-// program's static objects must still find it.
-std::unordered_multimap<TAtom *, TAtomLink *> &Links() {
-    static auto *links = new std::unordered_multimap<TAtom *, TAtomLink *>();
-    return *links;
-}
-}  // namespace
 
 void TAtomLink::Set(TAtom *atom, void *typed) {
     if (atom_) {
@@ -177,8 +180,8 @@ void TAtomLink::Set(TAtom *atom, void *typed) {
 }
 
 void ClearLinksTo(TAtom *gone) {
-    auto &links = Links();
-    if (links.empty()) return;
+    if (!linkTable || linkTable->empty()) return;
+    auto &links = *linkTable;
     auto range = links.equal_range(gone);
     for (auto it = range.first; it != range.second; ++it) {
         it->second->atom_ = nullptr;

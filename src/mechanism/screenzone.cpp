@@ -326,7 +326,8 @@ __attribute__((target("avx2"))) Index FirstLinkAvx2(const std::vector<Index> &li
 bool plainLoops = false;  // the tests' choice (RegionsUsePlainLoops)
 
 bool HasAvx2() {
-    return kavro::PlatformHasAvx2() && !plainLoops;
+    static const bool has = kavro::PlatformHasAvx2();  // kept here: the scans ask at every step
+    return has && !plainLoops;
 }
 #endif
 

@@ -37,7 +37,7 @@ int64_t PlatformWallClockSeconds() { return static_cast<int64_t>(startSeconds) +
 
 bool PlatformHasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
     return has;
 #else
     return false;
