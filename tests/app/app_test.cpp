@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testing.h"
 #include "core/atom.h"
 #include "core/basic.h"
 #include "core/trace.h"
@@ -115,7 +116,7 @@ public:
 };
 
 // `delete app` after Run with the author's windows, a dialog and a tool window open: the windows go while
-// the application's own part is whole, and the modules close once.
+// the application's own part is whole, and the modules close once. So they do at a test session's end.
 TEST_F(AppTest, RunsEndClosesWhileTheDerivedApplicationIsWhole) {
     testing::internal::CaptureStdout();
     partSeenAtWindowEnd.clear();
@@ -133,6 +134,15 @@ TEST_F(AppTest, RunsEndClosesWhileTheDerivedApplicationIsWhole) {
     for (const char* line : {"TOOLS...     Closed.", "GADGETS...   Closed.", "MECANISM...  Closed.",
                              "BASIC...     Closed.", "ERROR...     Closed"})
         EXPECT_EQ(Count(text, line), 1u) << line;
+
+    // A test session's end closes the application the same way before it deletes it.
+    partSeenAtWindowEnd.clear();
+    {
+        TTestSession ui;
+        CountingApp& session = ui.Start<CountingApp>();
+        for (int id : {1, 2}) Desktop->Add(new ReportingWindow(&session, id));
+    }
+    EXPECT_EQ(partSeenAtWindowEnd, std::vector<bool>({true, true}));
 }
 
 // An application registers every class the toolkit has so far at its fixed id, in id order, and a stored
