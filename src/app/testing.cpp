@@ -90,6 +90,7 @@ TTestSession::~TTestSession() { End(); }
 
 void TTestSession::BeforeStart() {
     if (owned_) {
+        owned_->Close();  // while the application is whole, as at the end
         delete owned_;
         owned_ = nullptr;
     }

@@ -116,7 +116,7 @@ public:
 };
 
 // `delete app` after Run with the author's windows, a dialog and a tool window open: the windows go while
-// the application's own part is whole, and the modules close once. So they do at a test session's end.
+// the application's own part is whole, and the modules close once. So they do when a test session ends one.
 TEST_F(AppTest, RunsEndClosesWhileTheDerivedApplicationIsWhole) {
     testing::internal::CaptureStdout();
     partSeenAtWindowEnd.clear();
@@ -139,10 +139,12 @@ TEST_F(AppTest, RunsEndClosesWhileTheDerivedApplicationIsWhole) {
     partSeenAtWindowEnd.clear();
     {
         TTestSession ui;
-        CountingApp& session = ui.Start<CountingApp>();
-        for (int id : {1, 2}) Desktop->Add(new ReportingWindow(&session, id));
+        for (int start = 0; start < 2; ++start) {  // the second Start ends the first application
+            CountingApp& session = ui.Start<CountingApp>();
+            for (int id : {1, 2}) Desktop->Add(new ReportingWindow(&session, id));
+        }
     }
-    EXPECT_EQ(partSeenAtWindowEnd, std::vector<bool>({true, true}));
+    EXPECT_EQ(partSeenAtWindowEnd, std::vector<bool>(4, true));
 }
 
 // An application registers every class the toolkit has so far at its fixed id, in id order, and a stored
