@@ -82,6 +82,14 @@ int32_t TApp::ExecView(TZone* zone, void* data) {
     return ExecOnDesktop(Application ? static_cast<TShell*>(Application) : this, zone, data);
 }
 
+int32_t TApp::ExecRecord(TZone* zone, void* data, size_t size) {
+    if (zone && !CheckRecordSize(zone, size)) {
+        if (!zone->parent) delete zone;
+        return 0;
+    }
+    return ExecView(zone, data);
+}
+
 TDesktop* TApp::CreateDesktop() {
     Trace("TApp::DesktopCreation\n");
     return new TDesktop();
@@ -135,6 +143,10 @@ void TApp::Run() {
 
     TraceUnindent();
     Trace("\nApplication finished\n\n");
+    // The run's end is the application's: it closes here, while the whole object is alive. Left to ~TApp,
+    // the close would destroy the windows after the derived application's own part (its members, its
+    // destructor) is gone, and a window reaching into that part on its way out would reach freed state.
+    Close();
 }
 
 void TApp::Close() {

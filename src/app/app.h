@@ -1,8 +1,10 @@
 // The application object: starts every library module in a fixed order, runs the main loop and closes
 // the modules again in the reverse order, exactly once.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+#include "core/object.h"
 #include "shell/shell.h"
 
 namespace kavro {
@@ -21,7 +23,8 @@ public:
     // factories (CreateScreenSaver, CreateDesktop, CreateMenu); from this constructor they are TApp's own,
     // so an application that overrides them builds with TApp() and calls Init in its own constructor.
     explicit TApp(const char* programName);
-    // Runs Close, unless it already ran.
+    // Runs Close, unless it already ran (Run's end closes): for an application that never ran, after the
+    // derived part is gone, so such an application's windows must not reach into that part as they go.
     ~TApp() override;
 
     TAtom* Build() override;
@@ -41,8 +44,18 @@ public:
     // is cmOK. Returns the command that ended the run; 0 for a null zone or when there is no desktop. A zone
     // that has a parent already (a dialog on the desktop) is refused with a trace line and left as it is.
     int32_t ExecView(TZone* zone, void* data);
+    // The same with a typed record, filled on cmOK: before anything is touched, the record must be the
+    // zone's DataSize bytes (frames/dialog.h says how a dialog's record is laid out); a mismatch is a
+    // programming error that ends the program, naming the zone's class and both sizes.
+    template <class Record, class = EnableIfRecord<Record>>
+    int32_t ExecView(TZone* zone, Record& record) {
+        static_assert(IsPlainRecord<Record>, "a record is plain bytes that ExecView can fill");
+        return ExecRecord(zone, &record, sizeof record);
+    }
 
     void Init(const char* programName);
+    // The main loop until cmQuit, then Close: the desktop with every window goes while the derived
+    // application is whole, so its destructor needs nothing of its own. Work to save goes in CanQuit.
     void Run();
     void Close();  // once: later calls do nothing
 
@@ -50,6 +63,10 @@ public:
     TApp& operator=(const TApp&) = delete;
 
 protected:
+    // ExecView with a record of size bytes, once CheckRecordSize agrees; a refused zone is destroyed
+    // unless it stands in a tree, and the record is left as it was.
+    int32_t ExecRecord(TZone* zone, void* data, size_t size);
+
     uint8_t closed;  // 1 once Close has run (or when nothing was started)
 };
 

@@ -92,6 +92,7 @@ TTestSession::~TTestSession() { End(); }
 
 void TTestSession::BeforeStart() {
     if (owned_) {
+        owned_->Close();  // while the application is whole, as at the end
         delete owned_;
         owned_ = nullptr;
     }
@@ -242,6 +243,8 @@ bool TTestSession::SaveShot(const std::string& path) const { return HeadlessSave
 
 void TTestSession::End() {
     if (ended_) return;
+    // Closed while the application is whole, as Run's end closes it, then deleted.
+    if (owned_) owned_->Close();
     delete owned_;
     owned_ = nullptr;
     ended_ = true;

@@ -23,6 +23,7 @@ enum : int16_t {
     errPathTooLong = 203,  // a path the library forms does not fit its buffer; the message names it
     errSpyWrite = 204,     // a line could not be written to SPY.LOG (a full disk)
     errNotAFolder = 205,   // KAVROPATH names a file or a device, not a folder
+    errRecordSize = 300,   // a typed record whose size is not its object's DataSize; the message says both
     errNoMouse = 2000,
 };
 

@@ -1,8 +1,10 @@
 #include "core/object.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <new>
 
+#include "core/errors.h"
 #include "core/stream.h"
 
 namespace kavro {
@@ -10,6 +12,33 @@ namespace kavro {
 KAVRO_CLASS(TObject);
 
 TObject *AsObject(TAtom *atom) { return AtomCast<TObject>(atom); }
+
+namespace {
+
+char recordMessage[ErrorMessageSize] = "";
+
+int16_t RecordErrorMessages(char *buffer) {
+    if (ErrorCode != errRecordSize) return 0;
+    std::snprintf(buffer, ErrorMessageSize, "%s", recordMessage);
+    return 1;
+}
+
+}  // namespace
+
+bool CheckRecordSize(TObject *object, size_t size) {
+    if (!object) return false;
+    const int32_t expected = object->DataSize();
+    if (expected >= 0 && size_t(expected) == size) return true;
+    std::snprintf(recordMessage, sizeof recordMessage, "Record of %zu bytes given to a %s whose DataSize is %ld",
+                  size, object->className ? object->className : "object", long(expected));
+    // ErrorInit empties the handler table, so the table itself says whether the handler is still there.
+    bool known = false;
+    for (int16_t i = 0; i < ErrorHandlerCount; i++) known = known || ErrorHandlers[i] == RecordErrorMessages;
+    if (!known) AddErrorHandler(RecordErrorMessages);
+    ErrorCode = errRecordSize;
+    if (FatalErrorHook) FatalErrorHook();
+    return false;
+}
 
 TObject::TObject() : endState(0), state(0), options(0) {}
 

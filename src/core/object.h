@@ -1,7 +1,9 @@
 // The event-handling object: state and option words, routing of events down the tree, selection
 // among siblings with Tab and Shift-Tab, command posting, and data records for dialogs.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/atom.h"
 #include "core/event.h"
@@ -98,5 +100,18 @@ private:
 
 // The atom as a TObject, or null when it is none.
 TObject *AsObject(TAtom *atom);
+
+// Whether a record of size bytes is the object's record: a typed record (TZone's SetRecord and GetRecord,
+// TApp's ExecView) must be exactly DataSize bytes, or the object would read and write past it. A mismatch
+// is a programming error: the fatal-error hook reports errRecordSize with the object's class, its DataSize
+// and the record's size; a hook that returns leaves false and nothing touched.
+bool CheckRecordSize(TObject *object, size_t size);
+
+// The typed record forms take the record itself (a struct, an array of bytes) and count sizeof it; a
+// pointer goes to the untyped forms instead. The record is plain bytes, as the gadgets read and write it.
+template <class Record>
+using EnableIfRecord = std::enable_if_t<!std::is_pointer<Record>::value>;
+template <class Record>
+constexpr bool IsPlainRecord = std::is_trivially_copyable<Record>::value && !std::is_const<Record>::value;
 
 }  // namespace kavro

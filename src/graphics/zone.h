@@ -88,6 +88,19 @@ public:
     virtual void Grow(int16_t dx, int16_t dy);
     virtual void Resized();
 
+    // SetData and GetData of a typed record, which must be DataSize bytes: CheckRecordSize makes sure
+    // before anything is read or written (a mismatch ends the program, naming both sizes).
+    template <class Record, class = EnableIfRecord<Record>>
+    void SetRecord(const Record& record) {
+        static_assert(std::is_trivially_copyable<Record>::value, "a record is plain bytes");
+        if (CheckRecordSize(this, sizeof record)) SetData(&record);
+    }
+    template <class Record, class = EnableIfRecord<Record>>
+    void GetRecord(Record& record) {
+        static_assert(IsPlainRecord<Record>, "a record is plain bytes that GetRecord can fill");
+        if (CheckRecordSize(this, sizeof record)) GetData(&record);
+    }
+
     // Geometry.
     void Locate(int16_t x, int16_t y, int16_t width, int16_t height);
     TZone* ParentZone();  // the parent when it is a zone, else null

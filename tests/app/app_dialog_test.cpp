@@ -98,6 +98,8 @@ TEST_F(AppDialogTest, OkFillsTheRecordAndEveryOtherEndLeavesItAsItWas) {
     };
     // The buttons' middles on the screen: the row at y 180 + 80 + 11, from x 100 + 10 + 40.
     const int buttonY = 271;
+    // The untyped form, then the typed one, which counts the record's size itself.
+    for (const bool typed : {false, true}) {
     for (const Case& c : cases) {
         Record record{2, 1};  // Italic, Large
         // Bold toggled on, Italic off, Small chosen, by their hot letters; then the run's end.
@@ -110,7 +112,8 @@ TEST_F(AppDialogTest, OkFillsTheRecordAndEveryOtherEndLeavesItAsItWas) {
             case yesKey: HeadlessPushKey('Y'); break;
             case clickNo: HeadlessPushClick(420, buttonY); break;
         }
-        EXPECT_EQ(app->ExecView(new ChoicesDialog(), &record), c.result) << c.name;
+        TZone* dialog = new ChoicesDialog();
+        EXPECT_EQ(typed ? app->ExecView(dialog, record) : app->ExecView(dialog, &record), c.result) << c.name;
         const bool filled = c.result == cmOK;
         EXPECT_EQ(record.style, filled ? 1 : 2) << c.name;
         EXPECT_EQ(record.size, filled ? 0 : 1) << c.name;
@@ -121,6 +124,35 @@ TEST_F(AppDialogTest, OkFillsTheRecordAndEveryOtherEndLeavesItAsItWas) {
         // No double click across the cases.
         HeadlessAdvanceClock(DoubleClickLimit + 10);
     }
+    }
+}
+
+// The dialog above telling on standard output whenever it is given data or put on the desktop.
+class WatchedDialog : public ChoicesDialog {
+public:
+    void SetData(const void* record) override {
+        std::printf("touched: SetData\n");
+        ChoicesDialog::SetData(record);
+    }
+    void Inserted() override {
+        std::printf("touched: Inserted\n");
+        ChoicesDialog::Inserted();
+    }
+};
+
+// A typed record one byte short of the dialog's 4 ends the program with status 1 before the dialog is given
+// data or shown: the fatal block names the dialog's class and both sizes.
+TEST_F(AppDialogTest, ATypedRecordOfTheWrongSizeEndsTheProgramTouchingNothing) {
+    const std::string out = dir + "/console.txt";
+    const auto run = [&] {
+        if (!std::freopen(out.c_str(), "w", stdout)) std::exit(9);
+        uint8_t record[3] = {2, 0, 1};
+        app->ExecView(new WatchedDialog(), record);
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "");
+    const std::string console = ReadFile(out);
+    EXPECT_EQ(console, "#### FATAL ERROR\n#### Record of 3 bytes given to a TDialog whose DataSize is 4\n\n");
 }
 
 // The ChoicesDialog with one more button, disabled, added last: it holds the focus when the run begins.

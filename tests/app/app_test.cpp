@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "app/testing.h"
 #include "core/atom.h"
 #include "core/basic.h"
 #include "core/trace.h"
+#include "frames/dialog.h"
 #include "frames/stdwindow.h"
 #include "gadgets/button.h"
 #include "graphics/zone.h"
 #include "support/files.h"
+#include "tools/toolwin.h"
+#include "windows/desktop.h"
 
 using namespace kavro;
 
@@ -83,6 +87,66 @@ TEST_F(AppTest, StartRunAndCloseInOrderAndCloseOnlyOnce) {
     EXPECT_LT(banner, pause);
     EXPECT_LT(pause, farewell);
     EXPECT_EQ(Count(console, FarewellMessage), 1u);
+}
+
+// An application of an author's own that keeps count of its windows, which report to it as they go, and an
+// empty destructor. Whether its own part is still there is told by a member's end (ownPartAlive).
+bool ownPartAlive = false;
+struct OwnPart {
+    OwnPart() { ownPartAlive = true; }
+    ~OwnPart() { ownPartAlive = false; }
+};
+class CountingApp : public TApp {
+public:
+    OwnPart part;
+    std::vector<int> windows;  // ids of the windows open
+    CountingApp() : TApp() { Init("/opt/apps/counting"); }
+};
+std::vector<bool> partSeenAtWindowEnd;
+class ReportingWindow : public TStdWindow {
+public:
+    ReportingWindow(CountingApp* app, int id) : TStdWindow(int16_t(40 * id), 100, 200, 100, "Counted", 0),
+                                                app(app), id(id) {
+        app->windows.push_back(id);
+    }
+    ~ReportingWindow() override {
+        partSeenAtWindowEnd.push_back(ownPartAlive);
+        app->windows.erase(std::find(app->windows.begin(), app->windows.end(), id));
+    }
+    CountingApp* app;
+    int id;
+};
+
+// `delete app` after Run with the author's windows, a dialog and a tool window open: the windows go while
+// the application's own part is whole, and the modules close once. So they do when a test session ends one.
+TEST_F(AppTest, RunsEndClosesWhileTheDerivedApplicationIsWhole) {
+    testing::internal::CaptureStdout();
+    partSeenAtWindowEnd.clear();
+    CountingApp* app = new CountingApp();
+    for (int id : {1, 2}) Desktop->Add(new ReportingWindow(app, id));
+    Desktop->Add(new TDialog(100, 200, 200, 100, "Open dialog"));
+    Desktop->Add(new TToolWindow(200, 80, "Tool"));
+    app->PostCommand(cmQuit);
+    app->Run();
+    EXPECT_TRUE(app->windows.empty());
+    delete app;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(partSeenAtWindowEnd, std::vector<bool>({true, true}));
+    const std::string text = ReadFile(trace);
+    for (const char* line : {"TOOLS...     Closed.", "GADGETS...   Closed.", "MECANISM...  Closed.",
+                             "BASIC...     Closed.", "ERROR...     Closed"})
+        EXPECT_EQ(Count(text, line), 1u) << line;
+
+    // A test session's end closes the application the same way before it deletes it.
+    partSeenAtWindowEnd.clear();
+    {
+        TTestSession ui;
+        for (int start = 0; start < 2; ++start) {  // the second Start ends the first application
+            CountingApp& session = ui.Start<CountingApp>();
+            for (int id : {1, 2}) Desktop->Add(new ReportingWindow(&session, id));
+        }
+    }
+    EXPECT_EQ(partSeenAtWindowEnd, std::vector<bool>(4, true));
 }
 
 // An application registers every class the toolkit has so far at its fixed id, in id order, and a stored

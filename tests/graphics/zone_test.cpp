@@ -1,13 +1,15 @@
 // The zone: geometry, regions, painting, damage travelling up the tree, mouse tracking, growing,
-// the bevel's pixels, write modes, cursor shapes and the stored form.
+// the bevel's pixels, write modes, cursor shapes, the stored form and typed records.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/stream.h"
 #include "mechanism/screenzone.h"
 #include "graphics/graphics.h"
@@ -572,4 +574,73 @@ TEST(ZoneStream, StoredFormRoundTrip) {
     // A loaded zone can be painted at once.
     ASSERT_NE(back.ownRegion, nullptr);
     EXPECT_TRUE(SameRect(First(back.ownRegion)->rect, 0, 0, 29, 39));
+}
+
+namespace {
+
+// A part of a record: three bytes, read by SetData and written by GetData, each call counted.
+class ThreeByteZone : public TZone {
+public:
+    uint8_t held[3] = {7, 8, 9};
+    int calls = 0;
+    void SetData(const void* record) override {
+        ++calls;
+        std::memcpy(held, record, 3);
+    }
+    void GetData(void* record) override {
+        ++calls;
+        std::memcpy(record, held, 3);
+    }
+    int32_t DataSize() override { return 3; }
+};
+
+int16_t ReturningHook() { return 0; }
+
+}  // namespace
+
+// The typed record forms take the record only when it is the zone's DataSize bytes. With a hook that
+// returns, a record of another size (a byte short, a byte over, a struct padded to 8) is refused: the
+// gadgets are not called, the record keeps its bytes, and the message names the class and both sizes.
+TEST(ZoneRecord, TypedRecordsOfTheZonesSizeOnly) {
+    ErrorInit();
+    FatalErrorHook = ReturningHook;
+    TZone zone(0, 0, 100, 100);
+    ThreeByteZone* first = new ThreeByteZone();
+    ThreeByteZone* second = new ThreeByteZone();
+    zone.Add(first);
+    zone.Add(second);
+    ASSERT_EQ(zone.DataSize(), 6);
+
+    uint8_t record[6] = {1, 2, 3, 4, 5, 6};
+    zone.SetRecord(record);
+    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(first->held[2], 3);
+    EXPECT_EQ(second->held[0], 4);
+    second->held[0] = 40;
+    zone.GetRecord(record);
+    EXPECT_EQ(record[3], 40);
+
+    auto refused = [&](auto& wrong, size_t size) {
+        ErrorCode = 0;
+        const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(&wrong), reinterpret_cast<uint8_t*>(&wrong) + size);
+        const int calls = first->calls + second->calls;
+        zone.SetRecord(wrong);
+        zone.GetRecord(wrong);
+        EXPECT_EQ(ErrorCode, errRecordSize) << size;
+        EXPECT_EQ(first->calls + second->calls, calls) << size;
+        EXPECT_EQ(std::memcmp(before.data(), &wrong, size), 0) << size;
+        char message[ErrorMessageSize];
+        GetErrorMessage(message);
+        EXPECT_EQ(std::string(message), "Record of " + std::to_string(size) + " bytes given to a TZone whose DataSize is 6");
+    };
+    uint8_t shorter[5] = {9, 9, 9, 9, 9};
+    uint8_t longer[7] = {9, 9, 9, 9, 9, 9, 9};
+    struct Padded {
+        uint16_t group;
+        uint32_t number;
+    } padded{9, 9};
+    refused(shorter, sizeof shorter);
+    refused(longer, sizeof longer);
+    refused(padded, sizeof padded);
+    ErrorInit();
 }
