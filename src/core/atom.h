@@ -1,7 +1,9 @@
 // The root of every class: tree links, class identity, subtree destruction, and the object streams
 // through the class register.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 
@@ -67,6 +69,16 @@ public:
     TAtom(const TAtom &) = delete;
     TAtom &operator=(const TAtom &) = delete;
 
+    // Atoms come from these, so that each knows whether it was made with new: the library destroys the
+    // children of a parent that ends, a dialog ExecView ran and a window its close box closed, and an atom on
+    // the stack, static or inside another object must never reach delete (see MadeWithNew).
+    static void *operator new(std::size_t size);
+    static void *operator new(std::size_t size, const std::nothrow_t &) noexcept;
+    static void operator delete(void *block) noexcept;
+    static void operator delete(void *block, const std::nothrow_t &) noexcept;
+    // Whether the atom was made with new (as a whole object, not a part of one), so that delete may end it.
+    bool MadeWithNew() const { return madeWithNew_; }
+
 protected:
     // The once-only tree clean-up: the links to the atom are cleared (TLink), then Remove, then every child
     // is destroyed, then done = 1.
@@ -76,6 +88,9 @@ protected:
     // second) nor when it is this atom or one above it (the tree would hold itself). A refusal writes one
     // trace line and changes nothing; every Add and Insert asks before it changes anything.
     bool CanLink(TAtom *child, const char *call);
+
+private:
+    bool madeWithNew_;
 };
 
 template <class T>

@@ -98,6 +98,7 @@ const int32_t cmMouseRefresh = 2102;
 const int32_t cmCloseWindow = 2103;
 const int32_t cmReduce = 2104;
 const int32_t cmEnlarge = 2105;
+const int32_t cmWindowClosed = 2106;  // the desktop, before it destroys a closed window (object = the window)
 const int32_t cmRepeat = 3100;
 const int32_t cmOK = 3101;
 const int32_t cmCancel = 3102;
