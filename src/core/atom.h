@@ -123,10 +123,14 @@ template <class T>
 class TLink : public TAtomLink {
 public:
     TLink() = default;
+    explicit TLink(T *object) { *this = object; }
+    // Another link to the same atom.
+    TLink(const TLink &other) : TAtomLink() { *this = static_cast<T *>(other); }
     TLink &operator=(T *object) {
         Set(object, object);
         return *this;
     }
+    TLink &operator=(const TLink &other) { return *this = static_cast<T *>(other); }
     operator T *() const { return static_cast<T *>(typed_); }
     T *operator->() const { return static_cast<T *>(typed_); }
 };
