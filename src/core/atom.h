@@ -100,8 +100,9 @@ TClassStamp<T>::TClassStamp(TAtom *self) {
 }
 
 // A link to an atom that the holder does not own (a lift's target, a scroller's lifts, an integer lift's
-// line). It reads null once that atom is destroyed, so a holder that outlives it never reaches freed
-// memory; the holder reads it as a plain pointer.
+// line), or owns as a child that the program may destroy first (a lift's arrows). It reads null once that
+// atom is destroyed, so a holder that outlives it never reaches freed memory; the holder reads it as a plain
+// pointer. A program keeps one to a window its close box may destroy.
 class TAtomLink {
 public:
     TAtomLink() = default;
