@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "core/basic.h"
 #include "core/errors.h"
@@ -15,8 +16,66 @@ namespace kavro {
 
 KAVRO_CLASS(TAtom);
 
+namespace {
+// The blocks operator new handed out whose atom is not built yet: seldom more than one or two (a new atom
+// may be an argument of another's constructor, whose block is taken first). Never destroyed, as the links.
+struct TNewBlock {
+    const char *begin;
+    std::size_t size;
+};
+std::vector<TNewBlock> &NewBlocks() {
+    static auto *blocks = new std::vector<TNewBlock>();
+    return *blocks;
+}
+
+void *Taken(void *block, std::size_t size) {
+    if (block) NewBlocks().push_back(TNewBlock{static_cast<const char *>(block), size});
+    return block;
+}
+
+// Whether the atom starts inside a block still waiting for its atom; the block waits no more. Only the
+// whole object's TAtom part takes it: a member atom is built after its owner's TAtom part has.
+bool TakeNewBlock(const void *atom, bool exact) {
+    auto &blocks = NewBlocks();
+    const char *at = static_cast<const char *>(atom);
+    for (size_t i = blocks.size(); i-- > 0;) {
+        const TNewBlock &b = blocks[i];
+        if (exact ? at == b.begin : (at >= b.begin && at < b.begin + b.size)) {
+            blocks.erase(blocks.begin() + std::ptrdiff_t(i));
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+// From malloc, and not inlined: the compiler would take the class's new and free for a mismatched pair.
+__attribute__((noinline)) void *TAtom::operator new(std::size_t size, const std::nothrow_t &) noexcept {
+    return Taken(std::malloc(size ? size : 1), size);
+}
+
+__attribute__((noinline)) void *TAtom::operator new(std::size_t size) {
+    void *block = TAtom::operator new(size, std::nothrow);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+
+// A constructor that throws gives its block back before its atom took it.
+__attribute__((noinline)) void TAtom::operator delete(void *block) noexcept {
+    if (!block) return;
+    TakeNewBlock(block, true);
+    std::free(block);
+}
+
+__attribute__((noinline)) void TAtom::operator delete(void *block, const std::nothrow_t &) noexcept {
+    TAtom::operator delete(block);
+}
+
 TAtom::TAtom()
-    : next(nullptr), previous(nullptr), firstChild(nullptr), parent(nullptr), done(0) {}
+    : next(nullptr), previous(nullptr), firstChild(nullptr), parent(nullptr), done(0),
+      madeWithNew_(TakeNewBlock(this, false)) {}
+
+static const char *NameOf(const TAtom *atom) { return atom->className ? atom->className : "atom"; }
 
 namespace {
 // Each linked atom with the links that point to it. Never destroyed: links in objects that outlive the
@@ -38,6 +97,13 @@ void TAtom::CleanUp() {
     while (firstChild) {
         TAtom *child = firstChild;
         TAtom *after = child->next;
+        if (!child->MadeWithNew()) {
+            // Its storage is not the heap's (the stack, a static, a member): delete would corrupt memory.
+            MisuseError("A %s not made with new would be destroyed with its %s", NameOf(child), NameOf(this));
+            child->Remove();
+            if (firstChild == child) firstChild = after;
+            continue;
+        }
         uintptr_t gone = reinterpret_cast<uintptr_t>(child);
         delete child;
         // A child whose Remove failed to unlink it would otherwise be deleted again, forever.
@@ -59,8 +125,6 @@ void TAtom::Remove() {
     previous = nullptr;
     next = nullptr;
 }
-
-static const char *NameOf(const TAtom *atom) { return atom->className ? atom->className : "atom"; }
 
 bool TAtom::CanLink(TAtom *child, const char *call) {
     if (!child) return false;

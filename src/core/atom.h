@@ -1,7 +1,9 @@
 // The root of every class: tree links, class identity, subtree destruction, and the object streams
 // through the class register.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 
@@ -69,6 +71,16 @@ public:
     TAtom(const TAtom &) = delete;
     TAtom &operator=(const TAtom &) = delete;
 
+    // Atoms come from these, so that each knows whether it was made with new: the library destroys the
+    // children of a parent that ends, a dialog ExecView ran and a window its close box closed, and an atom on
+    // the stack, static or inside another object must never reach delete (see MadeWithNew).
+    static void *operator new(std::size_t size);
+    static void *operator new(std::size_t size, const std::nothrow_t &) noexcept;
+    static void operator delete(void *block) noexcept;
+    static void operator delete(void *block, const std::nothrow_t &) noexcept;
+    // Whether the atom was made with new (as a whole object, not a part of one), so that delete may end it.
+    bool MadeWithNew() const { return madeWithNew_; }
+
 protected:
     // The once-only tree clean-up: the links to the atom are cleared (TLink), then Remove, then every child
     // is destroyed, then done = 1.
@@ -78,6 +90,9 @@ protected:
     // second) nor when it is this atom or one above it (the tree would hold itself). A refusal writes one
     // trace line and changes nothing; every Add and Insert asks before it changes anything.
     bool CanLink(TAtom *child, const char *call);
+
+private:
+    bool madeWithNew_;
 };
 
 template <class T>
@@ -87,8 +102,9 @@ TClassStamp<T>::TClassStamp(TAtom *self) {
 }
 
 // A link to an atom that the holder does not own (a lift's target, a scroller's lifts, an integer lift's
-// line). It reads null once that atom is destroyed, so a holder that outlives it never reaches freed
-// memory; the holder reads it as a plain pointer.
+// line), or owns as a child that the program may destroy first (a lift's arrows). It reads null once that
+// atom is destroyed, so a holder that outlives it never reaches freed memory; the holder reads it as a plain
+// pointer. A program keeps one to a window its close box may destroy.
 class TAtomLink {
 public:
     TAtomLink() = default;
@@ -110,10 +126,14 @@ template <class T>
 class TLink : public TAtomLink {
 public:
     TLink() = default;
+    explicit TLink(T *object) { *this = object; }
+    // Another link to the same atom.
+    TLink(const TLink &other) : TAtomLink() { *this = static_cast<T *>(other); }
     TLink &operator=(T *object) {
         Set(object, object);
         return *this;
     }
+    TLink &operator=(const TLink &other) { return *this = static_cast<T *>(other); }
     operator T *() const { return static_cast<T *>(typed_); }
     T *operator->() const { return static_cast<T *>(typed_); }
 };

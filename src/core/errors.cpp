@@ -1,5 +1,6 @@
 #include "core/errors.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,8 @@ const char* const kStandardMessages[10] = {
     "Line Too long in a disk file",
     "Programmer: No more error handlers",
 };
+
+char misuseMessage[ErrorMessageSize] = "";
 }  // namespace
 
 void ErrorInit() {
@@ -55,6 +58,10 @@ void GetErrorMessage(char* buffer) {
 }
 
 int16_t StandardErrorMessages(char* buffer) {
+    if (ErrorCode == errMisuse) {
+        std::snprintf(buffer, ErrorMessageSize, "%s", misuseMessage);
+        return 1;
+    }
     int index;
     if (ErrorCode == errOutOfMemory)
         index = 0;
@@ -79,6 +86,19 @@ int16_t FatalError() {
     std::fflush(stdout);
     TraceClose();
     std::exit(1);
+}
+
+void MisuseError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(misuseMessage, sizeof misuseMessage, format, args);
+    va_end(args);
+    Trace("%s\n", misuseMessage);
+    const int16_t pending = ErrorCode;
+    ErrorCode = errMisuse;
+    if (FatalErrorHook) FatalErrorHook();
+    // The caller goes on safely: the code must not stay pending for whatever reads next.
+    ErrorCode = pending;
 }
 
 void* Allocate(uint16_t size) {

@@ -23,6 +23,7 @@ enum : int16_t {
     errPathTooLong = 203,  // a path the library forms does not fit its buffer; the message names it
     errSpyWrite = 204,     // a line could not be written to SPY.LOG (a full disk)
     errNotAFolder = 205,   // KAVROPATH names a file or a device, not a folder
+    errMisuse = 210,       // the library used wrongly by the program (MisuseError); the message names it
     errRecordSize = 300,   // a typed record whose size is not its object's DataSize; the message says both
     errNoMouse = 2000,
 };
@@ -50,6 +51,10 @@ void GetErrorMessage(char* buffer);
 // the console and ends the process with exit status 1.
 int16_t FatalError();
 int16_t StandardErrorMessages(char* buffer);
+// A use of the library that would corrupt memory if it went on: the formatted message (cut to
+// ErrorMessageSize - 1 characters) is traced and becomes errMisuse's, and FatalErrorHook is called. Returns
+// only when the hook does; the caller then leaves things as safe as it can.
+void MisuseError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Heap block of size bytes; on failure ErrorCode = 100 and null (the caller decides whether to call the hook).
 void* Allocate(uint16_t size);
 // Traces "ERROR...     Closed".

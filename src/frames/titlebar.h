@@ -54,7 +54,7 @@ class TTitleBox : public TStdButton {
 public:
     KAVRO_CLASS_MEMBERS(TTitleBox);
 
-    TWindow* window;  // the window the box acts on; not owned, not stored
+    TLink<TWindow> window;  // the window the box acts on; not owned, not stored; none once it is destroyed
 
     TTitleBox();
     // A 15 by 15 button at (x, y) with style 0, no caption and the icon, which the box takes over.

@@ -23,8 +23,8 @@ public:
     KAVRO_CLASS_MEMBERS(TIntegerLift);
 
     TLink<TEditInteger> editor;  // not owned; none once the line is destroyed
-    TStdButton* upButton;     // a child: the source a cmStepUp must come from
-    TStdButton* downButton;   // a child: the source a cmStepDown must come from
+    TLink<TStdButton> upButton;    // a child: the source a cmStepUp must come from; none once it is destroyed
+    TLink<TStdButton> downButton;  // a child: the source a cmStepDown must come from
     int32_t minValue;         // with maxValue: the limits; equal limits mean none
     int32_t maxValue;
 

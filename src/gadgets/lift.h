@@ -47,8 +47,9 @@ public:
     KAVRO_CLASS_MEMBERS(TLift);
 
     int16_t horizontal;       // 1: along the bottom; 0: along the right edge
-    TLiftButton* nextButton;  // a child: posts cmLiftNext (down or right arrow); none in a default lift
-    TLiftButton* prevButton;  // a child: posts cmLiftPrev (up or left arrow)
+    TLink<TLiftButton> nextButton;  // a child: posts cmLiftNext (down or right arrow); none in a default lift,
+                                    // nor once it is destroyed
+    TLink<TLiftButton> prevButton;  // a child: posts cmLiftPrev (up or left arrow)
     int16_t thumbPos;         // the thumb's offset from the inner start of the track
     int16_t thumbSize;        // the thumb's length; -1 when the whole range is visible (no thumb)
     int16_t rangeMin, rangeMax;  // both ends included

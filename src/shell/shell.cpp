@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/basic.h"
+#include "core/trace.h"
 #include "graphics/colors.h"
 #include "kit/kit.h"
 
@@ -75,7 +76,7 @@ void TScreenSaver::Stop() { TZone::RestoreCursorShape(); }
 
 // Shells are built as the register's prototype, by the loader and by hand, often while another one runs:
 // building one leaves the shell-wide state alone. The shell that runs takes it (TakeShellState).
-TShell::TShell() : pendingCount(0), modalZone(nullptr) {
+TShell::TShell() : pendingCount(0) {
     lastClock.hours = 25;
     lastClock.minutes = 70;
     lastClock.seconds = 70;
@@ -304,8 +305,12 @@ TEvent TShell::Turn() {
 int32_t TShell::Exec(TObject* zone) {
     if (zone == nullptr) return 0;
     if (StateOwner != this) TakeShellState();
-    TObject* savedZone = modalZone;
+    TLink<TObject> savedZone;
+    savedZone = static_cast<TObject*>(modalZone);
     modalZone = zone;
+    TLink<TObject> running;
+    running = zone;
+    const char* name = zone->className ? zone->className : "zone";
     bool outermost = RunningShell == nullptr;
     if (outermost) {
         RunningShell = this;
@@ -314,12 +319,16 @@ int32_t TShell::Exec(TObject* zone) {
     zone->endState = 0;
     do {
         Turn();
-    } while (zone->endState == 0);
-    if (outermost) {
+    } while (running && running->endState == 0);
+    if (outermost && RunningShell == this) {
         RunningShell = nullptr;
         GrSetCloseRequestHook(nullptr);
     }
-    modalZone = savedZone;
+    modalZone = static_cast<TObject*>(savedZone);
+    if (!running) {
+        Trace("TShell::Exec: the %s it ran was destroyed during its run; the run ends with cmCancel\n", name);
+        return cmCancel;
+    }
     return zone->endState;
 }
 

@@ -43,7 +43,7 @@ public:
 
     TEvent pending[ShellPendingSize];  // posted events not yet fetched; the last posted is fetched first
     int16_t pendingCount;              // valid entries at the start of pending
-    TObject* modalZone;                // the zone the running Exec serves
+    TLink<TObject> modalZone;          // the zone the running Exec serves; none once it is destroyed
     TDateTime lastClock;               // time of day of the last evClock (25:70:70 at start)
 
     TShell();
@@ -69,7 +69,8 @@ public:
     // Exec or GetEvent; the application at its start); building or loading one leaves the state alone.
     void TakeShellState();
     // The modal loop: hands every event to zone (clock and idle events to the whole tree) until zone's end
-    // state is nonzero, and returns it. Nests.
+    // state is nonzero, and returns it. Nests. A zone destroyed during its run ends it with cmCancel and a
+    // trace line (a zone ends its run by setting its end state).
     int32_t Exec(TObject* zone);
     // One turn of the modal loop, the only one there is (Exec runs it, and so do tests turn by turn): the next
     // event to the whole tree (clock and idle events) or to modalZone (the shell itself when it has none), and

@@ -84,14 +84,14 @@ class TColorEdit : public TDialog {
 public:
     KAVRO_CLASS_MEMBERS(TColorEdit);
 
-    TEditInteger* redEdit;  // children; none in a default or loaded dialog
-    TEditInteger* greenEdit;
-    TEditInteger* blueEdit;
-    TEditInteger* hueEdit;
-    TEditInteger* satEdit;
-    TEditInteger* valueEdit;
-    TColorHSView* hsView;
-    TColorView* colorView;
+    TLink<TEditInteger> redEdit;  // children; none in a default or loaded dialog, nor once one is destroyed
+    TLink<TEditInteger> greenEdit;
+    TLink<TEditInteger> blueEdit;
+    TLink<TEditInteger> hueEdit;
+    TLink<TEditInteger> satEdit;
+    TLink<TEditInteger> valueEdit;
+    TLink<TColorHSView> hsView;
+    TLink<TColorView> colorView;
 
     TColorEdit();
     // "Color Editor", 257 by 252 at (x, y).

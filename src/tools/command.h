@@ -48,7 +48,7 @@ class TCommandEdit : public TEditLine {
 public:
     KAVRO_CLASS_MEMBERS(TCommandEdit);
 
-    TCommandWindow* window;  // the window whose Execute Enter runs; not owned
+    TLink<TCommandWindow> window;  // the window whose Execute Enter runs; not owned; none once it is destroyed
 
     TCommandEdit();
     // 80 characters, steps of 10, framed (22 high); it keeps to its window's bottom and stretches with it.
@@ -68,9 +68,9 @@ class TCommandWindow : public TStdWindow {
 public:
     KAVRO_CLASS_MEMBERS(TCommandWindow);
 
-    TCommandEdit* edit;      // children, destroyed with the window; none in a default window
-    TCommandViewer* viewer;
-    TLift* lift;
+    TLink<TCommandEdit> edit;  // children, destroyed with the window; none in a default window, nor once
+    TLink<TCommandViewer> viewer;  // one of them is destroyed
+    TLink<TLift> lift;
 
     TCommandWindow();
     // Along the bottom of the screen with a 5-pixel margin, 200 high.

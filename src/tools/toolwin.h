@@ -62,7 +62,7 @@ class TPhaseWindow : public TToolWindow {
 public:
     KAVRO_CLASS_MEMBERS(TPhaseWindow);
 
-    TGauge* gauge;  // a child; none in a default window
+    TLink<TGauge> gauge;  // a child; none in a default window, nor once it is destroyed
 
     TPhaseWindow();
     // "Execution...", 200 by 90, the message in a label and the gauge below it.

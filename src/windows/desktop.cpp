@@ -67,6 +67,11 @@ void TDesktop::Remove() { TAtom::Remove(); }
 
 void TDesktop::Add(TAtom* child) {
     if (!CanLink(child, "Add")) return;
+    if (!child->MadeWithNew()) {
+        // The desktop destroys its windows: when one is closed, and all of them at its end.
+        Trace("TDesktop::Add refused: the %s was not made with new\n", child->className ? child->className : "atom");
+        return;
+    }
     TZone::Add(child);
     if (TZone* zone = AsZone(child)) zone->InvalidateAll();
     PostCommand(cmMouseRefresh);
@@ -85,6 +90,13 @@ int16_t TDesktop::HandleEvent(TEvent& event) {
         if (event.object != nullptr && InSubtree(this, event.object)) {
             TWindow* window = dynamic_cast<TWindow*>(static_cast<TAtom*>(event.object));
             if (window != nullptr && window->CanClose()) {
+                // Whoever keeps a pointer to the window hears of its end while it still stands.
+                TEvent closed;
+                closed.type = evCommand;
+                closed.command = cmWindowClosed;
+                closed.object = window;
+                TObject* root = ShellAbove(this);
+                (root != nullptr ? root : static_cast<TObject*>(this))->Dispatch(closed);
                 delete window;
                 // What lay under the window may be under a still pointer (closed by its hot key): find
                 // the zone under the mouse again, as adding a window does, or its cursor stays until a move.
@@ -147,6 +159,11 @@ void TDesktop::UpdateRegions() {
 
 int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data) {
     if (!zone) return 0;
+    if (!zone->MadeWithNew()) {
+        // The run ends with delete.
+        Trace("ExecView refused: the %s was not made with new\n", zone->className ? zone->className : "zone");
+        return 0;
+    }
     if (zone->parent) {
         // A zone in a tree already (a dialog on the desktop, running or not) is its parent's: linked again
         // it would be its own neighbour, and destroyed here its parent's. It is left as it is.
@@ -161,9 +178,13 @@ int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data) {
     }
     if (data) zone->SetData(data);
     Desktop->Add(zone);
+    TLink<TZone> shown;  // the program may destroy the zone during its run (TShell::Exec)
+    shown = zone;
     const int32_t result = shell->Exec(zone);
-    if (data && result == cmOK) zone->GetData(data);
-    delete zone;
+    if (shown) {
+        if (data && result == cmOK) zone->GetData(data);
+        delete zone;
+    }
     // While the dialog ran, the mouse-over pass reached only its tree: the zones below kept the mouse-inside
     // state of before, and a press at the still pointer would go to whichever of them last had the mouse.
     // A mouse refresh lets the outer run find the zone under the pointer before any input.

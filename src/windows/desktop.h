@@ -25,9 +25,11 @@ public:
     // The plain unlink: the desktop has no zone above it to repaint.
     void Remove() override;
     // The zone's Add, then the child's InvalidateAll and a cmMouseRefresh so the shell finds the zone
-    // under the mouse again.
+    // under the mouse again. The desktop destroys its children: one not made with new is refused with a
+    // trace line.
     void Add(TAtom* child) override;
-    // cmRepaint, cmCloseWindow, and the repaint on evNothing (which goes on through the tree), where the running
+    // cmRepaint, cmCloseWindow (a window whose CanClose agrees is destroyed, after cmWindowClosed with
+    // object = the window was dispatched from the shell above: see TWindow), and the repaint on evNothing (which goes on through the tree), where the running
     // desktop also answers the kit's repaint request (GrRepaintRequested).
     int16_t HandleEvent(TEvent& event) override;
     // Black over the clip rectangle.
@@ -56,7 +58,8 @@ int32_t IdleHundredths();
 
 // Runs zone (taken over and destroyed) as a modal dialog on the desktop under shell: data handed in first
 // and filled back on cmOK. The command that ended the run; 0 when there is no desktop or no shell, and for a
-// zone that has a parent already, which is refused (a trace line) and left as it is.
+// zone that has a parent already or was not made with new, which is refused (a trace line) and left as it
+// is. A zone the program destroys during its run ends it (see TShell::Exec) and is not destroyed again.
 class TShell;
 int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data);
 

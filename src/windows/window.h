@@ -18,6 +18,11 @@ constexpr int16_t WindowMinHeight = 70;
 // The outer ring, in pixels, that a window does not take from the regions below it.
 constexpr int16_t WindowRing = 2;
 
+// A window is made with new and belongs to its parent (the desktop), which destroys it: when its close box
+// or Alt+F3 closes it (cmCloseWindow, if CanClose agrees) and at the desktop's own end. So a pointer the program
+// keeps to a window may outlive it: keep a TLink<TMyWindow>, which reads null once the window is destroyed, or
+// hear of the close: the desktop dispatches cmWindowClosed, with object = the window, from the shell above
+// (the application) through the whole tree while the window still stands, just before it destroys it.
 class TWindow : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TWindow);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/atom.h"
+#include "core/errors.h"
+#include "support/files.h"
 
 using namespace kavro;
 
@@ -180,6 +182,88 @@ TEST(AtomTree, LinkingAChildTwiceOrUnderItselfIsRefused) {
                                  {"first", 1}, {"second", 1}, {"child", 1}, {"sibling", 1}, {"grandchild", 1}}))
             << c.name;
     }
+}
+
+// Whether an atom was made with new, as the library asks before it destroys one: only a whole object from
+// new is; an atom on the stack, a static one and one inside another object are not, even when they are built
+// while a new atom's block waits for its atom (an argument of its constructor).
+class THolder : public TAtom {
+public:
+    TAtom part;
+    TAtom *argument;
+    explicit THolder(TAtom *made) : argument(made) {}
+    ~THolder() override { delete argument; }
+};
+
+TAtom staticAtom;
+
+TEST(AtomTree, AnAtomKnowsWhetherItWasMadeWithNew) {
+    TAtom onStack;
+    TAtom *made = new TAtom;
+    TAtom *nothrow = new (std::nothrow) TAtom;
+    TAtom *built = made->Build();
+    THolder *holder = new THolder(new TAtom);
+    THolder local(nullptr);
+    const struct {
+        const char *name;
+        const TAtom *atom;
+        bool heap;
+    } cases[] = {
+        {"new", made, true},
+        {"new (std::nothrow)", nothrow, true},
+        {"Build", built, true},
+        {"a holder from new", holder, true},
+        {"a new argument of its constructor", holder->argument, true},
+        {"a member of a holder from new", &holder->part, false},
+        {"on the stack", &onStack, false},
+        {"a static", &staticAtom, false},
+        {"a holder on the stack", &local, false},
+        {"a member of a holder on the stack", &local.part, false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(c.atom->MadeWithNew(), c.heap) << c.name;
+    delete made;
+    delete nothrow;
+    delete built;
+    delete holder;
+}
+
+// A parent that ends would delete a child that is not the heap's: a fatal block names both instead of a
+// corrupt heap. Without the fatal end (a hook that returns) the child is unlinked and left to its owner.
+TEST(AtomTree, AChildNotMadeWithNewIsAFatalErrorWhenItsParentEnds) {
+    const std::string out = ProgramScratch().File("not_new.txt");
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(out.c_str(), "w", stdout)) std::exit(9);
+            ErrorInit();
+            TTracked child("child");
+            TTracked *parent = new TTracked("parent");
+            parent->Add(&child);
+            delete parent;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(ReadFile(out), "#### FATAL ERROR\n#### A TAtom not made with new would be destroyed with its TAtom\n\n");
+
+    ErrorInit();
+    static int16_t hookCode;
+    hookCode = 0;
+    FatalErrorHook = [] { return hookCode = ErrorCode; };
+    destroyed.clear();
+    {
+        TTracked child("child");
+        TTracked *parent = new TTracked("parent");
+        parent->Add(new TTracked("before"));
+        parent->Add(&child);
+        parent->Add(new TTracked("after"));
+        delete parent;
+        EXPECT_EQ(hookCode, errMisuse);
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_EQ(child.parent, nullptr);
+        EXPECT_EQ(child.next, nullptr);
+        EXPECT_EQ(destroyed, (std::map<std::string, int>{{"parent", 1}, {"before", 1}, {"after", 1}}));
+    }
+    EXPECT_EQ(destroyed["child"], 1);
+    ErrorInit();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "graphics/fonts.h"
 #include "support/gadgets.h"
+#include "support/key_names.h"
 
 using namespace kavro;
 
@@ -21,6 +22,24 @@ std::string Name(uint16_t key) {
     std::string s = name ? name : "<none>";
     std::free(name);
     return s;
+}
+
+// A menu names a key as its key name says: "kbAltZ" is "Alt+Z", "kbShiftF3" is "Shift+F3"; the keys a menu
+// has no name for (F11, F12, the editing keys) have none.
+TEST(HotKeyNameTest, EveryKeyNameIsNamedAsTheMenusNameIt) {
+    for (const KeyName& k : AllKeyNames) {
+        std::string expected = std::string(k.name).substr(2);  // without "kb"
+        for (const char* mod : {"Ctrl", "Alt", "Shift"}) {
+            const size_t n = std::strlen(mod);
+            if (expected.compare(0, n, mod) == 0 && expected.size() > n) expected.insert(n, "+");
+        }
+        const std::string key = expected.substr(expected.find('+') + 1);
+        const bool letter = key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z' && expected.find('+') != std::string::npos;
+        const bool function = key.size() >= 2 && key[0] == 'F' && std::atoi(key.c_str() + 1) <= 10;
+        if (!letter && !function) expected = "<none>";
+        if (k.code >= kbCtrlA && k.code <= kbCtrlZ && !letter) continue;  // Backspace, Tab, Enter: Ctrl+H, I, M
+        EXPECT_EQ(Name(k.code), expected) << k.name;
+    }
 }
 
 TEST(HotKeyNameTest, NamesAndGaps) {

@@ -367,6 +367,19 @@ TEST_F(WindowScreen, ClickingTheCloseBoxClosesTheWindow) {
     EXPECT_EQ(Pixel(o.x + 7, o.y + 7), RgbBlack);
 }
 
+// A box's own window, destroyed, leaves the box no pointer to it: it acts on the window above it.
+TEST_F(WindowScreen, ABoxWhoseWindowIsDestroyedActsOnTheWindowAboveIt) {
+    TStdWindow* holder = new TStdWindow(100, 100, 200, 120, "Holder", 0);
+    desktop->Add(holder);
+    TStdWindow* target = new TStdWindow(320, 100, 200, 120, "Target", 0);
+    desktop->Add(target);
+    TTitleBox* box = new TTitleBox(0, 0, target, cmCloseWindow, 0, nullptr);
+    holder->TitleBar()->Add(box);
+    delete target;
+    EXPECT_EQ(static_cast<TWindow*>(box->window), nullptr);
+    EXPECT_EQ(box->TargetWindow(), static_cast<TWindow*>(holder));
+}
+
 TEST_F(WindowScreen, BoxWithoutItsWindowActsOnTheWindowAboveIt) {
     TStdWindow* window = new TStdWindow(100, 100, 200, 120, "Loaded", 0);
     desktop->Add(window);

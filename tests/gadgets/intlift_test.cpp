@@ -270,4 +270,17 @@ TEST_F(IntLiftTest, ALoadedLiftStepsNothingUntilItIsJoinedAgain) {
     EXPECT_STREQ(loadedEditor->text, "99");
 }
 
+// An arrow the program destroys leaves the lift no pointer to it; the other arrow still steps.
+TEST_F(IntLiftTest, AnArrowDestroyedLeavesNoPointerToIt) {
+    AddPair(0, 10);
+    SetText("5");
+    TStdButton* down = lift->downButton;
+    delete lift->upButton;
+    EXPECT_EQ(static_cast<TStdButton*>(lift->upButton), nullptr);
+    EXPECT_EQ(lift->StepUp(), 0);
+    Step(down);
+    Settle();
+    EXPECT_STREQ(editor->text, "4");
+}
+
 }  // namespace

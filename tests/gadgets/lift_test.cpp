@@ -530,4 +530,20 @@ TEST_F(LiftTest, StoredLiftLoadsBackWithItsButtonsLinkedAndItsDirection) {
     std::remove(path.c_str());
 }
 
+// An arrow button the program destroys leaves the lift no pointer to it: the lift goes on without it.
+TEST_F(LiftTest, AnArrowButtonDestroyedLeavesNoPointerToIt) {
+    for (int16_t horizontal : {1, 0}) {
+        TLift* lift = AddLift(horizontal);
+        delete lift->nextButton;
+        EXPECT_EQ(static_cast<TLiftButton*>(lift->nextButton), nullptr) << horizontal;
+        Set(lift, 0, 100, 0, 10);
+        delete lift->prevButton;
+        EXPECT_EQ(static_cast<TLiftButton*>(lift->prevButton), nullptr) << horizontal;
+        Set(lift, 0, 100, 20, 30);
+        Settle();
+        EXPECT_EQ(Window(lift), (std::pair<int, int>{20, 30})) << horizontal;
+        delete lift;
+    }
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 // PC key codes from SDL key presses.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kit/keys.h"
 #include "kit/kit.h"
+#include "support/key_names.h"
 
 using namespace kavro;
 
@@ -93,4 +97,68 @@ TEST(KitKeys, BiosShiftFlags) {
         {KMOD_CAPS | KMOD_NUM, kbCapsState | kbNumState},
     };
     for (const Case& c : cases) EXPECT_EQ(KitBiosShift(c.mod), c.flags) << std::hex << c.mod;
+}
+
+// Every key name is the code its key gives, on the keyboard the names follow (the letters on QWERTZ: its Z
+// is the key in the place of the scan code 0x15).
+TEST(KitKeys, EveryKeyNameIsWhatItsKeyGives) {
+    struct Press {
+        std::string name;
+        SDL_Scancode sc;
+        SDL_Keycode kc;
+        uint16_t mod;
+    };
+    std::vector<Press> presses;
+    for (int i = 0; i < 26; i++) {
+        const char letter = char('A' + i);
+        const SDL_Keycode kc = SDL_Keycode(SDLK_a + i);
+        // The QWERTZ place of the letter (the kit reads places, SDL names them on QWERTY).
+        const SDL_Scancode place = letter == 'Z'   ? SDL_SCANCODE_Y
+                                   : letter == 'Y' ? SDL_SCANCODE_Z
+                                                   : SDL_Scancode(SDL_SCANCODE_A + i);
+        presses.push_back({std::string("kbCtrl") + letter, place, kc, C});
+        presses.push_back({std::string("kbAlt") + letter, place, kc, A});
+    }
+    const struct {
+        const char* prefix;
+        uint16_t mod;
+    } mods[] = {{"", N}, {"Shift", S}, {"Ctrl", C}, {"Alt", A}};
+    for (const auto& m : mods)
+        for (int i = 0; i < 12; i++)
+            presses.push_back({std::string("kb") + m.prefix + "F" + std::to_string(i + 1),
+                               SDL_Scancode(SDL_SCANCODE_F1 + i), SDL_Keycode(SDLK_F1 + i), m.mod});
+    const struct {
+        const char* name;
+        SDL_Scancode sc;
+        SDL_Keycode kc;
+    } block[] = {{"Home", SDL_SCANCODE_HOME, SDLK_HOME},       {"Up", SDL_SCANCODE_UP, SDLK_UP},
+                 {"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP},   {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT},
+                 {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT},    {"End", SDL_SCANCODE_END, SDLK_END},
+                 {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN},       {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN},
+                 {"Insert", SDL_SCANCODE_INSERT, SDLK_INSERT}, {"Delete", SDL_SCANCODE_DELETE, SDLK_DELETE}};
+    for (const auto& m : {mods[0], mods[2], mods[3]})
+        for (const auto& k : block) presses.push_back({std::string("kb") + m.prefix + k.name, k.sc, k.kc, m.mod});
+    const Press editing[] = {
+        {"kbBackspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, N},
+        {"kbCtrlBackspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, C},
+        {"kbAltBackspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, A},
+        {"kbTab", SDL_SCANCODE_TAB, SDLK_TAB, N},
+        {"kbShiftTab", SDL_SCANCODE_TAB, SDLK_TAB, S},
+        {"kbCtrlTab", SDL_SCANCODE_TAB, SDLK_TAB, C},
+        {"kbAltTab", SDL_SCANCODE_TAB, SDLK_TAB, A},
+        {"kbEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, N},
+        {"kbCtrlEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, C},
+        {"kbAltEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, A},
+        {"kbEsc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, N},
+        {"kbAltEsc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, A},
+        {"kbSpace", SDL_SCANCODE_SPACE, SDLK_SPACE, C},
+    };
+    presses.insert(presses.end(), std::begin(editing), std::end(editing));
+    // Each name is pressed once.
+    EXPECT_EQ(presses.size(), std::size(AllKeyNames));
+    for (const Press& p : presses) {
+        const int kit = KitMapKey(p.sc, p.kc, p.mod);
+        ASSERT_GE(kit, 0) << p.name;
+        EXPECT_EQ(KeyFromKitKey(uint16_t(kit)), KeyCodeOf(p.name)) << p.name;
+    }
 }

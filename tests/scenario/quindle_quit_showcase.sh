@@ -46,16 +46,17 @@ run menus "wait 10" "key 0x3D00" "wait 30" "click 30 40" "wait 30" "click 120 10
     "key 0x1900" "wait 30" "key 27" "wait 30" "key 0x1000" "wait 5"
 expect menus "application command 4001|application command 4003|application command 4003|"
 
-# 3. Alt+F3 closes the window: OK and Enter find nothing afterwards. Then Quit with both pull-downs open.
+# 3. Alt+F3 closes the window, which the application hears of (cmWindowClosed): OK and Enter find nothing
+#    afterwards. Then Quit with both pull-downs open.
 run close "wait 10" "key 0x6A00" "wait 30" "click 220 240" "wait 30" "key 13" "wait 30" "click 30 40" \
     "wait 30" "click 120 106" "wait 30" "key 0x1000" "wait 5"
-expect close ""
+expect close "application command 2106|"
 
 # 4. The close box, clicked after the window was moved by its title bar and widened from its bottom-right
 #    corner: the box went with the window's right edge.
 run moved "wait 10" "move 300 132" "down" "move 250 182" "up" "wait 30" "move 416 313" "down" \
     "move 456 313" "up" "wait 30" "click 441 184" "wait 30" "key 13" "wait 30" "key 0x1000" "wait 5"
-expect moved ""
+expect moved "application command 2106|"
 
 on_failure() {
     for n in buttons menus close moved; do echo "--- trace of $n:"; cat "$WORK/$n/trace.txt"; done

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/shell.h"
+#include "support/key_names.h"
 #include "support/library.h"
 
 using namespace kavro;
@@ -140,6 +143,36 @@ TEST_F(ShellTest, InputFieldsComeFromTheMouseLayer) {
         HeadlessPushKey(13, flags);
         EXPECT_EQ(Next().key, kbEnter) << flags;
     }
+}
+
+// Every key name, pressed through the device, arrives as its own code (Insert as the mode switch it is);
+// names are of distinct codes, but for the keys that are one another's control characters.
+TEST_F(ShellTest, EveryKeyNameArrivesAsItsCode) {
+    std::map<uint16_t, std::set<std::string>> names;
+    for (const KeyName& k : AllKeyNames) {
+        names[k.code].insert(k.name);
+        const uint16_t insertMode = InsertMode;
+        HeadlessPushKey(KitKeyFromKey(k.code));
+        const TEvent e = Next();
+        if (k.code == kbInsert) {
+            EXPECT_NE(InsertMode, insertMode);
+            continue;
+        }
+        EXPECT_EQ(e.type, evKeyDown) << k.name;
+        EXPECT_EQ(e.key, k.code) << k.name;
+    }
+    const std::map<uint16_t, std::set<std::string>> shared = {
+        {kbBackspace, {"kbBackspace", "kbCtrlH"}},
+        {kbTab, {"kbTab", "kbCtrlI"}},
+        {kbCtrlEnter, {"kbCtrlEnter", "kbCtrlJ"}},
+        {kbEnter, {"kbEnter", "kbCtrlM"}},
+    };
+    for (const auto& [code, named] : names) {
+        if (named.size() == 1) continue;
+        const auto known = shared.find(code);
+        EXPECT_TRUE(known != shared.end() && known->second == named) << *named.begin() << " is shared";
+    }
+    EXPECT_EQ(names.size(), std::size(AllKeyNames) - shared.size());
 }
 
 TEST_F(ShellTest, PostedEventsComeLastFirstAndBeforeInput) {

@@ -399,4 +399,25 @@ TEST_F(ColorEditTest, TheDialogsRecordIsSixBytesInItsOrder) {
     EXPECT_EQ(editor->bounds, TRect(100, 80, 356, 331));
 }
 
+// A field or view the program destroys leaves the editor no pointer to it; the others stay in step.
+TEST_F(ColorEditTest, AFieldOrViewDestroyedLeavesNoPointerToIt) {
+    TColorEdit* e = Open();
+    TLink<TEditInteger> TColorEdit::*const fields[] = {&TColorEdit::redEdit, &TColorEdit::greenEdit,
+                                                      &TColorEdit::blueEdit, &TColorEdit::hueEdit,
+                                                      &TColorEdit::satEdit, &TColorEdit::valueEdit};
+    for (auto field : fields) {
+        if (field == &TColorEdit::greenEdit) continue;  // kept, to type into
+        delete static_cast<TEditInteger*>(e->*field);
+        EXPECT_EQ(static_cast<TEditInteger*>(e->*field), nullptr);
+    }
+    delete static_cast<TColorHSView*>(e->hsView);
+    EXPECT_EQ(static_cast<TColorHSView*>(e->hsView), nullptr);
+    delete static_cast<TColorView*>(e->colorView);
+    EXPECT_EQ(static_cast<TColorView*>(e->colorView), nullptr);
+    e->greenEdit->ReplaceText("200");
+    e->greenEdit->PostCommand(cmEditChanged, static_cast<TEditInteger*>(e->greenEdit));
+    Settle();
+    EXPECT_EQ(Byte(e->greenEdit), 200);
+}
+
 }  // namespace

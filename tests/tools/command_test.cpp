@@ -253,4 +253,21 @@ TEST_F(CommandWindowTest, DefaultPartsHaveNoLinksAndDoNothingOnEnter) {
     EXPECT_EQ(receiver.lines.size(), 1u);
 }
 
+// A gadget of the window the program destroys leaves the window no pointer to it, and Enter still works.
+TEST_F(CommandWindowTest, AGadgetDestroyedLeavesNoPointerToIt) {
+    TCommandWindow* w = OpenWindow();
+    delete static_cast<TCommandViewer*>(w->viewer);
+    delete static_cast<TLift*>(w->lift);
+    EXPECT_EQ(static_cast<TCommandViewer*>(w->viewer), nullptr);
+    EXPECT_EQ(static_cast<TLift*>(w->lift), nullptr);
+    Type("abc");
+    HeadlessPushKey(kbEnter, 0);
+    Settle();
+    EXPECT_EQ(receiver.lines, std::vector<std::string>{"abc"});
+    delete static_cast<TCommandEdit*>(w->edit);
+    EXPECT_EQ(static_cast<TCommandEdit*>(w->edit), nullptr);
+    HeadlessPushKey(kbEnter, 0);
+    Settle();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/stream.h"
+#include "core/trace.h"
 #include "graphics/colors.h"
 #include "kit/headless.h"
 #include "mechanism/screenzone.h"
@@ -219,6 +220,102 @@ TEST_F(DesktopTest, CloseWindowAsksTheWindowAndIsAlwaysConsumed) {
     // The same window closed a second time (two clicks on its close box): nothing is destroyed twice.
     EXPECT_EQ(desktop->HandleEvent(close), 1);
     EXPECT_EQ(desktop->firstChild, keep);
+}
+
+// Whatever keeps a pointer to a window hears of its close while it still stands (cmWindowClosed, dispatched
+// from the shell), and a link to it reads null once it is gone.
+class Listener : public TZone {
+public:
+    std::vector<void*> closed;
+    bool standing = false;  // the window was still on the desktop when it was heard of
+    Listener() : TZone(0, 0, 1, 1) {}
+    int16_t HandleEvent(TEvent& event) override {
+        if (event.type == evCommand && event.command == cmWindowClosed) {
+            closed.push_back(event.object);
+            standing = static_cast<TAtom*>(event.object)->parent == Desktop;
+        }
+        return TZone::HandleEvent(event);
+    }
+};
+
+TEST_F(DesktopTest, AClosedWindowIsHeardOfBeforeItGoes) {
+    Use(new TDesktop());
+    Listener* listener = new Listener();
+    desktop->Add(listener);
+    Painted* keep = new Painted(10, 10, 100, 80, 3);
+    keep->closable = 0;
+    desktop->Add(keep);
+    Painted* go = new Painted(200, 10, 100, 80, 4);
+    desktop->Add(go);
+    TLink<Painted> kept;
+    kept = go;
+    TEvent close;
+    close.type = evCommand;
+    close.command = cmCloseWindow;
+    for (Painted* window : {keep, go, go}) {  // the last one is gone already
+        close.object = window;
+        desktop->HandleEvent(close);
+    }
+    EXPECT_EQ(listener->closed, (std::vector<void*>{go}));
+    EXPECT_TRUE(listener->standing);
+    EXPECT_EQ(static_cast<Painted*>(kept), nullptr);
+}
+
+// The desktop destroys its windows and ExecView its dialog: a zone not made with new is refused by both,
+// with a trace line, and left as it was.
+TEST_F(DesktopTest, AZoneNotMadeWithNewIsRefusedByTheDesktopAndExecView) {
+    Use(new TDesktop());
+    Painted onStack(10, 10, 100, 80, 3);
+    desktop->Add(&onStack);
+    EXPECT_EQ(onStack.parent, nullptr);
+    EXPECT_EQ(desktop->firstChild, nullptr);
+    HeadlessPushKey(kbEsc);
+    EXPECT_EQ(ExecOnDesktop(shell, &onStack, nullptr), 0);
+    EXPECT_EQ(onStack.parent, nullptr);
+    const std::string trace = ReadFile(ProgramScratch().File("trace.txt"));
+    EXPECT_NE(trace.find("TDesktop::Add refused: the TWindow was not made with new"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("ExecView refused: the TWindow was not made with new"), std::string::npos) << trace;
+}
+
+// A modal window the program destroys during its run ends the run, with cmCancel and a trace line; its
+// record is not read and it is not destroyed a second time.
+class GoesOnAKey : public Painted {
+public:
+    uint16_t data = 7;
+    GoesOnAKey() : Painted(50, 50, 100, 80, 4) {}
+    int16_t HandleEvent(TEvent& event) override {
+        if (event.type == evKeyDown && event.key == 'x') {
+            delete this;
+            return 1;
+        }
+        if (event.type == evKeyDown && event.key == kbEnter) {
+            data = 9;
+            endState = cmOK;
+        }
+        return Painted::HandleEvent(event);
+    }
+    void SetData(const void* record) override { data = *static_cast<const uint16_t*>(record); }
+    void GetData(void* record) override { *static_cast<uint16_t*>(record) = data; }
+    int32_t DataSize() override { return 2; }
+};
+
+TEST_F(DesktopTest, AModalZoneDestroyedDuringItsRunEndsIt) {
+    Use(new TDesktop());
+    uint16_t record = 3;
+    HeadlessPushKey('x');
+    HeadlessPushKey(kbEnter);
+    EXPECT_EQ(ExecOnDesktop(shell, new GoesOnAKey(), &record), cmCancel);
+    EXPECT_EQ(record, 3);
+    EXPECT_EQ(desktop->firstChild, nullptr);
+    EXPECT_EQ(static_cast<TObject*>(shell->modalZone), shell);  // the outer run's zone is back
+    const std::string trace = ReadFile(ProgramScratch().File("trace.txt"));
+    EXPECT_NE(trace.find("TShell::Exec: the TWindow it ran was destroyed during its run; the run ends with cmCancel"),
+              std::string::npos)
+        << trace;
+    // The run goes on as before: the next one is served and filled.
+    HeadlessPushKey(kbEnter);
+    EXPECT_EQ(ExecOnDesktop(shell, new GoesOnAKey(), &record), cmOK);
+    EXPECT_EQ(record, 9);
 }
 
 TEST_F(DesktopTest, OverlappingDamageIsPaintedOnceAsDisjointRectangles) {
