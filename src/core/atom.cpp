@@ -18,34 +18,68 @@ KAVRO_CLASS(TAtom);
 
 namespace {
 // The blocks operator new handed out whose atom is not built yet: seldom more than one or two (a new atom
-// may be an argument of another's constructor, whose block is taken first). Never destroyed, as the links.
+// may be an argument of another's constructor, whose block is taken first). A plain array, so that making an
+// atom costs a store and a compare: atoms are made by the thousand (every region's rectangles); blocks past
+// it, deeper than any program nests, wait in a list that is never destroyed, as the links.
 struct TNewBlock {
     const char *begin;
     std::size_t size;
 };
-std::vector<TNewBlock> &NewBlocks() {
-    static auto *blocks = new std::vector<TNewBlock>();
-    return *blocks;
+constexpr int kNewBlocksHeld = 32;
+TNewBlock newBlocks[kNewBlocksHeld];
+int newBlockCount = 0;
+std::vector<TNewBlock> *moreNewBlocks = nullptr;  // the newest, once the array is full
+
+// Past the array, and the search of every block: not inlined, so that the usual cases stay small.
+__attribute__((noinline)) void TakeMore(const TNewBlock &taken) {
+    if (!moreNewBlocks) moreNewBlocks = new std::vector<TNewBlock>();
+    moreNewBlocks->push_back(taken);
 }
 
-void *Taken(void *block, std::size_t size) {
-    if (block) NewBlocks().push_back(TNewBlock{static_cast<const char *>(block), size});
+__attribute__((noinline)) bool SearchNewBlocks(const char *at, bool exact) {
+    auto holds = [&](const TNewBlock &b) { return exact ? at == b.begin : (at >= b.begin && at < b.begin + b.size); };
+    if (moreNewBlocks) {
+        for (size_t i = moreNewBlocks->size(); i-- > 0;) {
+            if (holds((*moreNewBlocks)[i])) {
+                moreNewBlocks->erase(moreNewBlocks->begin() + std::ptrdiff_t(i));
+                return true;
+            }
+        }
+    }
+    for (int i = newBlockCount; i-- > 0;) {
+        if (holds(newBlocks[i])) {
+            for (int k = i; k + 1 < newBlockCount; k++) newBlocks[k] = newBlocks[k + 1];
+            newBlockCount--;
+            return true;
+        }
+    }
+    return false;
+}
+
+inline void *Taken(void *block, std::size_t size) {
+    if (!block) return block;
+    const TNewBlock taken{static_cast<const char *>(block), size};
+    if (newBlockCount < kNewBlocksHeld)
+        newBlocks[newBlockCount++] = taken;
+    else
+        TakeMore(taken);
     return block;
 }
 
 // Whether the atom starts inside a block still waiting for its atom; the block waits no more. Only the
 // whole object's TAtom part takes it: a member atom is built after its owner's TAtom part has.
-bool TakeNewBlock(const void *atom, bool exact) {
-    auto &blocks = NewBlocks();
+inline bool TakeNewBlock(const void *atom, bool exact) {
     const char *at = static_cast<const char *>(atom);
-    for (size_t i = blocks.size(); i-- > 0;) {
-        const TNewBlock &b = blocks[i];
-        if (exact ? at == b.begin : (at >= b.begin && at < b.begin + b.size)) {
-            blocks.erase(blocks.begin() + std::ptrdiff_t(i));
+    // The usual case first: the newest block, taken by the atom at its start (the atom part is at the start
+    // of every toolkit object) or given back by delete at once.
+    if (!moreNewBlocks) {
+        if (newBlockCount == 0) return false;
+        if (newBlocks[newBlockCount - 1].begin == at) {
+            newBlockCount--;
             return true;
         }
     }
-    return false;
+    return SearchNewBlocks(at, exact);
 }
 }  // namespace
 
