@@ -89,9 +89,9 @@ __attribute__((noinline)) void *TAtom::operator new(std::size_t size, const std:
 }
 
 __attribute__((noinline)) void *TAtom::operator new(std::size_t size) {
-    void *block = TAtom::operator new(size, std::nothrow);
+    void *block = std::malloc(size ? size : 1);
     if (!block) throw std::bad_alloc();
-    return block;
+    return Taken(block, size);
 }
 
 // A constructor that throws gives its block back before its atom took it.
