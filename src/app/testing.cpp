@@ -86,6 +86,7 @@ TTestSession::TTestSession(const char* systemFolder) {
     kavro::PlatformSetEnvironment("KAVRO_INPUT", nullptr);
     kavro::PlatformEndStandardInput();
     HeadlessForce();
+    HeadlessSetClipboard(std::string());  // nothing of an earlier session's
 }
 
 TTestSession::~TTestSession() { End(); }
@@ -212,6 +213,10 @@ bool TTestSession::Drag(int x1, int y1, int x2, int y2) {
 }
 
 void TTestSession::SetShift(uint16_t flags) { HeadlessSetShift(flags); }
+
+void TTestSession::SetDesktopClipboard(const std::string& utf8) { HeadlessSetClipboard(utf8); }
+
+std::string TTestSession::DesktopClipboard() const { return HeadlessClipboard(); }
 
 int TTestSession::Width() const { return GrSizeX(); }
 int TTestSession::Height() const { return GrSizeY(); }

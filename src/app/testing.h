@@ -73,6 +73,11 @@ public:
     // The live keyboard flags (ShiftState: kbLeftShift, kbCtrlShift, kbAltShift) from now on.
     void SetShift(uint16_t flags);
 
+    // The desktop's clipboard, UTF-8 (empty: no text), empty when the session starts: what another program
+    // puts there for the application to paste, and what the application's cut and copy put there.
+    void SetDesktopClipboard(const std::string& utf8);
+    std::string DesktopClipboard() const;
+
     // The same input queued without running the loop, for a modal run: a dialog opened by the first of
     // them takes the rest from the queue, then RunUntilIdle. Queued input comes all at the same instant,
     // so two queued presses make a double click; work a dialog by its keys and at most one click, or with

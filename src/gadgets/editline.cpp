@@ -16,6 +16,7 @@
 #include "core/utils.h"
 #include "graphics/colors.h"
 #include "graphics/fonts.h"
+#include "kit/kit.h"
 #include "windows/visible.h"
 
 namespace kavro {
@@ -434,6 +435,7 @@ int16_t TEditLine::HandleKey(uint16_t key, uint16_t shift) {
     if (!IsFocused() || !text) return 0;
     const int16_t extend = (shift & kbShift) ? 1 : 0;
     switch (key) {
+    case 0x0001: SelectAll(); return 1;  // Ctrl+A
     case kbCtrlC: Copy(); return 1;
     case kbBackspace: DeleteLeft(); return 1;
     case kbCtrlV: Paste(); return 1;
@@ -447,8 +449,8 @@ int16_t TEditLine::HandleKey(uint16_t key, uint16_t shift) {
     case kbCtrlRight: WordRight(extend); return 1;
     default: break;
     }
-    // Printable characters of the lower half only: the code page's upper half cannot be typed.
-    if (key >= 0x20 && key <= 0x7F) {
+    // Printable characters of the whole code page: its upper half holds the accented letters.
+    if (key >= 0x20 && key <= 0xFF) {
         TypeChar(char(key));
         return 1;
     }
@@ -484,6 +486,12 @@ int16_t TEditLine::DoubleClick(const TPoint&, uint16_t) {
     if (!GetState(sfMouseIn) || !text) return 0;
     pressHeld = true;
     if (!GetState(sfSelected)) Select();
+    SelectAll();
+    return 1;
+}
+
+void TEditLine::SelectAll() {
+    if (!text) return;
     ToggleCursor();
     const int16_t length = TextLength();
     selStart = 0;
@@ -493,7 +501,6 @@ int16_t TEditLine::DoubleClick(const TPoint&, uint16_t) {
     AdjustScroll();
     ShowText();
     ToggleCursor();
-    return 1;
 }
 
 int16_t TEditLine::MouseMove(const TPoint& where, uint16_t buttons) {
@@ -603,17 +610,25 @@ void TEditLine::Cut() {
     Commit(selStart, true);
 }
 
+// The copy goes to the desktop's clipboard too, for other programs.
 void TEditLine::Copy() {
     if (!text || selStart < 0 || selEnd <= selStart) return;
     const size_t n = size_t(selEnd - selStart);
     std::memcpy(scratch, text + selStart, n);
     scratch[n] = '\0';
     SetClipboard(new TClipText(scratch));
+    GrSetDesktopClipboard(scratch);
 }
 
+// What another program put on the desktop's clipboard since the last copy comes first; otherwise the
+// library's clipboard.
 void TEditLine::Paste() {
-    if (!text || ClipboardKind() != 1) return;
-    const char* pasted = static_cast<TClipText*>(GetClipboard())->text;
+    if (!text) return;
+    const char* pasted = GrDesktopClipboardText();
+    if (!pasted) {
+        if (ClipboardKind() != 1) return;
+        pasted = static_cast<TClipText*>(GetClipboard())->text;
+    }
     if (!pasted) return;
     const int16_t length = TextLength();
     const int16_t from = selStart >= 0 ? selStart : cursor;
@@ -643,18 +658,27 @@ void TEditLine::MoveCaret(int16_t target, int16_t extend) {
     ToggleCursor();
 }
 
+// A move the caret cannot make still drops the selection when Shift is not held: the next paste or letter
+// must not replace text the user no longer takes for selected.
+void TEditLine::StayPut(int16_t extend) {
+    if (!extend && selStart >= 0) MoveCaret(cursor, 0);
+}
+
 void TEditLine::MoveLeft(int16_t extend) {
-    if (!text || cursor <= 0) return;
+    if (!text) return;
+    if (cursor <= 0) return StayPut(extend);
     MoveCaret(int16_t(cursor - 1), extend);
 }
 
 void TEditLine::MoveRight(int16_t extend) {
-    if (!text || cursor >= TextLength()) return;
+    if (!text) return;
+    if (cursor >= TextLength()) return StayPut(extend);
     MoveCaret(int16_t(cursor + 1), extend);
 }
 
 void TEditLine::WordLeft(int16_t extend) {
-    if (!text || cursor <= 0) return;
+    if (!text) return;
+    if (cursor <= 0) return StayPut(extend);
     int16_t c = int16_t(cursor - 1);
     while (c > 0 && text[c - 1] != ' ') --c;
     MoveCaret(c, extend);
@@ -662,20 +686,23 @@ void TEditLine::WordLeft(int16_t extend) {
 
 void TEditLine::WordRight(int16_t extend) {
     const int16_t length = TextLength();
-    if (!text || cursor >= length) return;
+    if (!text) return;
+    if (cursor >= length) return StayPut(extend);
     int16_t c = int16_t(cursor + 1);
     while (c < length && text[c - 1] != ' ') ++c;
     MoveCaret(c, extend);
 }
 
 void TEditLine::MoveHome(int16_t extend) {
-    if (!text || cursor <= 0) return;
+    if (!text) return;
+    if (cursor <= 0) return StayPut(extend);
     MoveCaret(0, extend);
 }
 
 void TEditLine::MoveEnd(int16_t extend) {
     const int16_t length = TextLength();
-    if (!text || cursor >= length) return;
+    if (!text) return;
+    if (cursor >= length) return StayPut(extend);
     // Used unfocused too (after a real line's SetData): the caret is then not drawn, ToggleCursor sees to it.
     MoveCaret(length, extend);
 }

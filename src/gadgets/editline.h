@@ -1,6 +1,7 @@
 // Edit lines: TEditLine, the one-line text editor of dialogs (insert and overwrite typing, a selection by
-// mouse and keys, cut, copy and paste through the clipboard, a view that scrolls in steps), and the two
-// number lines derived from it, TEditReal (a 4-byte real) and TEditInteger (an integer of 1, 2 or 4 bytes).
+// mouse and keys, cut, copy and paste through the clipboard and the desktop's, a view that scrolls in
+// steps), and the two number lines derived from it, TEditReal (a 4-byte real) and TEditInteger (an integer
+// of 1, 2 or 4 bytes).
 //
 // Every change is first built as a candidate text that IsValidText judges. Editing draws at once, outside
 // the paint pass, through the part of the line the user sees (windows/visible.h); the caret is an XOR
@@ -106,6 +107,8 @@ public:
     void ResetView();
     // Drops the selection, if any, and shows the text without it.
     void ClearSelection();
+    // Selects the whole text, the caret at its end (a double click, Ctrl+A).
+    void SelectAll();
 
     // Editing: each builds a candidate and, if it is accepted, shows the result and calls Changed.
     void TypeChar(char ch);
@@ -154,6 +157,8 @@ private:
     void Commit(int16_t newCursor, bool adjust);
     // The caret moves' common steps; target is where the caret goes.
     void MoveCaret(int16_t target, int16_t extend);
+    // A caret move that cannot be made: the selection goes all the same without extend.
+    void StayPut(int16_t extend);
     void SetSelection(int16_t a, int16_t b);
 
     // The left press now held went to this line: only then does a move with the button down drag its

@@ -21,9 +21,11 @@ struct HeadlessControl {
     bool driven = false;    // the test interface feeds this process
     uint16_t shift = 0;
     bool boxCopy = false;   // the device keeps a copy of the picture from the changed boxes alone
+    std::string clipboard;  // the desktop's clipboard, UTF-8; empty: no text
 };
 
 constexpr uint32_t kNeverShown = 0xFF000000u;  // outside 0xRRGGBB
+constexpr size_t kClipEchoLimit = 80;  // of a clipboard's text in a message
 
 HeadlessControl& Control() {
     static HeadlessControl c;
@@ -148,6 +150,11 @@ public:
     bool MayGiveUp() const override { return !play_.loaded; }
     int32_t Clock() const override { return static_cast<int32_t>(Control().clock); }  // never past the bound
     void EventHandedOut() override { handedOut_ = true; }
+    void SetClipboardText(const std::string& utf8) override { Control().clipboard = utf8; }
+    bool ClipboardText(std::string* utf8) override {
+        *utf8 = Control().clipboard;
+        return !utf8->empty();
+    }
 
     void LoadScript(std::vector<ScriptCommand> cmds, const std::string& name) { play_.Load(std::move(cmds), name); }
     void ForgetScript() { play_.Forget(); }
@@ -192,6 +199,13 @@ private:
                     for (unsigned char ch : c.text) KitQueueKey(ch, shift);
                     return true;
                 case ScriptCommand::Shift: shift = static_cast<uint16_t>(c.a); break;
+                case ScriptCommand::Clip: Control().clipboard = c.text; break;
+                case ScriptCommand::ClipIs:
+                    if (Control().clipboard != c.text)
+                        Stop(HeadlessClipStatus, p.AtLine(c.line) + "clipis: the clipboard holds \"" +
+                                                     KitScriptEcho(Control().clipboard, kClipEchoLimit) +
+                                                     "\", not \"" + KitScriptEcho(c.text, kClipEchoLimit) + "\"");
+                    break;
                 case ScriptCommand::Shot: {
                     std::string why;
                     if (!SaveShot(c.text.c_str(), &why))
@@ -309,6 +323,10 @@ void HeadlessAdvanceClock(int32_t hundredths) {
 }
 
 int32_t HeadlessClock() { return static_cast<int32_t>(Control().clock); }
+
+void HeadlessSetClipboard(const std::string& utf8) { Control().clipboard = utf8; }
+
+std::string HeadlessClipboard() { return Control().clipboard; }
 
 uint32_t HeadlessPixelRGB(int x, int y) {
     KitState& k = Kit();

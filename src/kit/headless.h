@@ -27,6 +27,10 @@ void HeadlessSetShift(uint16_t flags);
 // Lets hundredths pass on the virtual clock.
 void HeadlessAdvanceClock(int32_t hundredths);
 int32_t HeadlessClock();
+// The device's desktop clipboard, UTF-8 (empty: no text), kept for the whole process: what another program
+// would have put there, and what the program put there itself (GrSetDesktopClipboard).
+void HeadlessSetClipboard(const std::string& utf8);
+std::string HeadlessClipboard();
 // The virtual clock's bound in hundredths (about 115 days), so that the clock and the times the program adds
 // to it stay inside 32 bits: a script whose waits add up to more is refused at the wait that passes it, and a
 // run whose clock would pass it stops with status 2.
@@ -64,6 +68,10 @@ void HeadlessClearScript();
 void HeadlessSetMouseDetected(int present);
 // The status of a run stopped by a script's `check`: a repaint of the whole screen changed the picture.
 constexpr int HeadlessCheckStatus = 4;
+// The status of a run stopped by a script's `clipis`: the desktop's clipboard held another text. A status of
+// its own, so that a scenario tells a wrong clipboard from a wrong picture (4), a bad script (2) or one that
+// ran out (3) by the status alone.
+constexpr int HeadlessClipStatus = 5;
 // Polls left after the script ended before the run stops with status 3.
 constexpr int HeadlessScriptGracePolls = 100;
 // Without KAVRO_INPUT (or with it empty) a run plays an empty script, ending with status 3 after the grace

@@ -292,6 +292,18 @@ void GrSetIdleHook(GrIdleHook hook);
 int GrIdleWaitMs();
 uint16_t MouseShiftState();  // live keyboard flags
 
+// ---------------------------------------------------------------------------------------------------------------
+// The desktop's clipboard: the text the program shares with other programs, kept by the display device (the
+// window system's clipboard for sdl, one of its own for headless) as UTF-8, and seen here in code page 437.
+
+// Puts the text (code page 437, zero-terminated) on the desktop's clipboard as UTF-8; none empties it.
+void GrSetDesktopClipboard(const char* text);
+// The desktop clipboard's text when another program has put it there since the program's last
+// GrSetDesktopClipboard (or at all, before one), in code page 437 with '?' for each character the code page
+// lacks; none when the clipboard holds no text or still holds what the program put there. Valid until the
+// next call.
+const char* GrDesktopClipboardText();
+
 // Shows the picture now if it changed since it was last shown.
 void GrPresent();
 // Hundredths since program start on the kit's clock (virtual in headless runs).

@@ -95,6 +95,10 @@ public:
     // A device that holds a presented picture back for a moment (to send fewer) sends it now: the program
     // asked for the picture to be shown (GrPresent).
     virtual void Flush() {}
+    // The desktop's clipboard as UTF-8. A device without one keeps nothing and gives nothing; ClipboardText
+    // is false when the clipboard holds no text.
+    virtual void SetClipboardText(const std::string& /*utf8*/) {}
+    virtual bool ClipboardText(std::string* /*utf8*/) { return false; }
 };
 
 std::unique_ptr<KitDevice> KitMakeSdlDevice();  // built only with KAVRO_WITH_SDL (the kavro_sdl library)
@@ -165,6 +169,12 @@ struct KitState {
     bool keyboardEvents = true;
     bool mouseEvents = true;
     bool mouseDetected = true;
+
+    // The desktop's clipboard: what the program last put there (UTF-8, as the device was given it), and the
+    // text last taken from it for the program (code page 437).
+    bool clipboardPut = false;
+    std::string clipboardPutText;
+    std::string clipboardTaken;
 };
 
 KitState& Kit();

@@ -1,5 +1,5 @@
-// Reading headless input scripts. "#" starts a comment, except in the text of `type`, where only a line that
-// starts with "#" is one (so that "#" can be typed).
+// Reading headless input scripts. "#" starts a comment, except in the text of `type`, `clip` and `clipis`,
+// where only a line that starts with "#" is one (so that "#" can be typed).
 #include "kit/script.h"
 
 #include <fcntl.h>
@@ -119,6 +119,14 @@ bool ScriptParser::Line(const std::string& line, HeadlessScriptError* error) {
         c.text = KitUtf8ToCp437(rest, &lost);
         if (lost) return Fail("type: a character that code page 437 does not have", error);
         if (c.text.empty()) return Fail("type: no text", error);
+        commands_.push_back(std::move(c));
+        return true;
+    }
+    if (verb == "clip" || verb == "clipis") {
+        // The desktop clipboard's text as another program puts it there, or as it must be: the rest of the
+        // line after one separating blank, as it stands (UTF-8, or any bytes); nothing is an empty clipboard.
+        c.kind = verb == "clip" ? ScriptCommand::Clip : ScriptCommand::ClipIs;
+        c.text = verbEnd == std::string::npos ? "" : raw.substr(verbEnd + 1);
         commands_.push_back(std::move(c));
         return true;
     }

@@ -1,4 +1,5 @@
-// Headless input scripts: one command a line (move, down, up, click, key, type, shift, wait, shot, check).
+// Headless input scripts: one command a line (move, down, up, click, key, type, shift, wait, shot, check, clip,
+// clipis).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +11,9 @@
 namespace kavro {
 
 struct ScriptCommand {
-    enum Kind { Move, Down, Up, Click, Key, Type, Shift, Wait, Shot, Check } kind = Move;
+    enum Kind { Move, Down, Up, Click, Key, Type, Shift, Wait, Shot, Check, Clip, ClipIs } kind = Move;
     int a = 0, b = 0;  // move/click: x, y; down/up: button (MOUSE_..._BUTTON); key: kit key, b: shift or -1; shift/wait: the number
-    std::string text;  // type: code page 437 bytes; shot: the file
+    std::string text;  // type: code page 437 bytes; shot: the file; clip, clipis: the clipboard's UTF-8
     int line = 0;
 };
 

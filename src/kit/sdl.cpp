@@ -208,6 +208,24 @@ public:
         unsent_ = true;
     }
 
+    // The desktop's clipboard is the window system's, through SDL's.
+    void SetClipboardText(const std::string& utf8) override {
+        if (!open_ || gone_) return;
+        SDL_SetClipboardText(utf8.c_str());
+        unsent_ = true;  // the claim on the clipboard may wait in Xlib's buffer
+    }
+
+    bool ClipboardText(std::string* utf8) override {
+        if (!open_ || gone_) return false;
+        // Another program's text is asked of it and waited for; SDL reads the display meanwhile, and what it
+        // read is taken now, not when the display next has something.
+        char* text = SDL_GetClipboardText();
+        TakeQueued();
+        *utf8 = text ? text : "";
+        SDL_free(text);
+        return !utf8->empty();
+    }
+
 private:
     int ChooseScale(int w, int h) {
         SDL_Rect r{0, 0, 0, 0};

@@ -37,29 +37,61 @@ int UnicodeToCp437(uint32_t u) {
     return -1;
 }
 
-std::string Utf8ToCp437(const std::string& utf8, int* lost) {
+namespace {
+
+// Decodes UTF-8 into code page 437 bytes; a character the code page lacks, or a byte that is no UTF-8,
+// gives instead (or nothing when instead is 0) and is counted in *lost.
+std::string Decode(const std::string& utf8, int* lost, char instead) {
     std::string out;
     int missing = 0;
     for (size_t i = 0; i < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         uint32_t u = 0;
         int extra = 0;
+        bool ok = true;
         if (c < 0x80) { u = c; }
         else if ((c & 0xE0) == 0xC0) { u = c & 0x1F; extra = 1; }
         else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; extra = 2; }
         else if ((c & 0xF8) == 0xF0) { u = c & 0x07; extra = 3; }
-        else { ++missing; ++i; continue; }  // a stray continuation byte
+        else { ok = false; }  // a stray continuation byte
         ++i;
-        bool ok = true;
-        for (int k = 0; k < extra; ++k, ++i) {
+        for (int k = 0; ok && k < extra; ++k, ++i) {
             if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) { ok = false; break; }
             u = (u << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
         }
         const int b = ok ? UnicodeToCp437(u) : -1;
-        if (b < 0) ++missing;
-        else out.push_back(static_cast<char>(b));
+        if (b >= 0) {
+            out.push_back(static_cast<char>(b));
+            continue;
+        }
+        ++missing;
+        if (instead) out.push_back(instead);
     }
     if (lost) *lost = missing;
+    return out;
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(const std::string& utf8, int* lost) { return Decode(utf8, lost, 0); }
+
+std::string Utf8ToCp437Replacing(const std::string& utf8, char instead) { return Decode(utf8, nullptr, instead); }
+
+std::string Cp437ToUtf8Text(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        const uint32_t u = Cp437ToUnicode(c);
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+        } else if (u < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        }
+    }
     return out;
 }
 

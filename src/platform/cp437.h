@@ -13,5 +13,9 @@ int UnicodeToCp437(uint32_t u);
 // Decodes UTF-8 into code page 437 bytes; characters the code page lacks, and bytes that are no UTF-8, are
 // skipped and counted in *lost.
 std::string Utf8ToCp437(const std::string& utf8, int* lost);
+// The same, with instead in the place of each character the code page lacks and each byte that is no UTF-8.
+std::string Utf8ToCp437Replacing(const std::string& utf8, char instead);
+// Code page 437 bytes as UTF-8, each byte the character Cp437ToUnicode gives.
+std::string Cp437ToUtf8Text(const std::string& bytes);
 
 }  // namespace kavro

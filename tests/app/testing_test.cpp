@@ -14,11 +14,14 @@
 #include "frames/dialog.h"
 #include "frames/menu.h"
 #include "gadgets/button.h"
+#include "gadgets/editline.h"
 #include "graphics/colors.h"
 #include "kit/kit.h"
 #include "shell/shell.h"
 #include "support/files.h"
 #include "support/png.h"
+#include "windows/desktop.h"
+#include "windows/window.h"
 
 using namespace kavro;
 
@@ -180,6 +183,27 @@ TEST_F(SessionTest, KeysAndTextArriveAsTheLibrarysCodes) {
     EXPECT_TRUE(ui.QueueType("\n"));
     EXPECT_TRUE(ui.RunUntilIdle());
     EXPECT_EQ(app.answers, std::vector<int32_t>{cmOK});
+}
+
+// Another program's text is pasted, accented letters are typed and Ctrl+A selects them: the record and the
+// clipboard read back in code page 437 and in UTF-8.
+TEST_F(SessionTest, TheDesktopClipboardAndAccentedLettersReachAnEditLine) {
+    EXPECT_EQ(ui.DesktopClipboard(), "") << "a session starts with an empty desktop clipboard";
+    TWindow* window = new TWindow(100, 80, 300, 100);
+    TEditLine* line = new TEditLine(20, 20, 250, 20, 5, 1);
+    window->Add(line);
+    Desktop->Add(window);
+    EXPECT_TRUE(ui.RunUntilIdle());
+    ASSERT_TRUE(line->IsFocused());
+    ui.SetDesktopClipboard("Zo\xC3\xAB");
+    EXPECT_TRUE(ui.Key(kbCtrlV));
+    EXPECT_TRUE(ui.Type(" M\xC3\xBCller"));
+    char record[21] = {};
+    line->GetData(record);
+    EXPECT_EQ(std::string(record), "\x5A\x6F\x89\x20\x4D\x81\x6C\x6C\x65\x72");
+    EXPECT_TRUE(ui.Key(kbCtrlA));
+    EXPECT_TRUE(ui.Key(kbCtrlC));
+    EXPECT_EQ(ui.DesktopClipboard(), "Zo\xC3\xAB M\xC3\xBCller");
 }
 
 TEST_F(SessionTest, ClicksAreNeverTakenForADoubleClickUnlessAsked) {

@@ -43,6 +43,7 @@ protected:
     }
     void TearDown() override {
         InsertMode = 1;
+        HeadlessSetClipboard("");  // the desktop's clipboard outlives the test
         GadgetTest::TearDown();
     }
 
@@ -142,7 +143,7 @@ TEST_P(KeyTable, TextCaretAndSelectionAfterTheKeys) {
 
 const K Home{kbHome}, End{kbEnd}, Left{kbLeft}, Right{kbRight}, SLeft{kbLeft, Sh}, SRight{kbRight, Sh},
     SHome{kbHome, Sh}, SEnd{kbEnd, Sh}, BS{kbBackspace}, Del{kbDelete}, CL{kbCtrlLeft}, CR{kbCtrlRight},
-    SCR{kbCtrlRight, Sh}, CtrlC{kbCtrlC}, CtrlV{kbCtrlV}, CtrlX{kbCtrlX};
+    SCR{kbCtrlRight, Sh}, CtrlA{kbCtrlA}, CtrlC{kbCtrlC}, CtrlV{kbCtrlV}, CtrlX{kbCtrlX};
 K Ch(char c) { return K{uint8_t(c)}; }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,11 +185,26 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"End after Home", "abcd", 1, {Home, End}, "abcd", 4, -1, -1, 0},
         KeyCase{"Right at the end moves nothing", "abcd", 1, {Right}, "abcd", 4, -1, -1, 0},
         KeyCase{"Left at the start moves nothing", "abcd", 1, {Home, Left}, "abcd", 0, -1, -1, 0},
-        KeyCase{"the code page's upper half cannot be typed", "abcd", 1, {Ch('\x82'), Ch('\xE1')}, "abcd", 4, -1,
-                -1, 0},
+        KeyCase{"the code page's upper half is typed", "abcd", 1, {Ch('\x82'), Ch('\xE1'), Ch('\xFF')},
+                "abcd\x82\xE1\xFF", 7, -1, -1, 3},
         KeyCase{"0x7F is typed", "abcd", 1, {Ch('\x7F')}, "abcd\x7F", 5, -1, -1, 1},
-        KeyCase{"Ctrl letters other than C, V and X type nothing", "abcd", 1, {K{kbCtrlA}, K{kbCtrlZ}}, "abcd", 4,
-                -1, -1, 0},
+        KeyCase{"Ctrl letters other than A, C, V and X type nothing", "abcd", 1, {K{0x0002}, K{kbCtrlZ}}, "abcd",
+                4, -1, -1, 0},
+        KeyCase{"Ctrl+A selects the whole text", "abcd", 1, {Home, CtrlA}, "abcd", 4, 0, 4, 0},
+        KeyCase{"Ctrl+A then a letter leaves the letter", "abcd", 1, {Home, Right, CtrlA, Ch('x')}, "x", 1, -1, -1,
+                1},
+        KeyCase{"Ctrl+A on an empty text: an empty selection", "", 1, {CtrlA}, "", 0, 0, 0, 0},
+        KeyCase{"copy all, End, paste: the text twice", "abcd", 1, {Home, SEnd, CtrlC, End, CtrlV}, "abcdabcd", 8,
+                -1, -1, 1},
+        KeyCase{"End at the end drops the selection", "abcd", 1, {Home, SEnd, End}, "abcd", 4, -1, -1, 0},
+        KeyCase{"Right at the end drops the selection", "abcd", 1, {Home, SEnd, Right}, "abcd", 4, -1, -1, 0},
+        KeyCase{"Ctrl-Right at the end drops the selection", "abcd", 1, {Home, SEnd, CR}, "abcd", 4, -1, -1, 0},
+        KeyCase{"Home at the start drops the selection", "abcd", 1, {SHome, Home}, "abcd", 0, -1, -1, 0},
+        KeyCase{"Left at the start drops the selection", "abcd", 1, {SHome, Left}, "abcd", 0, -1, -1, 0},
+        KeyCase{"Ctrl-Left at the start drops the selection", "abcd", 1, {SHome, CL}, "abcd", 0, -1, -1, 0},
+        KeyCase{"a letter after End at the end is added, not put over", "abcd", 1, {CtrlA, End, Ch('x')}, "abcdx",
+                5, -1, -1, 1},
+        KeyCase{"Shift-End at the end keeps the selection", "abcd", 1, {Home, SEnd, SEnd}, "abcd", 4, 0, 4, 0},
         KeyCase{"cut, then paste at the end", "abcd", 1, {Home, SRight, SRight, CtrlX, End, CtrlV}, "cdab", 4, -1,
                 -1, 2},
         KeyCase{"copy, then paste over a selection", "abcd", 1, {Home, SRight, CtrlC, End, SLeft, CtrlV}, "abca",
@@ -200,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditLineTest, KeysConsumedAndKeysThatTravelOn) {
     TEditLine* line = AddLine();
     SetText(line, "ab");
-    for (uint16_t key : {kbEnter, kbEsc, kbUp, kbDown, uint16_t(0x82), kbCtrlA, kbF3})
+    for (uint16_t key : {kbEnter, kbEsc, kbUp, kbDown, uint16_t(0x1F), uint16_t(0x0002), kbF3})
         EXPECT_EQ(line->HandleKey(key, 0), 0) << std::hex << key;
     // Consumed even when nothing changes.
     for (uint16_t key : {kbHome, kbHome, kbLeft, kbCtrlLeft, kbBackspace, kbCtrlC, uint16_t('q')})
@@ -265,6 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidCase{"real: a lone sign, separator or E", -1, "", {Ch('-'), BS, Ch(','), BS, Ch('E')}, "E", 5},
                     ValidCase{"real: a blank", -1, "1", {Ch(' ')}, "1", 0},
                     ValidCase{"real: overwriting a digit with a letter", -1, "15", {Home, Ch('x')}, "15", 0},
+                    ValidCase{"real: accented letters", -1, "1", {Ch('\x82'), Ch('\x89'), Ch('\xE1')}, "1", 0},
+                    ValidCase{"integer: accented letters", ikSigned16, "1", {Ch('\x81'), Ch('\xF8')}, "1", 0},
                     ValidCase{"integer: a letter", ikSigned16, "12", {Ch('a')}, "12", 0},
                     ValidCase{"integer: a point", ikSigned16, "12", {Ch('.')}, "12", 0},
                     ValidCase{"integer: an E", ikSigned32, "12", {Ch('E')}, "12", 0},
@@ -564,6 +582,63 @@ TEST_F(EditLineTest, APastedTextOfAnyBytesIsTakenOrRefusedWhole) {
     SetClipboard(new TClipText(std::string(5000, 'z').c_str()));
     Press(CtrlV);
     EXPECT_STREQ(line->text, "");
+}
+
+// Cut and copy put the text on the desktop's clipboard too, as UTF-8; the line's record stays in code page 437.
+TEST_F(EditLineTest, CutAndCopyPutTheTextOnTheDesktopClipboardAsUtf8) {
+    TEditLine* line = AddLine(20);
+    SetText(line, "Zo\x89 M\x81ller \x01");
+    Press({Home, SCR, CtrlC});
+    EXPECT_EQ(HeadlessClipboard(), "Zo\xC3\xAB ");
+    Press({End, SHome, CtrlX});
+    EXPECT_EQ(HeadlessClipboard(), "Zo\xC3\xAB M\xC3\xBCller \xE2\x98\xBA") << "byte 1 is the face it shows";
+    EXPECT_STREQ(static_cast<TClipText*>(GetClipboard())->text, "Zo\x89 M\x81ller \x01");
+    // Pasted back from there, it comes as it went.
+    Press(CtrlV);
+    EXPECT_STREQ(line->text, "Zo\x89 M\x81ller \x01");
+}
+
+// What another program put on the desktop's clipboard is pasted in code page 437, '?' for what the code
+// page lacks; the line judges the whole. While the desktop's clipboard holds the line's own copy, the
+// library's clipboard is what a paste takes.
+TEST_F(EditLineTest, APasteTakesWhatAnotherProgramPutOnTheDesktopClipboard) {
+    struct Case {
+        const char* what;
+        int kind;              // -1: a text line, else the integer kind
+        const char* desktop;   // UTF-8, set by another program after the copy of "ab"; null: left as it is
+        const char* library;   // put in the library's clipboard after the copy; null: the copy stays
+        const char* text;      // after the paste at the end of "ab" (of "1" in an integer line)
+    };
+    const Case cases[] = {
+        {"another program's text", -1, "Zo\xC3\xAB", nullptr, "abZo\x89"},
+        {"a character the code page lacks", -1, "1\xE2\x82\xAC" "2", nullptr, "ab1?2"},
+        {"bytes that are no UTF-8", -1, "x\xFF\xC3", nullptr, "abx??"},
+        {"a new line and a tab", -1, "a\tb\n", nullptr, "aba?b?"},
+        {"the desktop's text before the library's", -1, "d", "lib", "abd"},
+        {"the line's own copy still there: the library's", -1, nullptr, "lib", "ablib"},
+        {"an empty desktop clipboard: the library's", -1, "", "lib", "ablib"},
+        {"the integer line takes digits", ikSigned16, "23", nullptr, "123"},
+        {"the integer line refuses a letter among them", ikSigned16, "2\xC3\xAB", nullptr, "1"},
+        {"the integer line refuses a '?' for a character", ikSigned16, "2\xE2\x82\xAC", nullptr, "1"},
+    };
+    for (const Case& c : cases) {
+        TEditLine* line = c.kind < 0 ? AddLine(20)
+                                     : Add<TEditInteger>(int16_t(20), int16_t(20), int16_t(150), uint16_t(c.kind),
+                                                         int16_t(1));
+        line->ReplaceText("ab");
+        Press({End, SHome, CtrlC, End});
+        ASSERT_EQ(HeadlessClipboard(), "ab") << c.what;
+        if (c.kind >= 0) {
+            line->ReplaceText("1");
+            Press(End);
+        }
+        if (c.desktop) HeadlessSetClipboard(c.desktop);
+        if (c.library) SetClipboard(new TClipText(c.library));
+        Press(CtrlV);
+        EXPECT_STREQ(line->text, c.text) << c.what;
+        delete line;
+        Settle();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -64,6 +64,26 @@ TEST(KitScript, ReadsEveryCommand) {
     EXPECT_EQ(cmds[9].text, "out.png");
 }
 
+// The clipboard's two words take the rest of the line after one blank as it stands: '#' and bytes of any
+// kind are text, and nothing is an empty clipboard.
+TEST(KitScript, ClipAndClipisTakeTheRestOfTheLineAsItStands) {
+    std::vector<ScriptCommand> cmds;
+    HeadlessScriptError err;
+    ASSERT_TRUE(KitParseScript("clip Zo\xC3\xAB #1\nclipis  a\xFF\nclip\nclipis\n", &cmds, &err)) << err.message;
+    ASSERT_EQ(cmds.size(), 4u);
+    const struct {
+        ScriptCommand::Kind kind;
+        const char* text;
+    } expected[] = {{ScriptCommand::Clip, "Zo\xC3\xAB #1"},
+                    {ScriptCommand::ClipIs, " a\xFF"},
+                    {ScriptCommand::Clip, ""},
+                    {ScriptCommand::ClipIs, ""}};
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        EXPECT_EQ(cmds[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(cmds[i].text, expected[i].text) << i;
+    }
+}
+
 TEST(KitScript, DownAndUpNameEveryButtonOfTheInputKinds) {
     for (const KitInputKind& kind : KitInputKinds) {
         if (!kind.word) continue;
@@ -208,4 +228,65 @@ TEST(KitScript, WhatIsNoScriptFileCannotBeRead) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(2), "input script .*: cannot be read \\(Is a directory\\)");
+}
+
+// The desktop's clipboard of the headless device, between the program (code page 437), the script and the
+// test interface (UTF-8).
+class KitClipboard : public KitScreen {
+protected:
+    void TearDown() override {
+        HeadlessClearScript();
+        HeadlessSetClipboard("");
+        KitScreen::TearDown();
+    }
+    static std::string Desktop() {
+        const char* text = GrDesktopClipboardText();
+        return text ? text : "(none)";
+    }
+    static int Next() {
+        MouseEvent ev;
+        return MouseGetEvent(MOUSE_ALL | MOUSE_POLL, &ev) ? ev.key : 0;
+    }
+    // The next key, past the program's idle turns.
+    static int NextKey() {
+        for (int i = 0; i < 5; ++i)
+            if (const int key = Next()) return key;
+        return 0;
+    }
+};
+
+TEST_F(KitClipboard, AnotherProgramsTextIsToldFromTheProgramsOwn) {
+    HeadlessSetClipboard("");
+    EXPECT_EQ(Desktop(), "(none)") << "no text";
+    HeadlessSetClipboard("Zo\xC3\xAB");
+    EXPECT_EQ(Desktop(), "Zo\x89");
+    EXPECT_EQ(Desktop(), "Zo\x89") << "still there at the next read";
+    GrSetDesktopClipboard("M\x81ller");
+    EXPECT_EQ(HeadlessClipboard(), "M\xC3\xBCller");
+    EXPECT_EQ(Desktop(), "(none)") << "the program's own text is nothing new";
+    HeadlessSetClipboard("a\xE2\x82\xAC");
+    EXPECT_EQ(Desktop(), "a?") << "what the code page lacks is '?'";
+    HeadlessSetClipboard(std::string("a\0b", 3));
+    EXPECT_EQ(Desktop(), "a?b") << "a character 0 does not cut the text";
+    GrSetDesktopClipboard(nullptr);
+    EXPECT_EQ(HeadlessClipboard(), "");
+}
+
+TEST_F(KitClipboard, AScriptSetsTheClipboardAndChecksIt) {
+    ASSERT_TRUE(HeadlessLoadScript("clip x \xC3\xAB\nclipis x \xC3\xAB\nkey 65\n", nullptr));
+    EXPECT_EQ(NextKey(), 65) << "clip and a clipis that agrees go on to the next line";
+    EXPECT_EQ(Desktop(), "x \x89");
+    ASSERT_TRUE(HeadlessLoadScript("clip\nclipis\nkey 66\n", nullptr));
+    EXPECT_EQ(NextKey(), 66);
+    EXPECT_EQ(HeadlessClipboard(), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GrSetDesktopClipboard("ab\x89");
+            HeadlessLoadScript("key 65\nclipis abc\nkey 66\n", nullptr);
+            for (int i = 0; i < 10; ++i) Next();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(HeadlessClipStatus),
+        "input script \\(test\\) line 2: clipis: the clipboard holds \"ab\\\\xC3\\\\xAB\", not \"abc\"");
 }

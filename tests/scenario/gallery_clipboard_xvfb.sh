@@ -1,0 +1,44 @@
+#!/bin/sh
+# The gallery's text line and the desktop's clipboard in a real (virtual) X server: "Zoë Müller" typed by
+# xdotool comes back in the record as the code page's bytes; copied with Ctrl+A and Ctrl+C, xclip reads it
+# from the clipboard as UTF-8; "Zoë" put there by xclip is pasted as the code page's bytes. Alt+Q ends the
+# program.
+# Usage: sh gallery_clipboard_xvfb.sh BUILD_DIR SOURCE_DIR
+set -u
+. "$(dirname "$0")/lib/common.sh"
+BUILD=$(cd "${1:-build}" && pwd)
+SOURCE=$(cd "${2:-.}" && pwd)
+PROG="$BUILD/gallery"
+make_work galleryclipx
+. "$(dirname "$0")/lib/xvfb_program.sh"
+
+[ -x "$PROG" ] || { echo "FAIL: $PROG not built"; exit 1; }
+command -v xclip >/dev/null || { echo "FAIL: xclip missing (scripts/install-deps)"; exit 1; }
+xvfb_start "$SOURCE"
+program_start "$PROG"
+
+# The dialog starts with "Kavro", the text line focused; after OK it starts with the text of the last OK.
+key F3
+key ctrl+a
+type_in 60 "Zoë Müller"
+key Return
+wait_for 'gallery edit lines ended' || fail "the dialog did not end"
+grep -qxF "   gallery shows Text: $(printf 'Zo\211 M\201ller')" "$TRACE" || fail "typed: not the code page's bytes"
+
+key F3
+key ctrl+a
+key ctrl+c
+copied=$(timeout 10 xclip -o -selection clipboard 2>&1)
+[ "$copied" = "Zoë Müller" ] || fail "copied: xclip read \"$copied\""
+
+# xclip stays to hand its text out until the server ends.
+printf 'Zoë' | xclip -i -selection clipboard 2>/dev/null
+key ctrl+a
+key ctrl+v
+key Return
+wait_for 'gallery edit lines ended' 2 || fail "the second dialog did not end"
+grep -qxF "   gallery shows Text: $(printf 'Zo\211')" "$TRACE" || fail "pasted: not the code page's bytes"
+
+program_quit
+on_failure() { echo "--- trace:"; od -c "$TRACE" | tail -20; echo "--- errors:"; cat "$WORK/err.txt"; }
+end_checks "gallery_clipboard_xvfb: all checks passed on $DISPLAY"
