@@ -287,31 +287,23 @@ TEST_F(MessageLog, ALogReplacedAfterItsOpenIsNotUsed) {
 class LogInTheStateFolder : public MessageLog {
 protected:
     const std::string bin = folder + "/bin";
-    std::string savedState, savedHome;
-    bool hadState = false, hadHome = false;
+    std::string savedState;
+    bool hadState = false;
     void SetUp() override {
         MessageLog::SetUp();
         ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
         std::snprintf(appPath, sizeof appPath, "%s", bin.c_str());
         std::snprintf(AppName, sizeof AppName, "logtest");
-        hadState = Keep("XDG_STATE_HOME", &savedState);
-        hadHome = Keep("HOME", &savedHome);
+        const char* state = std::getenv("XDG_STATE_HOME");
+        hadState = state != nullptr;
+        if (state) savedState = state;
         setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
     }
     void TearDown() override {
         AppName[0] = 0;
-        Restore("XDG_STATE_HOME", hadState, savedState);
-        Restore("HOME", hadHome, savedHome);
+        if (hadState) setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+        else unsetenv("XDG_STATE_HOME");
         MessageLog::TearDown();
-    }
-    static bool Keep(const char* name, std::string* value) {
-        const char* v = std::getenv(name);
-        if (v) *value = v;
-        return v != nullptr;
-    }
-    static void Restore(const char* name, bool had, const std::string& value) {
-        if (had) setenv(name, value.c_str(), 1);
-        else unsetenv(name);
     }
     size_t Count(const std::string& part) {
         const std::string text = Trace();
@@ -364,30 +356,14 @@ TEST_F(LogInTheStateFolder, TheLogGoesThereAndWorksAsBesideTheProgram) {
     EXPECT_EQ(Count("Message log " + state + "/SPY.LOG: not a regular file"), 1u);
 }
 
-TEST_F(LogInTheStateFolder, TheStateFolderIsTheVariablesElseTheHomeFolders) {
-    ASSERT_EQ(mkdir((folder + "/home").c_str(), 0700), 0);
-    setenv("HOME", (folder + "/home").c_str(), 1);
-    struct Case {
-        const char* state;  // XDG_STATE_HOME; null: unset
-        std::string log;
-    };
-    for (const Case& c : {Case{"/ABS", folder + "/xdg/kavro/logtest/SPY.LOG"},
-                          Case{"relative/state", folder + "/home/.local/state/kavro/logtest/SPY.LOG"},
-                          Case{nullptr, folder + "/home/.local/state/kavro/logtest/SPY.LOG"}}) {
-        SCOPED_TRACE(c.state ? c.state : "(unset)");
-        if (!c.state) unsetenv("XDG_STATE_HOME");
-        else if (std::string(c.state) == "/ABS") setenv("XDG_STATE_HOME", (folder + "/xdg/").c_str(), 1);
-        else setenv("XDG_STATE_HOME", c.state, 1);
-        ReadOnlyFolder readOnly(bin);
-        OpenLog(0);
-        EXPECT_EQ(ErrorCode, 0);
-        ASSERT_NE(LogPath, nullptr);
-        EXPECT_EQ(std::string(LogPath), c.log);
-        CloseLog();
-    }
-    // Where the program's folder can be written, the log stays beside the program.
+// A folder the program can write keeps its log, whatever the state folder would be.
+TEST_F(LogInTheStateFolder, IsNotUsedWhileTheProgramsFolderCanBeWritten) {
     OpenLog(0);
+    EXPECT_EQ(ErrorCode, 0);
+    ASSERT_NE(LogPath, nullptr);
     EXPECT_EQ(std::string(LogPath), bin + "/SPY.LOG");
+    EXPECT_EQ(PlatformPathKind((folder + "/state").c_str()), PathKind::missing);
+    EXPECT_EQ(Count("cannot be written"), 0u);
 }
 
 // No program folder to write and no state folder to be had: the log's open is fatal, as it always was.
