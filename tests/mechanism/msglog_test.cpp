@@ -369,20 +369,32 @@ TEST_F(LogInTheStateFolder, IsNotUsedWhileTheProgramsFolderCanBeWritten) {
 // No program folder to write and no state folder to be had: the log's open is fatal, as it always was.
 TEST_F(LogInTheStateFolder, ALogThatCanBeCreatedNowhereIsFatal) {
     ASSERT_TRUE(WriteFile(folder + "/state", "a file where the state folder should be\n"));
+    // A state folder whose path leaves no room for the log's name.
+    const std::string deep = folder + "/" + std::string(150, 'd') + "/" + std::string(150, 'e');
+    const std::string logtest = deep + "/kavro/logtest";
+    struct Case {
+        std::string state;  // XDG_STATE_HOME
+        std::string traced;
+    };
     static int calls = 0;
     FatalErrorHook = [] { calls++; return int16_t(0); };
     ReadOnlyFolder readOnly(bin);
-    for (int16_t flag : {int16_t(0), int16_t(1)}) {
-        SCOPED_TRACE(flag);
-        calls = 0;
-        ErrorCode = 0;
-        OpenLog(flag);
-        EXPECT_EQ(calls, 1);
-        EXPECT_EQ(ErrorCode, flag == 0 ? errSpyCreate : errSpyOpen);
+    for (const Case& c : {Case{folder + "/state", "Message log: the program's folder " + bin +
+                                                      " cannot be written, and the state folder cannot be made (" +
+                                                      folder + "/state: Not a directory)\n"},
+                          Case{deep, "Message log: " + logtest + "/SPY.LOG is too long a path\n"}}) {
+        setenv("XDG_STATE_HOME", c.state.c_str(), 1);
+        for (int16_t flag : {int16_t(0), int16_t(1)}) {
+            SCOPED_TRACE(c.state + " flag " + std::to_string(flag));
+            calls = 0;
+            ErrorCode = 0;
+            OpenLog(flag);
+            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(ErrorCode, flag == 0 ? errSpyCreate : errSpyOpen);
+        }
+        EXPECT_EQ(Count(c.traced), 2u) << Trace();
     }
-    EXPECT_EQ(Count("Message log: the program's folder " + bin +
-                    " cannot be written, and the state folder cannot be made (" + folder + "/state: "),
-              2u);
+    EXPECT_EQ(PlatformPathKind((logtest + "/SPY.LOG").c_str()), PathKind::missing);
     ErrorCode = 0;
     FatalErrorHook = FatalError;
     EXPECT_EXIT(OpenLog(0), ::testing::ExitedWithCode(1), "");
