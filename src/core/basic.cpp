@@ -1,5 +1,6 @@
 #include "core/basic.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@ const char* ShortVersion = "NoName";
 const char* LongVersion = "NoName Application. Please define ShortVersion & LongVersion !";
 char* KavroPath = nullptr;
 char* AppPath = nullptr;
+char AppName[PathSize] = {};
 const char* LibraryVersion = "2.10";
 char DecimalSeparator = ',';
 uint16_t InsertMode = 1;
@@ -250,6 +252,13 @@ void InitBasic(const char* programName) {
     if (!std::strchr(program, '/') && !std::strchr(program, '\\') && kavro::PlatformExecutablePath(exe, sizeof exe))
         program = exe;
     FormDirectory(AppPath, program, true, kProgramFileRoom, "the program");
+    const char* name = program;
+    for (const char* c = program; *c; ++c)
+        if (*c == '/' || *c == '\\') name = c + 1;
+    // Cut to fit, though a file name (255 bytes at most) always does.
+    const size_t nameLength = std::min(std::strlen(name), sizeof AppName - 1);
+    std::memcpy(AppName, name, nameLength);
+    AppName[nameLength] = '\0';
 
     ConsolePrint("\n");
     kavro::PlatformConsoleAttribute(0x1E);
@@ -275,6 +284,7 @@ void InitBasic(const char* programName) {
 void CloseBasic() {
     FreeAndNull(KavroPath);
     FreeAndNull(AppPath);
+    AppName[0] = '\0';
     ConsolePrint(
         "                         -----------------------------\n"
         "                          K . A . V . R . O\n"

@@ -17,6 +17,9 @@ extern const char* FarewellMessage;  // last line of CloseBasic
 
 constexpr int PathSize = 300;
 
+// The name of the program file in AppPath, without its folder; empty outside InitBasic/CloseBasic.
+extern char AppName[PathSize];
+
 void InitBasic(const char* programName);
 void CloseBasic();
 

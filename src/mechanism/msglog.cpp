@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/basic.h"
 #include "core/errors.h"
 #include "core/trace.h"
 #include "platform/files.h"
+#include "platform/os.h"
 
 namespace kavro {
 
@@ -86,8 +88,8 @@ bool AddLine() {
     return true;
 }
 
-// The log file of the run: SPY.LOG in the program's folder, or, while another run holds it (a second run of
-// the program from the same folder), the first of SPY-2.LOG ... SPY-9.LOG that no run holds, which the run
+// The log file of the run: SPY.LOG in folder, or, while another run holds it (a second run of the program
+// from the same folder), the first of SPY-2.LOG ... SPY-9.LOG that no run holds, which the run
 // says on its console and in its trace. Two runs never share a log: each writes at the offsets of its own
 // index, so a second run that emptied or appended to the first's file would destroy the first's lines,
 // and its viewer would read the second's bytes. A log beside SPY.LOG is created when missing, also for
@@ -95,8 +97,7 @@ bool AddLine() {
 // own log left there. What is not a regular file (a FIFO, a device, a folder) is refused, never opened in
 // the blocking way, with the log's own error: errSpyCreate for flag 0, errSpyOpen for flag 1. False on
 // a failure, with ErrorCode set.
-bool HoldLogFile(int16_t flag) {
-    const char *folder = AppPath ? AppPath : ".";
+bool HoldLogFile(int16_t flag, const char *folder) {
     char name[PathSize + 16];
     char first[PathSize];
     first[0] = 0;
@@ -104,7 +105,13 @@ bool HoldLogFile(int16_t flag) {
         char file[16];
         if (k == 1) std::snprintf(file, sizeof file, "SPY.LOG");
         else std::snprintf(file, sizeof file, "SPY-%d.LOG", k);
-        // The program's folder leaves room for SPY.LOG: a longer name beside it may not fit.
+        // The program's folder leaves room for SPY.LOG: a longer name beside it may not fit. The state
+        // folder may leave room for none.
+        if (k == 1 && std::strlen(folder) + 1 + std::strlen(file) >= PathSize) {
+            Trace("Message log: %s/%s is too long a path\n", folder, file);
+            ErrorCode = flag == 0 ? errSpyCreate : errSpyOpen;
+            return false;
+        }
         if (k > 1 && std::strlen(folder) + 1 + std::strlen(file) >= PathSize) {
             Trace("Message log %s is in use by another run, and no log beside it fits in its folder's path\n",
                   first);
@@ -133,6 +140,36 @@ bool HoldLogFile(int16_t flag) {
     return false;
 }
 
+// The state folder the trace last said the log went to: it is said once, not at every open.
+std::string ToldFolder;
+
+// The folder of the run's log: the program's, or, when that cannot be written (a program installed where
+// its user may not write), the user's state folder for the program, made as needed. Null, with ErrorCode
+// set, when the log can go nowhere.
+const char *LogFolder(int16_t flag, std::string *state) {
+    const char *folder = AppPath ? AppPath : ".";
+    if (!kavro::PlatformFolderRefusesWrites(folder)) return folder;
+    // Before InitBasic has named the program, the running file does.
+    char exe[4096];
+    const char *program = AppName;
+    if (!program[0] && kavro::PlatformExecutablePath(exe, sizeof exe)) {
+        const char *slash = std::strrchr(exe, '/');
+        program = slash ? slash + 1 : exe;
+    }
+    std::string why;
+    if (!kavro::PlatformStateFolder(program, state, &why)) {
+        Trace("Message log: the program's folder %s cannot be written, and the state folder cannot be made (%s)\n",
+              folder, why.c_str());
+        ErrorCode = flag == 0 ? errSpyCreate : errSpyOpen;
+        return nullptr;
+    }
+    if (*state != ToldFolder) {
+        Trace("Message log: the program's folder %s cannot be written: the log is in %s\n", folder, state->c_str());
+        ToldFolder = *state;
+    }
+    return state->c_str();
+}
+
 }  // namespace
 
 void OpenLog(int16_t flag) {
@@ -157,7 +194,9 @@ void OpenLog(int16_t flag) {
     if (ErrorCode != 0) FatalErrorHook();
 
     // Flag 0: the held file is emptied once it is known to be the run's own.
-    if (!HoldLogFile(flag)) {
+    std::string state;
+    const char *folder = LogFolder(flag, &state);
+    if (!folder || !HoldLogFile(flag, folder)) {
         FatalErrorHook();
         return;
     }

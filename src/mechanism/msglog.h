@@ -1,5 +1,6 @@
-// The indexed message log SPY.LOG in the application's directory: an append-only text file with an
-// index of line starts in memory, opened and closed around every access.
+// The indexed message log SPY.LOG in the application's directory (in the user's state folder for the
+// program when that directory cannot be written): an append-only text file with an index of line starts
+// in memory, opened and closed around every access.
 #pragma once
 #include <cstdint>
 
@@ -15,7 +16,8 @@ extern int32_t *LineStart;    // LineCount + 1 file offsets: the start of every 
 extern int32_t LineCapacity;  // entries allocated in LineStart
 
 // Flag 0 creates an empty log; nonzero opens the existing one and indexes its lines. Failures are fatal,
-// and so is an error already pending when it is called.
+// and so is an error already pending when it is called. A command window opens the log (flag 0) when the
+// application has not.
 void OpenLog(int16_t flag);
 // Appends one formatted line and indexes it. When the line cannot be written whole (a full disk) none of it
 // stays in the file, the index is unchanged and the code is errSpyWrite.

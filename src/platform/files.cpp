@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,16 @@ PathKind PlatformPathKind(const char* path) {
     struct stat st;
     if (!path || stat(path, &st) != 0) return PathKind::missing;
     return S_ISDIR(st.st_mode) ? PathKind::folder : PathKind::other;
+}
+
+bool PlatformFolderRefusesWrites(const char* folder) {
+    if (!folder || !*folder) return false;
+    std::string name = std::string(folder) + "/.kavro-probe-XXXXXX";
+    const int fd = mkostemp(&name[0], O_CLOEXEC);
+    if (fd < 0) return errno == EACCES || errno == EPERM || errno == EROFS;
+    unlink(name.c_str());
+    close(fd);
+    return false;
 }
 
 bool PlatformCutFile(FILE* file, long size) {

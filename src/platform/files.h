@@ -20,6 +20,12 @@ enum class FileOpenResult {
 enum class PathKind { missing, folder, other };
 PathKind PlatformPathKind(const char* path);
 
+// Whether creating a file in folder is refused for want of permission or on a read-only file system (the
+// folder of a program installed where its user may not write). Asked by creating a file of a name of its
+// own there and removing it again, so that the answer is the system's own, whoever runs the program; a
+// folder that is missing, or cannot be used for another reason, is not refused in this sense.
+bool PlatformFolderRefusesWrites(const char* folder);
+
 // Writes out what file holds buffered and cuts the file to size bytes; false when either fails.
 bool PlatformCutFile(FILE* file, long size);
 

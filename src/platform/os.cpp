@@ -1,7 +1,11 @@
 #include "platform/os.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -30,6 +34,49 @@ bool PlatformExecutablePath(char* buf, size_t size) {
         return false;
     }
     buf[n] = '\0';
+    return true;
+}
+
+bool PlatformStateFolder(const char* program, std::string* folder, std::string* why) {
+    std::string dummy;
+    std::string& reason = why ? *why : dummy;
+    if (folder) folder->clear();
+    if (!program || !*program || std::strchr(program, '/') || std::strcmp(program, ".") == 0 ||
+        std::strcmp(program, "..") == 0) {
+        reason = "no program file name to name it by";
+        return false;
+    }
+    std::string path;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    if (state && state[0] == '/') {
+        path = state;
+    } else {
+        if (!(home && home[0] == '/')) {
+            const struct passwd* user = getpwuid(getuid());
+            home = user && user->pw_dir && user->pw_dir[0] == '/' ? user->pw_dir : nullptr;
+        }
+        if (!home) {
+            reason = "no home folder";
+            return false;
+        }
+        path = std::string(home) + "/.local/state";
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    path += "/kavro/";
+    path += program;
+    // Each folder on the way, from the root down; one that exists must be a folder (links followed).
+    for (size_t end = 1; end != std::string::npos;) {
+        end = path.find('/', end + 1);
+        const std::string part = path.substr(0, end);
+        if (mkdir(part.c_str(), 0700) == 0) continue;
+        const int saved = errno;
+        struct stat st;
+        if (stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        reason = part + ": " + std::strerror(saved == EEXIST ? ENOTDIR : saved);
+        return false;
+    }
+    if (folder) *folder = path;
     return true;
 }
 

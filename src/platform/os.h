@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kavro {
 
@@ -9,6 +10,11 @@ namespace kavro {
 bool PlatformCurrentDirectory(char* buf, size_t size);
 // The absolute name of the running program file (/proc/self/exe); false when unknown or too long.
 bool PlatformExecutablePath(char* buf, size_t size);
+// The folder where a run of program keeps what it writes for its user: $XDG_STATE_HOME/kavro/PROGRAM, else
+// $HOME/.local/state/kavro/PROGRAM (the home folder from the user database when HOME is unset); a variable
+// that is not an absolute path does not count. Made (0700) with the folders above it as needed. False, with
+// *why (when given) saying what failed, when there is no such folder to be had.
+bool PlatformStateFolder(const char* program, std::string* folder, std::string* why);
 // Seconds since the epoch: the real time at program start, cut to the whole second, plus the program's
 // clock (so headless runs follow their virtual clock).
 int64_t PlatformWallClockSeconds();

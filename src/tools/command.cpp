@@ -33,6 +33,9 @@ struct TRunningExecute {
 };
 TRunningExecute* RunningExecutes = nullptr;
 
+// A command window opened the message log, since the application had not.
+bool LogOpenedHere = false;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -124,6 +127,11 @@ TCommandWindow::TCommandWindow(int16_t x, int16_t y, int16_t width, int16_t heig
 }
 
 void TCommandWindow::Construct(int16_t, int16_t, int16_t, int16_t, const char*) {
+    // The window shows and appends to the log: without it, nothing typed would appear.
+    if (!LogPath) {
+        OpenLog(0);
+        LogOpenedHere = LogPath != nullptr;
+    }
     edit = new TCommandEdit(client.a.x, int16_t(client.b.y - 21), int16_t(RectWidth(client)));
     Add(edit);
     edit->window = this;
@@ -161,6 +169,11 @@ int16_t TCommandWindow::Execute() {
         viewer->InvalidateAll();
     }
     return 1;
+}
+
+void CloseCommandLog() {
+    if (LogOpenedHere && LogPath) CloseLog();
+    LogOpenedHere = false;
 }
 
 }  // namespace kavro

@@ -73,7 +73,8 @@ public:
     TLink<TLift> lift;
 
     TCommandWindow();
-    // Along the bottom of the screen with a 5-pixel margin, 200 high.
+    // Along the bottom of the screen with a 5-pixel margin, 200 high. The full constructors open the
+    // message log (empty) when the application has not, and it then stays open until the tools close.
     explicit TCommandWindow(const char* title);
     TCommandWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
     ~TCommandWindow() override;
@@ -87,5 +88,9 @@ public:
 private:
     void Construct(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
 };
+
+// Closes the message log if a command window opened it and it is still open; the log an application
+// opened is its own to close. The tools module calls it when it closes.
+void CloseCommandLog();
 
 }  // namespace kavro

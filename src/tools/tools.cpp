@@ -4,6 +4,7 @@
 #include "core/event.h"
 #include "core/trace.h"
 #include "shell/shell.h"
+#include "tools/command.h"
 #include "tools/toolwin.h"
 #include "windows/desktop.h"
 
@@ -23,7 +24,10 @@ void InitTools() {
 }
 
 // The prototypes stay with the register, which frees them when it closes.
-void CloseTools() { Trace("  TOOLS...     Closed.\n"); }
+void CloseTools() {
+    CloseCommandLog();
+    Trace("  TOOLS...     Closed.\n");
+}
 
 int32_t RunToolDialog(TZone* zone, void* data) {
     // The shell that holds the desktop: the application in a program.

@@ -18,7 +18,9 @@
 #include "frames/stdwindow.h"
 #include "gadgets/button.h"
 #include "graphics/zone.h"
+#include "mechanism/msglog.h"
 #include "support/files.h"
+#include "tools/command.h"
 #include "tools/toolwin.h"
 #include "windows/desktop.h"
 
@@ -265,6 +267,25 @@ TEST_F(AppState, TheApplicationTakesTheShellStateAtItsStartAndKeepsIt) {
     delete app;
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(CurrentScreenSaver, nullptr);
+}
+
+// An application that never opens the message log: its command window opens it beside the program and
+// shows the lines typed, and the application's end closes it.
+TEST(AppCommandWindow, ShowsTheLinesTypedWithoutTheApplicationOpeningTheLog) {
+    TTestSession ui((std::string(KAVRO_BINARY_DIR) + "/system").c_str());
+    ui.Start<TApp>((ui.Folder() + "/logless").c_str());
+    EXPECT_STREQ(AppName, "logless");
+    ASSERT_EQ(LogPath, nullptr);
+    TCommandWindow* window = new TCommandWindow("Commands");
+    Desktop->Add(window);
+    window->edit->Select();
+    EXPECT_TRUE(ui.Type("hello\n"));
+    EXPECT_EQ(ReadFile(ui.Folder() + "/SPY.LOG"), ">> hello\n");
+    EXPECT_EQ(window->viewer->lineCount, 1);
+    EXPECT_STREQ(window->viewer->GetLine(0), ">> hello");
+    EXPECT_STREQ(window->edit->text, "");
+    ui.End();
+    EXPECT_EQ(LogPath, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mechanism/msglog.h"
+#include "platform/files.h"
 #include "mechanism_support.h"
 
 using namespace kavro;
@@ -279,6 +280,124 @@ TEST_F(MessageLog, ALogReplacedAfterItsOpenIsNotUsed) {
     EXPECT_EQ(Line(0), "");
     EXPECT_EQ(LineCount, 2);
     ErrorCode = 0;
+}
+
+// A program whose folder refuses writes (one installed where its user may not write) keeps its log in the
+// user's state folder for it, which is made as needed, and says so once in the trace.
+class LogInTheStateFolder : public MessageLog {
+protected:
+    const std::string bin = folder + "/bin";
+    std::string savedState;
+    bool hadState = false;
+    void SetUp() override {
+        MessageLog::SetUp();
+        ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+        std::snprintf(appPath, sizeof appPath, "%s", bin.c_str());
+        std::snprintf(AppName, sizeof AppName, "logtest");
+        const char* state = std::getenv("XDG_STATE_HOME");
+        hadState = state != nullptr;
+        if (state) savedState = state;
+        setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
+    }
+    void TearDown() override {
+        AppName[0] = 0;
+        if (hadState) setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+        else unsetenv("XDG_STATE_HOME");
+        MessageLog::TearDown();
+    }
+    size_t Count(const std::string& part) {
+        const std::string text = Trace();
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(LogInTheStateFolder, TheLogGoesThereAndWorksAsBesideTheProgram) {
+    const std::string state = folder + "/state/kavro/logtest";
+    ReadOnlyFolder readOnly(bin);
+    ASSERT_TRUE(readOnly.Refuses());
+    OpenLog(0);
+    EXPECT_EQ(ErrorCode, 0);
+    ASSERT_NE(LogPath, nullptr);
+    EXPECT_EQ(std::string(LogPath), state + "/SPY.LOG");
+    AppendLine("a");
+    AppendLine("bc");
+    EXPECT_EQ(ReadFile(state + "/SPY.LOG"), "a\nbc\n");
+    EXPECT_EQ(Line(1), "bc");
+    EXPECT_EQ(PlatformPathKind((bin + "/SPY.LOG").c_str()), PathKind::missing);
+    // Opened again, it is read back from there; the trace said where it is once.
+    OpenLog(1);
+    EXPECT_EQ(LineCount, 2);
+    EXPECT_EQ(Line(0), "a");
+    EXPECT_EQ(Count("Message log: the program's folder " + bin + " cannot be written: the log is in " + state + "\n"),
+              1u);
+    // Another run holds it: this one takes SPY-2.LOG beside it.
+    CloseLog();
+    {
+        OtherRun first(state + "/SPY.LOG");
+        OpenLog(0);
+        EXPECT_EQ(ErrorCode, 0);
+        EXPECT_EQ(std::string(LogPath), state + "/SPY-2.LOG");
+        AppendLine("second run");
+        EXPECT_EQ(ReadFile(state + "/SPY.LOG"), "a\nbc\n");
+        EXPECT_EQ(ReadFile(state + "/SPY-2.LOG"), "second run\n");
+        CloseLog();
+    }
+    // What is not a regular file is refused there too.
+    static int calls = 0;
+    calls = 0;
+    FatalErrorHook = [] { calls++; return int16_t(0); };
+    ASSERT_EQ(unlink((state + "/SPY.LOG").c_str()), 0);
+    ASSERT_EQ(mkfifo((state + "/SPY.LOG").c_str(), 0600), 0);
+    OpenLog(0);
+    EXPECT_EQ(ErrorCode, errSpyCreate);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Count("Message log " + state + "/SPY.LOG: not a regular file"), 1u);
+}
+
+// A folder the program can write keeps its log, whatever the state folder would be.
+TEST_F(LogInTheStateFolder, IsNotUsedWhileTheProgramsFolderCanBeWritten) {
+    OpenLog(0);
+    EXPECT_EQ(ErrorCode, 0);
+    ASSERT_NE(LogPath, nullptr);
+    EXPECT_EQ(std::string(LogPath), bin + "/SPY.LOG");
+    EXPECT_EQ(PlatformPathKind((folder + "/state").c_str()), PathKind::missing);
+    EXPECT_EQ(Count("cannot be written"), 0u);
+}
+
+// No program folder to write and no state folder to be had: the log's open is fatal, as it always was.
+TEST_F(LogInTheStateFolder, ALogThatCanBeCreatedNowhereIsFatal) {
+    ASSERT_TRUE(WriteFile(folder + "/state", "a file where the state folder should be\n"));
+    // A state folder whose path leaves no room for the log's name.
+    const std::string deep = folder + "/" + std::string(150, 'd') + "/" + std::string(150, 'e');
+    const std::string logtest = deep + "/kavro/logtest";
+    struct Case {
+        std::string state;  // XDG_STATE_HOME
+        std::string traced;
+    };
+    static int calls = 0;
+    FatalErrorHook = [] { calls++; return int16_t(0); };
+    ReadOnlyFolder readOnly(bin);
+    for (const Case& c : {Case{folder + "/state", "Message log: the program's folder " + bin +
+                                                      " cannot be written, and the state folder cannot be made (" +
+                                                      folder + "/state: Not a directory)\n"},
+                          Case{deep, "Message log: " + logtest + "/SPY.LOG is too long a path\n"}}) {
+        setenv("XDG_STATE_HOME", c.state.c_str(), 1);
+        for (int16_t flag : {int16_t(0), int16_t(1)}) {
+            SCOPED_TRACE(c.state + " flag " + std::to_string(flag));
+            calls = 0;
+            ErrorCode = 0;
+            OpenLog(flag);
+            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(ErrorCode, flag == 0 ? errSpyCreate : errSpyOpen);
+        }
+        EXPECT_EQ(Count(c.traced), 2u) << Trace();
+    }
+    EXPECT_EQ(PlatformPathKind((logtest + "/SPY.LOG").c_str()), PathKind::missing);
+    ErrorCode = 0;
+    FatalErrorHook = FatalError;
+    EXPECT_EXIT(OpenLog(0), ::testing::ExitedWithCode(1), "");
 }
 
 // Reopened over long lines, and an error already pending when the log opens.

@@ -130,4 +130,19 @@ TEST_F(RegularFiles, ReplacingWritesBesideAndRenamesOnlyOverARegularFile) {
     EXPECT_EQ(entries, 5);  // new, old, fifo, dir, link
 }
 
+// Only a folder that exists and will not take a new file refuses writes; the question leaves nothing in it.
+TEST_F(RegularFiles, AFolderRefusesWritesOnlyWhenCreatingInItIsNotAllowed) {
+    ASSERT_EQ(mkdir((dir + "/open").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir + "/closed").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteFile(dir + "/file", "x"));
+    EXPECT_FALSE(PlatformFolderRefusesWrites((dir + "/open").c_str()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "/open"));
+    EXPECT_FALSE(PlatformFolderRefusesWrites((dir + "/missing").c_str()));
+    EXPECT_FALSE(PlatformFolderRefusesWrites((dir + "/file").c_str()));
+    EXPECT_FALSE(PlatformFolderRefusesWrites(""));
+    ReadOnlyFolder closed(dir + "/closed");
+    ASSERT_TRUE(closed.Refuses());
+    EXPECT_TRUE(PlatformFolderRefusesWrites((dir + "/closed").c_str()));
+}
+
 }  // namespace

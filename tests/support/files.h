@@ -1,7 +1,11 @@
 // Files for tests of every layer: whole-file reads and writes, and scratch folders that go away with
 // everything in them. Nothing of the library is used here, so the lowest layer's tests may include it.
 #pragma once
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -94,3 +98,45 @@ inline ScratchFolder& ProgramScratch() {
     }();
     return *folder;
 }
+
+// A folder that refuses to have anything created in it for as long as the object lives, as the folder of a
+// program installed where its user may not write: its mode loses its write bits and, since modes do not
+// stop root, the calling thread leaves CAP_DAC_OVERRIDE out of its effective capabilities meanwhile (it
+// keeps it among those permitted, and takes it back at the end). Refuses() says whether it holds.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::string& path) : path_(path) {
+        struct stat st;
+        mode_ = stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0700;
+        chmod(path.c_str(), 0555);
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;  // this thread
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (lowered_) syscall(SYS_capset, &header_, saved_);
+        chmod(path_.c_str(), mode_);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // Whether creating a file in the folder fails now.
+    bool Refuses() const {
+        const std::string probe = path_ + "/.probe";
+        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) return true;
+        close(fd);
+        unlink(probe.c_str());
+        return false;
+    }
+
+private:
+    std::string path_;
+    mode_t mode_;
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};

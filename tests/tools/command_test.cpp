@@ -46,6 +46,7 @@ protected:
     ScratchFolder folder{"command"};
     char savedAppPath[PathSize] = {};
     LineReceiver receiver;
+    bool openLog = true;  // as the application does before it builds a command window
 
     void SetUp() override {
         StartGadgets();
@@ -53,7 +54,7 @@ protected:
         // The log goes into this test's own folder.
         std::strcpy(savedAppPath, AppPath);
         std::strcpy(AppPath, folder.Path().c_str());
-        OpenLog(0);
+        if (openLog) OpenLog(0);
         receiver.logFile = folder.File("SPY.LOG");
         ToolsApplication = &receiver;
     }
@@ -235,6 +236,52 @@ TEST_F(CommandWindowTest, GrowingKeepsTheInputLineAtTheBottomAndStretchesIt) {
     EXPECT_EQ(w->lift->bounds.a.x, lift.a.x + 60);
     EXPECT_EQ(w->lift->bounds.b.y, lift.b.y + 40);
     EXPECT_EQ(w->viewer->bounds.b, TPoint(viewer.b.x + 60, viewer.b.y + 40));
+}
+
+// An application that never opens the log: the first command window opens it, empty, and closes it when
+// the tools close; a log the application opened is left for it to close.
+class CommandWindowWithoutLog : public CommandWindowTest {
+protected:
+    CommandWindowWithoutLog() { openLog = false; }
+};
+
+TEST_F(CommandWindowWithoutLog, TheWindowOpensTheLogAndShowsTheLinesTyped) {
+    WriteFile(folder.File("SPY.LOG"), "an earlier run\n");
+    ASSERT_EQ(LogPath, nullptr);
+    TCommandWindow* w = OpenWindow();
+    ASSERT_NE(LogPath, nullptr);
+    EXPECT_EQ(std::string(LogPath), folder.File("SPY.LOG"));
+    receiver.answer = true;
+    Type("hello");
+    Enter();
+    EXPECT_EQ(receiver.lines, std::vector<std::string>{"hello"});
+    EXPECT_EQ(ReadFile(folder.File("SPY.LOG")), ">> hello\nanswer to hello\n");
+    ASSERT_EQ(w->viewer->lineCount, 2);
+    EXPECT_STREQ(w->viewer->GetLine(0), ">> hello");
+    EXPECT_STREQ(w->viewer->GetLine(1), "answer to hello");
+    // A second window shows the same log: it is not opened anew.
+    TCommandWindow* second = new TCommandWindow(20, 40, 400, 200, "Second");
+    desktop->Add(second);
+    EXPECT_EQ(second->viewer->lineCount, 2);
+    EXPECT_EQ(ErrorCode, 0);
+    // On the screen: the view's first two rows hold grey text, the rows below are empty.
+    Settle();
+    const TPoint o = ScreenOf(w->viewer);
+    const int ch = w->viewer->cellHeight;
+    std::vector<int> ink(3, 0);
+    for (int row = 0; row < 3; ++row)
+        for (int y = row * ch; y < (row + 1) * ch; ++y)
+            for (int x = 0; x < 80; ++x) ink[size_t(row)] += Pixel(o.x + x, o.y + y) == LibraryRGB(lcLightGrey);
+    EXPECT_GT(ink[0], 20);
+    EXPECT_GT(ink[1], 20);
+    EXPECT_EQ(ink[2], 0);
+    CloseCommandLog();
+    EXPECT_EQ(LogPath, nullptr);
+    // The application's own log stays open for it to close.
+    OpenLog(1);
+    CloseCommandLog();
+    EXPECT_NE(LogPath, nullptr);
+    EXPECT_EQ(LineCount, 2);
 }
 
 TEST_F(CommandWindowTest, DefaultPartsHaveNoLinksAndDoNothingOnEnter) {
