@@ -1,4 +1,5 @@
-// Headless input scripts: one command a line (move, down, up, click, key, type, shift, wait, shot, check).
+// Headless input scripts: one command a line (move, down, up, click, key, type, wheel, hwheel, shift, wait,
+// shot, check).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,10 @@
 namespace kavro {
 
 struct ScriptCommand {
-    enum Kind { Move, Down, Up, Click, Key, Type, Shift, Wait, Shot, Check } kind = Move;
-    int a = 0, b = 0;  // move/click: x, y; down/up: button (MOUSE_..._BUTTON); key: kit key, b: shift or -1; shift/wait: the number
+    enum Kind { Move, Down, Up, Click, Key, Type, Shift, Wait, Shot, Check, Wheel } kind = Move;
+    // move/click: x, y; down/up: button (MOUSE_..._BUTTON); key: kit key, b: shift or -1; shift/wait: the
+    // number; wheel: the notches, b: the wheel (MOUSE_WHEEL or MOUSE_HWHEEL)
+    int a = 0, b = 0;
     std::string text;  // type: code page 437 bytes; shot: the file
     int line = 0;
 };
