@@ -204,6 +204,17 @@ bool TTestSession::Move(int x, int y) {
     return RunUntilIdle();
 }
 
+bool TTestSession::PushWheel(int x, int y, int steps, bool horizontal) {
+    if (!App()) return false;
+    HeadlessPushMove(x, y);
+    HeadlessPushWheel(steps, horizontal ? 1 : 0);
+    return RunUntilIdle();
+}
+
+bool TTestSession::Wheel(int x, int y, int steps) { return PushWheel(x, y, steps, false); }
+
+bool TTestSession::HWheel(int x, int y, int steps) { return PushWheel(x, y, steps, true); }
+
 bool TTestSession::Drag(int x1, int y1, int x2, int y2) {
     if (!App()) return false;
     PushPress(x1, y1, MOUSE_LEFT_BUTTON, true);

@@ -68,6 +68,10 @@ public:
     bool DoubleClick(int x, int y);
     bool RightClick(int x, int y);
     bool Move(int x, int y);
+    // The pointer to (x, y), then notches of the wheel there: negative up, positive down; HWheel's wheel
+    // goes across, negative left, positive right.
+    bool Wheel(int x, int y, int steps);
+    bool HWheel(int x, int y, int steps);
     // A press at (x1, y1), the move to (x2, y2) and the release there, queued whole for the drag's loop.
     bool Drag(int x1, int y1, int x2, int y2);
     // The live keyboard flags (ShiftState: kbLeftShift, kbCtrlShift, kbAltShift) from now on.
@@ -121,6 +125,7 @@ private:
     uint32_t Turn();  // one turn of the loop; the kind of event it fetched
     void PushPress(int x, int y, int button, bool spaced);
     void PushClick(int x, int y, int button, bool spaced);  // a press and its release
+    bool PushWheel(int x, int y, int steps, bool horizontal);
 
     struct Saved {
         const char* name;

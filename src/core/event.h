@@ -21,6 +21,15 @@ const uint32_t evKeyDown = 0x0080;
 const uint32_t evClock = 0x0E00;
 const uint32_t evCommand = 0x2000;
 const uint32_t evNothing = 0x8000;
+// The mouse wheel turned: longArg holds the notches (signed: negative up or left, positive down or right) and
+// byteArg the axis (whVertical, whHorizontal); where, buttons and shift are the pointer's as for a press. The one
+// bit of the low word that neither the broadcast mask nor another kind holds, so it goes to the modal zone and
+// is taken by the zone under the pointer, or its parents, like a press; no zone that waits for a press mistakes
+// it for one. The two argument fields are those a command alone gives meaning to: the steps take the signed
+// 32-bit one, wide enough for whatever count a device reports at once.
+const uint32_t evWheel = 0x4000;
+const uint8_t whVertical = 0;    // byteArg of evWheel: the usual wheel, up and down
+const uint8_t whHorizontal = 1;  // a wheel (or tilt) that scrolls left and right
 
 // Groups of kinds used by the routing rules.
 const uint32_t evMouse = evLeftDown | evRightDown | evLeftUp | evRightUp | evDoubleClick | evMouseMove | evMouseOver;

@@ -90,6 +90,8 @@ int16_t TIntegerLift::HandleEvent(TEvent& event) {
     if (TZone::HandleEvent(event)) return 1;
     if (event.type == evCommand && event.command == cmStepUp) return StepUp();
     if (event.type == evCommand && event.command == cmStepDown) return StepDown();
+    if (event.type == evWheel && event.byteArg == whVertical && GetState(sfMouseIn))
+        return Apply(-int64_t(event.longArg));
     return 0;
 }
 
@@ -101,6 +103,11 @@ int16_t TIntegerLift::Step(TStdButton* button, int32_t delta) {
     // A loaded lift has neither buttons nor editor: a command without a source must not match the
     // missing button and reach for the missing editor. Another lift's button is not ours either.
     if (!button || !editor || lastEvent.object != button) return 0;
+    return Apply(delta);
+}
+
+int16_t TIntegerLift::Apply(int64_t delta) {
+    if (!editor) return 0;
     // In 64 bits, then held in the limits and in the editor's kind: one past the largest value stays at it
     // instead of wrapping to the other end.
     int64_t v = ReadInteger(editor->text) + delta;

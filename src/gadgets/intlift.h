@@ -36,7 +36,8 @@ public:
     ~TIntegerLift() override;
 
     TAtom* Build() override;
-    // The zone's handling, then cmStepUp and cmStepDown from the lift's own buttons.
+    // The zone's handling, then cmStepUp and cmStepDown from the lift's own buttons, and the wheel over the
+    // lift: one step a notch, up for a notch up.
     int16_t HandleEvent(TEvent& event) override;
 
     // Each steps the editor's number when the command being handled came from the lift's own button and
@@ -55,6 +56,8 @@ private:
     void InitLift();
     void AddUnselectable(TButton* button);
     int16_t Step(TStdButton* button, int32_t delta);
+    // Moves the editor's number by delta, clamped at the end it moves towards; 0 without an editor.
+    int16_t Apply(int64_t delta);
 };
 
 // The two arrow pictures, 5 by 4, as fresh TSysIcone objects (the caller owns them).

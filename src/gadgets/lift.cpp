@@ -1,5 +1,6 @@
 #include "gadgets/lift.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -81,6 +82,7 @@ void TLift::InitLift() {
     thumbSize = -1;
     rangeMin = rangeMax = first = last = 0;
     step = 0;
+    wheelStep = 0;
     pageNextKey = pagePrevKey = 0;
     target = nullptr;
     options = uint16_t(options | ofUnfocusedKeys);
@@ -175,6 +177,8 @@ void TLift::SetWindow(int16_t first_, int16_t last_, int16_t refresh) {
 }
 
 void TLift::SetStep(int16_t step_) { step = step_; }
+
+void TLift::SetWheelStep(int16_t step_) { wheelStep = step_; }
 
 void TLift::GetWindow(int16_t& first_, int16_t& last_) const {
     first_ = first;
@@ -278,6 +282,14 @@ void TLift::PagePrev() {
     MoveWindowTo(f);
 }
 
+int16_t TLift::Wheel(int32_t notches) {
+    if (thumbSize < 0) return 0;
+    const int64_t span = int64_t(last) - first;
+    const int64_t moved = int64_t(first) + int64_t(notches) * (wheelStep > 0 ? wheelStep : step);
+    MoveWindowTo(int32_t(std::clamp<int64_t>(moved, rangeMin, std::max<int64_t>(rangeMin, rangeMax - span))));
+    return 1;
+}
+
 int16_t TLift::HandleEvent(TEvent& event) {
     if (TZone::HandleEvent(event)) return 1;
     switch (event.type) {
@@ -292,6 +304,11 @@ int16_t TLift::HandleEvent(TEvent& event) {
         return 1;
     case evLeftDown:
         return TrackPress(event.where);
+    case evWheel:
+        // A vertical lift takes the wheel that goes up and down; a horizontal one takes both, so that a
+        // mouse with a single wheel can scroll across over it.
+        if (!GetState(sfMouseIn) || (!horizontal && event.byteArg != whVertical)) return 0;
+        return Wheel(event.longArg);
     default:
         return 0;
     }

@@ -55,6 +55,7 @@ public:
     int16_t rangeMin, rangeMax;  // both ends included
     int16_t first, last;         // the visible window, both ends included
     int16_t step;                // one arrow press moves the window this far
+    int16_t wheelStep;           // one notch of the wheel moves the window this far; 0: step
     uint16_t pageNextKey;        // with Shift held, pages forward (End or PgDn)
     uint16_t pagePrevKey;        // with Shift held, pages back (Home or PgUp)
     TLink<TObject> target;       // named in the notifications; not owned, none once it is destroyed
@@ -71,7 +72,8 @@ public:
     // The zone's stored form only. The buttons come back as children and are linked again by their
     // commands; the direction and the page keys are taken back from the grow options.
     void Load(TStream& stream) override;
-    // The buttons' commands naming this lift, presses in the track; keys reach HandleKey.
+    // The buttons' commands naming this lift, presses in the track, the wheel over the lift; keys reach
+    // HandleKey.
     int16_t HandleEvent(TEvent& event) override;
     // With a Shift key held (read live): the page keys.
     int16_t HandleKey(uint16_t key, uint16_t shift) override;
@@ -88,6 +90,7 @@ public:
     void SetRange(int16_t min, int16_t max, int16_t refresh);
     void SetWindow(int16_t first, int16_t last, int16_t refresh);
     void SetStep(int16_t step);
+    void SetWheelStep(int16_t step);
     void GetWindow(int16_t& first, int16_t& last) const;
 
     // The moves; each recomputes (and notifies) only when the window changed. All keep its length.
@@ -95,6 +98,9 @@ public:
     void StepPrev();
     void PageNext();
     void PagePrev();
+    // Moves the window by that many notches of the wheel (negative: back), held in the range. 0 when the
+    // lift has nothing to move (everything fits), so that the wheel goes on to the zones around it.
+    int16_t Wheel(int32_t notches);
     // Follows the pointer from the press at the screen point until the left button is released, with an
     // outline of the thumb; the window moves at the release.
     void DragThumb(const TPoint& where);

@@ -32,7 +32,8 @@ int16_t ToUnits(int32_t pixels, int16_t unit, bool roundUp) {
 
 // Hands one axis to its lift: the world, the window of what is shown (in units) and the step. The window
 // keeps its length: one that would pass the 16-bit end is moved back rather than cut.
-void KeepLift(TLift* lift, int32_t world, int32_t position, int32_t size, int16_t unit, int16_t step) {
+void KeepLift(TLift* lift, int32_t world, int32_t position, int32_t size, int16_t unit, int16_t step,
+              int16_t wheelStep) {
     const int32_t shown = unit > 1 ? std::max(size / unit, int32_t(1)) : size;
     int32_t first = position, last = position + shown - 1;
     if (last > INT16_MAX) {
@@ -42,7 +43,11 @@ void KeepLift(TLift* lift, int32_t world, int32_t position, int32_t size, int16_
     lift->SetRange(0, Clamp16(world - 1), 0);
     lift->SetWindow(Clamp16(first), Clamp16(last), 1);
     lift->SetStep(unit > 1 ? std::max(int16_t(step / unit), int16_t(1)) : step);
+    lift->SetWheelStep(unit > 1 ? std::max(int16_t(wheelStep / unit), int16_t(1)) : wheelStep);
 }
+
+// Lines (or columns) of text one notch of the wheel scrolls.
+constexpr int16_t WheelLines = 3;
 
 int64_t Area(const TRect& r) { return IsEmpty(r) ? 0 : int64_t(RectWidth(r)) * RectHeight(r); }
 
@@ -93,12 +98,20 @@ TScroller::~TScroller() {}
 TAtom* TScroller::Build() { return new TScroller(); }
 
 void TScroller::Resized() {
-    if (hLift) KeepLift(hLift, worldWidth, scrollX, RectWidth(bounds), unitX, stepX);
-    if (vLift) KeepLift(vLift, worldHeight, scrollY, RectHeight(bounds), unitY, stepY);
+    if (hLift) KeepLift(hLift, worldWidth, scrollX, RectWidth(bounds), unitX, stepX, WheelPixels(true));
+    if (vLift) KeepLift(vLift, worldHeight, scrollY, RectHeight(bounds), unitY, stepY, WheelPixels(false));
 }
+
+int16_t TScroller::WheelPixels(bool horizontalAxis) const { return horizontalAxis ? stepX : stepY; }
 
 int16_t TScroller::HandleEvent(TEvent& event) {
     if (TZone::HandleEvent(event)) return 1;
+    if (event.type == evWheel) {
+        // The lift is the authority on the position: it moves, and its notification scrolls this view.
+        if (!GetState(sfMouseIn)) return 0;
+        TLift* lift = event.byteArg == whHorizontal ? static_cast<TLift*>(hLift) : static_cast<TLift*>(vLift);
+        return lift ? lift->Wheel(event.longArg) : 0;
+    }
     if (event.type != evCommand) return 0;
     if (event.command != cmLiftMovedH && event.command != cmLiftMovedV) return 0;
     if (event.object != static_cast<void*>(this)) return 0;
@@ -219,6 +232,10 @@ TTextScroller::TTextScroller(const TRect& rect, TLift* hLift_, TLift* vLift_)
 TTextScroller::~TTextScroller() { FreeCache(); }
 
 TAtom* TTextScroller::Build() { return new TTextScroller(); }
+
+int16_t TTextScroller::WheelPixels(bool horizontalAxis) const {
+    return Clamp16(int32_t(WheelLines) * (horizontalAxis ? cellWidth : cellHeight));
+}
 
 void TTextScroller::FreeCache() {
     for (int16_t i = 0; i < cacheCount; ++i) {

@@ -40,12 +40,16 @@ public:
     ~TScroller() override;
 
     TAtom* Build() override;
-    // The lifts' notifications naming this scroller: scroll to the lift's window.
+    // The lifts' notifications naming this scroller: scroll to the lift's window. The wheel over the
+    // scroller moves the lift of its axis.
     int16_t HandleEvent(TEvent& event) override;
     // A scroller with no content of its own shows its world, size and position.
     void Draw(const TRect& clip) override;
     // Hands the world, the size and the steps to the lifts, which clamp their windows and notify.
     void Resized() override;
+
+    // How far one notch of the wheel scrolls, in pixels, across or down: a step of the lift's arrows.
+    virtual int16_t WheelPixels(bool horizontalAxis) const;
 
     // Whether the zone shows whole on the screen with nothing of it waiting to be repainted: only then do
     // its pixels on the screen hold its picture and may be moved.
@@ -82,6 +86,8 @@ public:
     TAtom* Build() override;
     // The cells inside the clip rectangle, each row blanked black to the right of its text.
     void Draw(const TRect& clip) override;
+    // Three lines (or columns) a notch, as a reader of text expects.
+    int16_t WheelPixels(bool horizontalAxis) const override;
 
     // The text of line n (from 0), or none. It may live in a buffer that the next call overwrites: the
     // cache takes copies. The default lines read "Default text. Line n°N".

@@ -198,6 +198,7 @@ private:
                 case ScriptCommand::Type:
                     for (unsigned char ch : c.text) KitQueueKey(ch, shift);
                     return true;
+                case ScriptCommand::Wheel: KitQueueWheel(c.b, c.a, false); return true;
                 case ScriptCommand::Shift: shift = static_cast<uint16_t>(c.a); break;
                 case ScriptCommand::Clip: Control().clipboard = c.text; break;
                 case ScriptCommand::ClipIs:
@@ -305,6 +306,11 @@ void HeadlessPushClick(int x, int y) {
     KitQueueMotion(x, y, false);
     KitQueueButton(MOUSE_LEFT_BUTTON, true);
     KitQueueButton(MOUSE_LEFT_BUTTON, false);
+}
+
+void HeadlessPushWheel(int steps, int horizontal) {
+    Control().driven = true;
+    KitQueueWheel(horizontal ? MOUSE_HWHEEL : MOUSE_WHEEL, steps, false);
 }
 
 void HeadlessPushKey(int key, uint16_t shift) {

@@ -22,6 +22,8 @@ void HeadlessPushMove(int x, int y);                   // motion to (x, y), with
 void HeadlessPushButton(int button, int down);        // a button of KitInputKinds (MOUSE_..._BUTTON) at the pointer
 void HeadlessPushClick(int x, int y);                  // move, left down, left up
 void HeadlessPushKey(int key, uint16_t shift = 0);     // a kit key: character or 0x100 + scan code
+// Notches of the wheel (horizontal: the one across) at the pointer: negative up or left, positive down or right.
+void HeadlessPushWheel(int steps, int horizontal = 0);
 // The live keyboard flags (ShiftState) from now on.
 void HeadlessSetShift(uint16_t flags);
 // Lets hundredths pass on the virtual clock.

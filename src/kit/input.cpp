@@ -61,6 +61,21 @@ void KitQueueKey(int key, uint16_t shift, bool repeat) {
     Enqueue(k, ev);
 }
 
+void KitQueueWheel(int flag, int steps, bool coalesce) {
+    KitState& k = Kit();
+    if ((flag != MOUSE_WHEEL && flag != MOUSE_HWHEEL) || steps == 0 || !k.mouseEvents) return;
+    if (coalesce && !k.queue.empty()) {
+        MouseEvent& last = k.queue.back();
+        if (last.flags == flag && last.x == k.px && last.y == k.py && (last.steps > 0) == (steps > 0)) {
+            last.steps = std::clamp(last.steps + steps, -KitWheelLimit, KitWheelLimit);
+            return;
+        }
+    }
+    MouseEvent ev = AtPointer(k, flag, MouseShiftState());
+    ev.steps = std::clamp(steps, -KitWheelLimit, KitWheelLimit);
+    Enqueue(k, ev);
+}
+
 void KitCloseRequested() {
     KitState& k = Kit();
     if (k.closeHook) {

@@ -5,6 +5,7 @@
 // Coordinates are pixels, inclusive at both ends. "None" is a null pointer.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "core/event.h"  // the keyboard flags
 
@@ -210,6 +211,8 @@ constexpr int MOUSE_RIGHT_UP = 0x010;
 constexpr int MOUSE_MIDDLE_DOWN = 0x020;
 constexpr int MOUSE_MIDDLE_UP = 0x040;
 constexpr int MOUSE_KEY = 0x080;
+constexpr int MOUSE_WHEEL = 0x100;   // the wheel turned, MouseEvent::steps notches (positive: down)
+constexpr int MOUSE_HWHEEL = 0x200;  // the wheel across, MouseEvent::steps notches (positive: right)
 constexpr int MOUSE_EVENTS = 0x0FFFF;  // every kind of event
 constexpr int MOUSE_POLL = 0x10000;    // in the mask: do not block (wait at most 10 ms for input, or as the idle hook says)
 constexpr int MOUSE_NOPAINT = 0x20000; // in the mask: accepted, the cursor is always drawn as an overlay
@@ -228,7 +231,7 @@ struct KitInputKind {
     int flag;            // its MOUSE_... bit of MouseEvent::flags
     int button;          // the MOUSE_..._BUTTON it presses or releases; 0: no button
     bool press;          // for a button: it goes down
-    const char* word;    // for a button: its name in the script's `down` and `up`
+    const char* word;    // for a button: its name in the script's `down` and `up`; for a wheel: the script's verb
     uint32_t eventKind;  // the event's kind (core/event.h); 0: none is delivered, it counts as input all the same
 };
 inline constexpr KitInputKind KitInputKinds[] = {
@@ -238,6 +241,9 @@ inline constexpr KitInputKind KitInputKinds[] = {
     {MOUSE_LEFT_UP, MOUSE_LEFT_BUTTON, false, "left", evLeftUp},
     {MOUSE_RIGHT_UP, MOUSE_RIGHT_BUTTON, false, "right", evRightUp},
     {MOUSE_MOTION, 0, false, nullptr, evMouseMove},
+    // The wheels: their notches in the event's longArg, the axis in its byteArg (whVertical, whHorizontal).
+    {MOUSE_WHEEL, 0, false, "wheel", evWheel},
+    {MOUSE_HWHEEL, 0, false, "hwheel", evWheel},
     // The record has no kind for the middle button: a press or release keeps the screen saver away and ends it.
     {MOUSE_MIDDLE_DOWN, MOUSE_MIDDLE_BUTTON, true, "middle", 0},
     {MOUSE_MIDDLE_UP, MOUSE_MIDDLE_BUTTON, false, "middle", 0},
@@ -246,6 +252,12 @@ inline constexpr KitInputKind KitInputKinds[] = {
 inline const KitInputKind* KitInputKindOf(int flags) {
     for (const KitInputKind& kind : KitInputKinds)
         if (flags & kind.flag) return &kind;
+    return nullptr;
+}
+// The entry of a wheel by its script verb; none for another word.
+inline const KitInputKind* KitWheelKind(const char* word) {
+    for (const KitInputKind& kind : KitInputKinds)
+        if (kind.eventKind == evWheel && kind.word != nullptr && std::strcmp(kind.word, word) == 0) return &kind;
     return nullptr;
 }
 // The entry of a button's press or release; none for an unknown button.
@@ -261,11 +273,15 @@ inline const KitInputKind* KitButtonKind(int button, bool press) {
 // A key is its character code (below 0x100) or 0x100 plus the PC scan code for keys without one.
 constexpr int KEY_SCAN = 0x100;
 
+// The most notches one wheel event carries either way; a device or a script that gives more is held to it.
+constexpr int KitWheelLimit = 1000;
+
 struct MouseEvent {
     int flags = 0;    // one MOUSE_... kind bit
     int x = 0, y = 0; // pointer position
     int buttons = 0;  // MOUSE_..._BUTTON bits held after the event
     int key = 0;      // for MOUSE_KEY
+    int steps = 0;    // for MOUSE_WHEEL and MOUSE_HWHEEL: the notches, signed, at most KitWheelLimit either way
     uint16_t shift = 0;  // BIOS keyboard flags when the event happened
     int32_t time = 0;    // hundredths (the kit's clock) when queued
 };

@@ -225,6 +225,9 @@ void KitQueueButton(int button, bool down);
 // keep the program behind. A distinct press is always queued.
 void KitQueueKey(int key, uint16_t shift, bool repeat = false);
 void KitQueueEvent(const MouseEvent& ev);
+// Notches of a wheel (MOUSE_WHEEL or MOUSE_HWHEEL, signed) at the pointer. Coalesced, they join the last queued
+// event when it is the same wheel's at the same place, so that a fast spin costs the program one scroll.
+void KitQueueWheel(int flag, int steps, bool coalesce);
 // The device's window was closed: with a close hook the kit calls it once the device's poll or wait returns
 // (KitAnswerClose); without one Alt+Q is queued at once.
 void KitCloseRequested();

@@ -50,7 +50,7 @@ bool KitKeyFromLibraryCode(long code, int* key) {
 // The button a word of `down` or `up` names (KitInputKinds); 0 for none.
 int ButtonNamed(const std::string& word, bool press) {
     for (const KitInputKind& kind : KitInputKinds)
-        if (kind.word && kind.press == press && word == kind.word) return kind.button;
+        if (kind.button != 0 && kind.word && kind.press == press && word == kind.word) return kind.button;
     return 0;
 }
 
@@ -58,13 +58,28 @@ int ButtonNamed(const std::string& word, bool press) {
 std::string ButtonWords() {
     std::vector<const char*> words;
     for (const KitInputKind& kind : KitInputKinds)
-        if (kind.word && kind.press) words.push_back(kind.word);
+        if (kind.button != 0 && kind.word && kind.press) words.push_back(kind.word);
     std::string text;
     for (size_t i = 0; i < words.size(); ++i) {
         if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
         text += words[i];
     }
     return text;
+}
+
+// `wheel N` and `hwheel N`: N notches of the wheel its verb names (KitInputKinds) at the pointer, negative up
+// (or left), positive down (or right). False, with the reason, when the line is not one.
+bool ParseWheel(const std::string& verb, const std::vector<std::string>& args, ScriptCommand* c, std::string* why) {
+    long steps = 0;
+    if (args.size() != 1 || !Number(args[0], -KitWheelLimit, KitWheelLimit, &steps) || steps == 0) {
+        *why = verb + ": expected the notches, from -" + std::to_string(KitWheelLimit) + " (up) to " +
+               std::to_string(KitWheelLimit) + " (down), not 0";
+        return false;
+    }
+    c->kind = ScriptCommand::Wheel;
+    c->a = static_cast<int>(steps);
+    c->b = KitWheelKind(verb.c_str())->flag;
+    return true;
 }
 
 }  // namespace
@@ -174,6 +189,9 @@ bool ScriptParser::Line(const std::string& line, HeadlessScriptError* error) {
     } else if (verb == "check") {
         if (!args.empty()) return Fail("check: takes nothing", error);
         c.kind = ScriptCommand::Check;
+    } else if (KitWheelKind(verb.c_str()) != nullptr) {
+        std::string why;
+        if (!ParseWheel(verb, args, &c, &why)) return Fail(why, error);
     } else if (verb == "shot") {
         if (args.size() != 1) return Fail("shot: expected one file name", error);
         c.kind = ScriptCommand::Shot;

@@ -1,5 +1,5 @@
-// Headless input scripts: one command a line (move, down, up, click, key, type, shift, wait, shot, check, clip,
-// clipis).
+// Headless input scripts: one command a line (move, down, up, click, key, type, wheel, hwheel, shift, wait,
+// shot, check, clip, clipis).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +11,10 @@
 namespace kavro {
 
 struct ScriptCommand {
-    enum Kind { Move, Down, Up, Click, Key, Type, Shift, Wait, Shot, Check, Clip, ClipIs } kind = Move;
-    int a = 0, b = 0;  // move/click: x, y; down/up: button (MOUSE_..._BUTTON); key: kit key, b: shift or -1; shift/wait: the number
+    enum Kind { Move, Down, Up, Click, Key, Type, Shift, Wait, Shot, Check, Clip, ClipIs, Wheel } kind = Move;
+    // move/click: x, y; down/up: button (MOUSE_..._BUTTON); key: kit key, b: shift or -1; shift/wait: the
+    // number; wheel: the notches, b: the wheel (MOUSE_WHEEL or MOUSE_HWHEEL)
+    int a = 0, b = 0;
     std::string text;  // type: code page 437 bytes; shot: the file; clip, clipis: the clipboard's UTF-8
     int line = 0;
 };

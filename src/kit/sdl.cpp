@@ -386,6 +386,14 @@ private:
 
     void PictureAt(int wx, int wy, int* x, int* y) const { KitViewToPicture(view_, wx, wy, x, y); }
 
+    // A notch is one step; SDL counts up (away from the user) and right as positive, unless the system
+    // flips them. The wheel acts at the pointer, where the motion before it left it.
+    static void Wheel(const SDL_MouseWheelEvent& w) {
+        const int flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        if (w.y != 0) KitQueueWheel(MOUSE_WHEEL, -w.y * flip, true);
+        if (w.x != 0) KitQueueWheel(MOUSE_HWHEEL, w.x * flip, true);
+    }
+
     void Handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
@@ -428,6 +436,7 @@ private:
                 KitQueueButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
+            case SDL_MOUSEWHEEL: Wheel(e.wheel); break;
             case SDL_KEYDOWN: {
                 const uint16_t mod = static_cast<uint16_t>(e.key.keysym.mod);
                 const int key = KitMapKey(e.key.keysym.scancode, e.key.keysym.sym, mod);

@@ -144,6 +144,13 @@ void TShell::PostDelayed(int32_t command, int32_t delay, void* object) {
 void TShell::SuspendMouseOver() { MouseOverSuspended = 1; }
 void TShell::ResumeMouseOver() { MouseOverSuspended = 0; }
 
+// The notches and the axis of a wheel, in the two argument fields that only a command gives a meaning to
+// otherwise (core/event.h).
+static void ReadWheel(const MouseEvent& m, TEvent& event) {
+    event.longArg = m.steps;
+    event.byteArg = m.flags & MOUSE_HWHEEL ? whHorizontal : whVertical;
+}
+
 int16_t TShell::ReadInput(TEvent& event) {
     MouseEvent m;
     if (!MouseGetEvent(MOUSE_ALL, &m)) return 0;
@@ -166,6 +173,7 @@ int16_t TShell::ReadInput(TEvent& event) {
     event.buttons = uint16_t(m.buttons);
     event.shift = m.shift;
     event.key = KeyFromKitKey(uint16_t(m.key));
+    if (kind == evWheel) ReadWheel(m, event);
     return 1;
 }
 

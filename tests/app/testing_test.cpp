@@ -61,7 +61,8 @@ public:
             keys.push_back(event.key);
             shifts.push_back(event.shift);
         }
-        if (event.type & (evLeftDown | evRightDown | evLeftUp | evRightUp | evDoubleClick)) mouse.push_back(event);
+        if (event.type & (evLeftDown | evRightDown | evLeftUp | evRightUp | evDoubleClick | evWheel))
+            mouse.push_back(event);
         if (event.type == evCommand && event.command != cmMouseRefresh) commands.push_back(event.command);
         if (event.type == evCommand && event.command == cmAskTest) {
             answers.push_back(ExecView(new TQuestion(), nullptr));
@@ -236,6 +237,21 @@ TEST_F(SessionTest, ClicksAreNeverTakenForADoubleClickUnlessAsked) {
     EXPECT_EQ(app.mouse[2].where, TPoint(100, 400));
     EXPECT_EQ(app.mouse[3].type, evLeftUp);
     EXPECT_EQ(app.mouse[3].where, TPoint(180, 420));
+}
+
+// On the bare desktop nothing takes the wheel: it reaches the application, at the place given.
+TEST_F(SessionTest, TheWheelTurnsAtThePlaceGivenEitherWay) {
+    EXPECT_TRUE(ui.Wheel(300, 310, 2));
+    EXPECT_TRUE(ui.HWheel(120, 130, -1));
+    ASSERT_EQ(app.mouse.size(), 2u);
+    EXPECT_EQ(app.mouse[0].type, evWheel);
+    EXPECT_EQ(app.mouse[0].where, TPoint(300, 310));
+    EXPECT_EQ(app.mouse[0].longArg, 2);
+    EXPECT_EQ(app.mouse[0].byteArg, whVertical);
+    EXPECT_EQ(app.mouse[1].where, TPoint(120, 130));
+    EXPECT_EQ(app.mouse[1].longArg, -1);
+    EXPECT_EQ(app.mouse[1].byteArg, whHorizontal);
+    EXPECT_EQ(app.Count(evLeftDown), 0) << "no press";
 }
 
 TEST_F(SessionTest, TheClockRunsTurnByTurnAndTheScreenSaverStaysAway) {

@@ -181,6 +181,37 @@ TEST_F(IntLiftTest, AHeldArrowStepsAtThePressAfterThirtyHundredthsThenEveryFour)
     EXPECT_STREQ(editor->text, "6");
 }
 
+// One step a notch, up for a notch up, clamped as the arrows clamp, over the lift or one of its arrows; the
+// wheel across, or over the line beside it, changes nothing.
+TEST_F(IntLiftTest, TheWheelOverTheLiftStepsOnceANotch) {
+    AddPair(0, 100);
+    const TPoint overLift = ScreenOf(lift) + TPoint(5, 10);
+    const TPoint overDown = ScreenOf(lift->downButton) + TPoint(5, 4);
+    const TPoint overEditor = ScreenOf(editor) + TPoint(30, 10);
+    struct Case {
+        const char* text;
+        TPoint at;
+        int steps;
+        bool horizontal;
+        const char* after;
+        int changes;
+    };
+    const Case cases[] = {
+        {"7", overLift, -1, false, "8", 1},   {"7", overLift, 3, false, "4", 1},
+        {"7", overDown, -2, false, "9", 1},   {"99", overLift, -5, false, "100", 1},
+        {"2", overLift, 5, false, "0", 1},    {"300", overLift, 1, false, "299", 1},
+        {"7", overLift, 1, true, "7", 0},     {"7", overEditor, -1, false, "7", 0},
+    };
+    for (const Case& c : cases) {
+        SetText(c.text);
+        shell->commands.clear();
+        Wheel(c.at.x, c.at.y, c.steps, c.horizontal);
+        const std::string what = std::string(c.text) + " by " + std::to_string(c.steps) + (c.horizontal ? " across" : "");
+        EXPECT_STREQ(editor->text, c.after) << what;
+        EXPECT_EQ(Changes(), c.changes) << what;
+    }
+}
+
 TEST_F(IntLiftTest, CommandsFromAnotherLiftsArrowOrFromNoArrowPassThrough) {
     AddPair(0, 0, 20);
     TEditInteger* firstEditor = editor;

@@ -283,6 +283,47 @@ TEST_F(LiftTest, ButtonCommandsAreTakenOnlyWhenTheyNameThisLift) {
     EXPECT_EQ(Window(other), std::make_pair(80, 120));
 }
 
+// Under the pointer a lift moves its window one step a notch (its wheel step when it has one), held in its
+// range, with one notification for the whole turn of the wheel; a lift that shows everything passes it on.
+TEST_F(LiftTest, TheWheelOverTheLiftMovesItsWindowAStepANotch) {
+    TLift* lift = AddLift(0);
+    Settle();
+    const TPoint over = Along(lift, 20);
+    struct Case {
+        int16_t wheelStep;
+        int steps;
+        std::pair<int, int> after;
+        int moved;
+    };
+    const Case cases[] = {
+        {0, 1, {85, 125}, 1},   {0, 3, {100, 140}, 1}, {0, -2, {90, 130}, 1}, {0, 5, {110, 150}, 1},
+        {0, 1, {110, 150}, 0},  {7, -2, {96, 136}, 1}, {7, -100, {51, 91}, 1}, {7, -1, {51, 91}, 0},
+    };
+    shell->commands.clear();
+    for (const Case& c : cases) {
+        lift->SetWheelStep(c.wheelStep);
+        Wheel(over.x, over.y, c.steps);
+        const std::string what = std::to_string(c.steps) + " notches of " + std::to_string(c.wheelStep);
+        EXPECT_EQ(Window(lift), c.after) << what;
+        EXPECT_EQ(Moved(lift), c.moved) << what;
+    }
+    // Offered straight: taken by the lift under the pointer, even at its end; across is not a vertical
+    // lift's; once everything fits there is nothing to move.
+    TEvent event;
+    event.type = evWheel;
+    event.longArg = -1;
+    event.byteArg = whVertical;
+    EXPECT_EQ(lift->HandleEvent(event), 1);
+    event.byteArg = whHorizontal;
+    EXPECT_EQ(lift->HandleEvent(event), 0);
+    event.byteArg = whVertical;
+    Set(lift, 51, 150, 51, 150);
+    EXPECT_EQ(lift->HandleEvent(event), 0);
+    MoveTo(0, 0);
+    Set(lift, 51, 150, 80, 120);
+    EXPECT_EQ(lift->HandleEvent(event), 0) << "not under the pointer";
+}
+
 TEST_F(LiftTest, ArrowButtonStepsAtThePressAndRepeatsWhileHeld) {
     TLift* lift = AddLift(0);
     Settle();

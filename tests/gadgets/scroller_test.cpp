@@ -342,6 +342,13 @@ TEST_F(ScrollerTest, StepPageDragAndColumnStepShowWhatAFullRepaintShows) {
              HeadlessPushKey(KitKeyFromKey(kbLeft));
          },
          true},
+        {"a notch of the wheel down over the text",
+         [&] {
+             HeadlessPushMove(150, 150);
+             HeadlessPushWheel(1);
+         },
+         true},
+        {"a notch of the wheel up over the text", [&] { HeadlessPushWheel(-1); }, true},
     };
     for (const Case& c : cases) {
         const int16_t x0 = text->scrollX, y0 = text->scrollY;
@@ -359,6 +366,78 @@ TEST_F(ScrollerTest, StepPageDragAndColumnStepShowWhatAFullRepaintShows) {
         EXPECT_EQ(DifferenceFromFreshRepaint(), "") << c.name;
     }
     (void)ch;
+}
+
+// The wheel goes to the zone under the pointer and up through its parents: over the text, over a zone of
+// its own that takes no wheel, over its lifts and their arrows. Three lines (or columns) a notch.
+TEST_F(ScrollerTest, TheWheelScrollsTheTextThreeCellsANotchFromTheTextItsChildrenAndItsLifts) {
+    TTestText* text = AddText();
+    TZone* inner = new TZone(20, 20, 40, 30);
+    text->Add(inner);
+    Settle();
+    const int16_t ch = text->cellHeight, cw = text->cellWidth;
+    const TPoint overText = ScreenOf(text) + TPoint(150, 100);
+    const TPoint overInner = ScreenOf(inner) + TPoint(5, 5);
+    const TPoint overTrack = ScreenOf(down) + TPoint(7, 60);
+    const TPoint overArrow = ScreenOf(down->nextButton) + TPoint(6, 6);
+    const TPoint overAcross = ScreenOf(across) + TPoint(60, 7);
+    struct Case {
+        const char* where;
+        TPoint at;
+        int steps;
+        bool horizontal;
+        int dx, dy;  // in cells
+    };
+    const Case cases[] = {
+        {"the text, one notch down", overText, 1, false, 0, 3},
+        {"the text, two notches down", overText, 2, false, 0, 6},
+        {"the text, one notch up", overText, -1, false, 0, -3},
+        {"a zone inside the text that passes it on", overInner, 1, false, 0, 3},
+        {"the vertical lift's track", overTrack, 1, false, 0, 3},
+        {"the vertical lift's arrow, which passes it on", overArrow, -2, false, 0, -6},
+        {"the text, across", overText, 2, true, 6, 0},
+        {"the vertical lift, across: not its axis", overTrack, 1, true, 0, 0},
+        {"the horizontal lift, the wheel down goes right", overAcross, 1, false, 3, 0},
+        {"the horizontal lift, across back", overAcross, -3, true, -9, 0},
+        {"the text, far up: held at the first line", overText, -500, false, 0, -6},
+    };
+    for (const Case& c : cases) {
+        const int16_t x0 = text->scrollX, y0 = text->scrollY;
+        Wheel(c.at.x, c.at.y, c.steps, c.horizontal);
+        EXPECT_EQ(text->scrollX - x0, c.dx * cw) << c.where;
+        EXPECT_EQ(text->scrollY - y0, c.dy * ch) << c.where;
+        EXPECT_EQ(DifferenceFromFreshRepaint(), "") << c.where;
+    }
+    EXPECT_EQ(text->scrollY, 0);
+}
+
+// A plain scroller moves one step of its lift a notch; where nothing can move (a lift that shows everything,
+// a zone with no lift of that axis) the wheel is not taken and goes on.
+TEST_F(ScrollerTest, APlainScrollerMovesAStepANotchAndWhatCannotMovePassesTheWheelOn) {
+    AddLifts();
+    TRecordingScroller* scroller = new TRecordingScroller(window->client, 1000, 100, across, down);
+    window->Add(scroller);
+    window->InvalidateAll();
+    Settle();
+    const TPoint at = ScreenOf(scroller) + TPoint(100, 100);
+    Wheel(at.x, at.y, 2, true);
+    EXPECT_EQ(scroller->scrollX, 2 * scroller->stepX);
+    Wheel(at.x, at.y, 1, false);
+    EXPECT_EQ(scroller->scrollY, 0);
+    // Offered the way the shell hands it to the modal zone: the one the world fits is not taken.
+    TEvent event;
+    event.type = evWheel;
+    event.where = at;
+    event.longArg = 1;
+    event.byteArg = whVertical;
+    desktop->Dispatch(event);
+    EXPECT_EQ(event.type, evWheel);
+    event.byteArg = whHorizontal;
+    desktop->Dispatch(event);
+    EXPECT_EQ(event.type, 0u);
+    EXPECT_EQ(event.object, scroller);
+    Settle();
+    EXPECT_EQ(scroller->scrollX, 3 * scroller->stepX);
 }
 
 TEST_F(ScrollerTest, ScrollingUnderAnotherWindowRepaintsWholeAndLeavesThatWindowAlone) {

@@ -54,6 +54,32 @@ TEST_F(KitInput, KeysCarryTheirShiftAndKindsOutsideTheMaskAreDropped) {
     EXPECT_EQ(MousePendingEvent(), 0);
 }
 
+// A device's wheel notches come at the pointer; coalesced (as a window's fast spin is), they join the last
+// event when it is the same wheel's, in the same direction, at the same place, and are held to the limit.
+TEST_F(KitInput, WheelNotchesComeAtThePointerAndJoinOnlyTheSameWheelsWhenCoalesced) {
+    KitQueueMotion(20, 30, false);
+    for (const int steps : {1, 2, -1, -1})
+        KitQueueWheel(MOUSE_WHEEL, steps, true);
+    KitQueueWheel(MOUSE_HWHEEL, 1, true);
+    KitQueueWheel(MOUSE_HWHEEL, 0, true);  // nothing
+    KitQueueMotion(21, 30, false);
+    KitQueueWheel(MOUSE_HWHEEL, 1, true);
+    KitQueueWheel(MOUSE_WHEEL, 900, false);
+    KitQueueWheel(MOUSE_WHEEL, 900, true);
+    KitQueueWheel(MOUSE_WHEEL, 1, false);
+    struct Want { int flags, steps, x; } want[] = {
+        {MOUSE_MOTION, 0, 20}, {MOUSE_WHEEL, 3, 20},  {MOUSE_WHEEL, -2, 20}, {MOUSE_HWHEEL, 1, 20},
+        {MOUSE_MOTION, 0, 21}, {MOUSE_HWHEEL, 1, 21}, {MOUSE_WHEEL, KitWheelLimit, 21}, {MOUSE_WHEEL, 1, 21}};
+    for (const Want& w : want) {
+        const MouseEvent ev = Next();
+        EXPECT_EQ(ev.flags, w.flags) << w.steps;
+        EXPECT_EQ(ev.steps, w.steps);
+        EXPECT_EQ(ev.x, w.x);
+        EXPECT_EQ(ev.y, 30);
+    }
+    EXPECT_EQ(Next().flags, 0);
+}
+
 TEST_F(KitInput, EnableFlagsAndUnInitStopQueueing) {
     MouseEventEnable(0, 1);
     HeadlessPushKey('a');

@@ -86,7 +86,7 @@ TEST(KitScript, ClipAndClipisTakeTheRestOfTheLineAsItStands) {
 
 TEST(KitScript, DownAndUpNameEveryButtonOfTheInputKinds) {
     for (const KitInputKind& kind : KitInputKinds) {
-        if (!kind.word) continue;
+        if (!kind.word || kind.button == 0) continue;
         std::vector<ScriptCommand> cmds;
         HeadlessScriptError err;
         const std::string verb = kind.press ? "down" : "up";
@@ -97,6 +97,26 @@ TEST(KitScript, DownAndUpNameEveryButtonOfTheInputKinds) {
         // Played, it is the kit event of the table's entry.
         EXPECT_EQ(KitButtonKind(cmds[0].a, kind.press), &kind);
     }
+}
+
+// Each wheel of the input kinds is a verb of its own, with its notches: negative up (or left).
+TEST(KitScript, EveryWheelOfTheInputKindsIsAVerbWithItsNotches) {
+    int wheels = 0;
+    for (const KitInputKind& kind : KitInputKinds) {
+        if (kind.eventKind != evWheel) continue;
+        ++wheels;
+        for (const int steps : {-3, 1, 1000}) {
+            std::vector<ScriptCommand> cmds;
+            HeadlessScriptError err;
+            const std::string line = std::string(kind.word) + " " + std::to_string(steps) + "  # notches\n";
+            ASSERT_TRUE(KitParseScript(line, &cmds, &err)) << line << err.message;
+            ASSERT_EQ(cmds.size(), 1u);
+            EXPECT_EQ(cmds[0].kind, ScriptCommand::Wheel) << line;
+            EXPECT_EQ(cmds[0].a, steps) << line;
+            EXPECT_EQ(cmds[0].b, kind.flag) << line;
+        }
+    }
+    EXPECT_EQ(wheels, 2) << "up and down, and across";
 }
 
 TEST(KitScript, ABadLineIsNamedByItsNumber) {
@@ -116,6 +136,11 @@ TEST(KitScript, ABadLineIsNamedByItsNumber) {
         {"# ok\n\njump 1 2\n", 3, "unknown command"},
         {"type\n", 1, "type"},
         {"type \xE2\x82\xAC\n", 1, "code page 437"},  // the euro sign is not in it
+        {"wheel\n", 1, "wheel: expected the notches"},
+        {"wheel 0\n", 1, "wheel: expected the notches"},
+        {"hwheel 1 2\n", 1, "hwheel: expected the notches"},
+        {"wheel -1001\n", 1, "from -1000 (up) to 1000 (down)"},
+        {"up wheel\n", 1, "expected left, right or middle"},
     };
     for (const Case& c : cases) {
         HeadlessScriptError err;

@@ -3,9 +3,11 @@
 // of every family with and without their own shift flags, typed text, live flag changes, short and long
 // waits, and a `check` every so many events and at the end. The same seed always gives the same script; it
 // knows nothing of the program it is played on. With --keys the storm is the keyboard's alone: keys of every
-// family, typed text up to lines far longer than an edit line shows, flag changes and waits.
+// family, typed text up to lines far longer than an edit line shows, flag changes and waits. With --wheel the
+// pointer's storm also turns the wheels (both ways, across too, now and then far), here and there; without it
+// a seed's script is what it always was.
 //
-//     storm_script SEED EVENTS [--size W H] [--avoid KEY]... [--check-every N] [--keys]
+//     storm_script SEED EVENTS [--size W H] [--avoid KEY]... [--check-every N] [--keys] [--wheel]
 //
 // EVENTS counts the input events the script makes (a click is three, typed text one per character). KEY is
 // a library key code the storm never presses (a quit key, so that a run lasts); a `check` comes every N
@@ -30,6 +32,9 @@ std::string ButtonWord(int button) {
 }
 const std::string Left = ButtonWord(MOUSE_LEFT_BUTTON);
 const std::string Right = ButtonWord(MOUSE_RIGHT_BUTTON);
+// The wheels' verbs, from the same table.
+const std::string Wheel = KitInputKindOf(MOUSE_WHEEL)->word;
+const std::string HWheel = KitInputKindOf(MOUSE_HWHEEL)->word;
 
 // splitmix64: the same numbers on every machine and library, unlike the standard distributions.
 class Random {
@@ -63,9 +68,9 @@ const uint16_t Flags[] = {0, 0, 0, 1, 2, 3, 4, 8, 5, 9, 12, 0x10, 0x20, 0x40, 0x
 class Storm {
 public:
     Storm(uint64_t seed, long events, int width, int height, std::vector<long> avoid, long checkEvery,
-          bool keysOnly)
+          bool keysOnly, bool wheel)
         : r_(seed), goal_(events), w_(width), h_(height), avoid_(std::move(avoid)), checkEvery_(checkEvery),
-          keysOnly_(keysOnly) {
+          keysOnly_(keysOnly), wheel_(wheel) {
         x_ = int(r_.Range(0, w_ - 1));
         y_ = int(r_.Range(0, h_ - 1));
     }
@@ -118,6 +123,12 @@ private:
     void Step() {
         if (keysOnly_) {
             KeyStep();
+            return;
+        }
+        // Asked only in a wheel storm, so that the numbers drawn without one stay as they were.
+        if (wheel_ && r_.Chance(25)) {
+            WheelStep();
+            MaybePause();
             return;
         }
         const long pick = r_.Range(0, 99);
@@ -194,6 +205,17 @@ private:
             else Wait(100, 400);
         }
         MaybePause();
+    }
+
+    // A few notches, somewhere else now and then, mostly up and down; sometimes a fast spin.
+    void WheelStep() {
+        if (r_.Chance(40)) {
+            if (r_.Chance(50)) Jump(); else Nudge(20);
+            Move();
+        }
+        long steps = r_.Chance(90) ? r_.Range(1, 3) : r_.Range(4, 60);
+        if (r_.Chance(50)) steps = -steps;
+        Input((r_.Chance(80) ? Wheel : HWheel) + " " + std::to_string(steps), 1);
     }
 
     void Drag(const std::string& button) {
@@ -295,6 +317,7 @@ private:
     long events_ = 0;
     long lastCheck_ = 0;
     bool keysOnly_;
+    bool wheel_;
     int x_ = 0, y_ = 0;
 };
 
@@ -308,7 +331,8 @@ bool Number(const char* s, long lo, long hi, long* out) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: storm_script SEED EVENTS [--size W H] [--avoid KEY]... [--check-every N] [--keys]\n");
+                 "usage: storm_script SEED EVENTS [--size W H] [--avoid KEY]... [--check-every N] [--keys] "
+                 "[--wheel]\n");
     return 2;
 }
 
@@ -321,7 +345,7 @@ int main(int argc, char** argv) {
     long events = 0, width = 640, height = 480, checkEvery = 100;
     if (!*argv[1] || *end || !Number(argv[2], 1, 100000000, &events)) return Usage();
     std::vector<long> avoid;
-    bool keysOnly = false;
+    bool keysOnly = false, wheel = false;
     for (int i = 3; i < argc; ++i) {
         long v = 0;
         if (!std::strcmp(argv[i], "--size") && i + 2 < argc && Number(argv[i + 1], 16, 4096, &width) &&
@@ -335,12 +359,15 @@ int main(int argc, char** argv) {
             ++i;
         } else if (!std::strcmp(argv[i], "--keys")) {
             keysOnly = true;
+        } else if (!std::strcmp(argv[i], "--wheel")) {
+            wheel = true;
         } else {
             return Usage();
         }
     }
-    std::printf("# storm: seed %llu, %ld events%s\n", seed, events, keysOnly ? ", keys only" : "");
-    Storm storm(seed, events, int(width), int(height), avoid, checkEvery, keysOnly);
+    std::printf("# storm: seed %llu, %ld events%s%s\n", seed, events, keysOnly ? ", keys only" : "",
+                wheel && !keysOnly ? ", wheels" : "");
+    Storm storm(seed, events, int(width), int(height), avoid, checkEvery, keysOnly, wheel);
     const long written = storm.Write();
     std::fflush(stdout);
     if (std::ferror(stdout)) {

@@ -175,6 +175,35 @@ TEST_F(ShellTest, EveryKeyNameArrivesAsItsCode) {
     EXPECT_EQ(names.size(), std::size(AllKeyNames) - shared.size());
 }
 
+// A wheel's notches and axis come in the argument fields, at the pointer; it is no press: a left press just
+// after one that came just after a press is still that press's double click.
+TEST_F(ShellTest, AWheelComesWithItsNotchesAndAxisAtThePointerAndIsNoPress) {
+    HeadlessPushMove(200, 150);
+    Next();
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    EXPECT_EQ(Next().type, evLeftDown);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
+    Next();
+    const int32_t press = LastLeftPress;
+    const struct {
+        int steps;
+        int horizontal;
+        uint8_t axis;
+    } cases[] = {{1, 0, whVertical}, {-4, 0, whVertical}, {2, 1, whHorizontal}, {-1, 1, whHorizontal}};
+    for (const auto& c : cases) {
+        HeadlessPushWheel(c.steps, c.horizontal);
+        const TEvent e = Next();
+        EXPECT_EQ(e.type, evWheel) << c.steps;
+        EXPECT_EQ(e.longArg, c.steps);
+        EXPECT_EQ(e.byteArg, c.axis);
+        EXPECT_EQ(e.where, TPoint(200, 150));
+        EXPECT_EQ(e.type & (evMouse | evKeyboard | evBroadcast), 0u) << "no other kind's bit";
+    }
+    EXPECT_EQ(LastLeftPress, press);
+    HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
+    EXPECT_EQ(Next().type, evDoubleClick);
+}
+
 TEST_F(ShellTest, PostedEventsComeLastFirstAndBeforeInput) {
     HeadlessPushKey('a');
     PostCommand(1);
@@ -435,6 +464,7 @@ public:
             if (endWith == evMouseMove) HeadlessPushMove(300, 200);
             if (endWith == evLeftDown) HeadlessPushButton(MOUSE_LEFT_BUTTON, 1);
             if (endWith == 0) HeadlessPushButton(MOUSE_MIDDLE_BUTTON, 1);
+            if (endWith == evWheel) HeadlessPushWheel(1);
         }
         // Input that did not wake it: a key, so that the run ends and the test can say so.
         if (steps == endAfter + 10) HeadlessPushKey('k');
@@ -469,8 +499,8 @@ public:
 };
 
 TEST_F(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds) {
-    // Any key or mouse action ends it, a middle press too; the input that does is not delivered.
-    for (uint32_t endWith : {evKeyDown, evMouseMove, evLeftDown, uint32_t(0)}) {
+    // Any key or mouse action ends it, a middle press and the wheel too; the input that does is not delivered.
+    for (uint32_t endWith : {evKeyDown, evMouseMove, evLeftDown, uint32_t(0), evWheel}) {
         SCOPED_TRACE(endWith);
         ResetInput();
         SaverShell shell;

@@ -64,4 +64,10 @@ protected:
         HeadlessPushKey(key, shift);
         Settle();
     }
+    // The pointer to (x, y), then notches of the wheel there (horizontal: the wheel across).
+    void Wheel(int x, int y, int steps, bool horizontal = false) {
+        HeadlessPushMove(x, y);
+        HeadlessPushWheel(steps, horizontal ? 1 : 0);
+        Settle();
+    }
 };

@@ -2,6 +2,7 @@
 // view and the application, a log longer than a view can hold, and a window closed by its own command.
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "core/basic.h"
 #include "frames/iframe.h"
@@ -158,6 +159,31 @@ TEST_F(CommandWindowTest, TheViewScrollsSoThatTheLastLineStandsAtItsBottom) {
     int16_t first = 0, last = 0;
     w->lift->GetWindow(first, last);
     EXPECT_EQ(first, v->scrollY);
+}
+
+// The wheel over the log's view, or over its lift, scrolls three lines a notch, as in a view of lines of its
+// own; in a log of more than 16 bits of pixels, the position counted in lines, it is still three lines.
+TEST_F(CommandWindowTest, TheWheelOverTheViewScrollsThreeLinesANotch) {
+    TCommandWindow* w = OpenWindow();
+    TCommandViewer* v = w->viewer;
+    for (const int lines : {60, 5000}) {
+        while (LineCount < lines) AppendLine("line %d", int(LineCount));
+        Type("x");
+        Enter();  // the view at the end of the log
+        const int32_t unit = v->unitY;
+        const int32_t end = v->scrollY * unit;
+        const TPoint overView = ScreenOf(v) + TPoint(100, 20);
+        const TPoint overLift = ScreenOf(w->lift) + TPoint(7, 30);
+        for (const auto& [at, steps, moved] : {std::tuple{overView, -1, -3}, std::tuple{overLift, -2, -6},
+                                                std::tuple{overView, 4, 9}}) {
+            const int32_t before = v->scrollY * unit;
+            HeadlessPushMove(at.x, at.y);
+            HeadlessPushWheel(steps);
+            Settle();
+            EXPECT_EQ(v->scrollY * unit - before, moved * v->cellHeight) << lines << " lines, " << steps;
+        }
+        EXPECT_EQ(v->scrollY * unit, end) << lines << " lines: back at the end, and no further";
+    }
 }
 
 // A log longer than fits in 16 bits of pixels scrolls by lines: all of it is shown, its first line as its
