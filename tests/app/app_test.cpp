@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "extras/extras.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,7 @@ TEST_F(AppTest, RegisterLogListsEveryClassAtItsFixedId) {
 TEST_F(AppTest, TreeDowncastsAnswerAsDynamicCastForEveryClass) {
     testing::internal::CaptureStdout();
     TApp* app = new TApp("/opt/apps/quindle");
+    StartExtras();
     std::vector<TAtom*> built;
     for (uint16_t id = 0; id < uint16_t(KnownClassCount); ++id)
         if (TAtom* prototype = RegisteredPrototype(id)) built.push_back(prototype->Build());
