@@ -69,8 +69,26 @@ void TListBox::UpdateLift() {
     const int32_t first = top / scale;
     const int32_t length = std::max<int32_t>(1, shown / scale);
     const int32_t last = std::min<int32_t>(units - 1, first + length - 1);
+    const int32_t end = std::max(first, last);
+    if (l->rangeMin == 0 && l->rangeMax == units - 1 && l->first == first && l->last == end) return;
+    // A list filled item by item changes the range at each one, mostly without moving the thumb by a pixel:
+    // then the lift takes the new figures without repainting or notifying.
+    if (l->thumbSize >= 0 && end - first + 1 < units) {
+        const int32_t length = l->TrackLength();
+        const int32_t size = std::max<int32_t>(LiftThumbMin, int32_t(length * (double(end - first + 1) / units)));
+        const int32_t travel = length - size;
+        const double room = double(units - 1) - (end - first);
+        const int32_t pos = room > 0 ? std::clamp<int32_t>(int32_t(travel * double(first) / room), 0,
+                                                           std::max<int32_t>(0, travel))
+                                     : 0;
+        if (size == l->thumbSize && pos == l->thumbPos) {
+            l->SetRange(0, int16_t(units - 1), 0);
+            l->SetWindow(int16_t(first), int16_t(end), 0);
+            return;
+        }
+    }
     l->SetRange(0, int16_t(units - 1), 0);
-    l->SetWindow(int16_t(first), int16_t(std::max(first, last)), 1);
+    l->SetWindow(int16_t(first), int16_t(end), 1);
 }
 
 void TListBox::InvalidateLines() {
@@ -175,6 +193,8 @@ int16_t TListBox::HandleEvent(TEvent& event) {
             int16_t first = 0, last = 0;
             lift->GetWindow(first, last);
             const int32_t scale = LiftScale();
+            // The lift telling back where the list put it: a scaled lift would round the list's place.
+            if (first == top / scale) return 1;
             // A step of a scaled lift stands for several items: the last step reaches the last page.
             const int32_t units = (count + scale - 1) / scale;
             if (first + (last - first + 1) >= units)
