@@ -15,6 +15,7 @@
 #include "frames/dialog.h"
 #include "frames/iframe.h"
 #include "frames/menu.h"
+#include "extras/extras.h"
 #include "mechanism/mechanism.h"
 #include "tools/coloredit.h"
 #include "tools/command.h"
@@ -157,6 +158,8 @@ void TApp::Close() {
     // Children of the application (desktop, windows, menu bar).
     TAtom::Remove();
     while (firstChild != nullptr) delete firstChild;
+    // The extras, started after Init when the program wanted them, close first.
+    CloseExtras();
     CloseTools();
     GadgetsClose();
     BoxesClose();

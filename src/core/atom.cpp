@@ -417,9 +417,18 @@ void RegisterClass(TAtom *prototype, uint16_t &classIdVar) {
     if (!prototype) return;
     int32_t id = KnownClassId(prototype->className);
     if (id < 0) {
-        id = KnownClassCount;
+        id = FirstOwnClassId;
         while (RegisteredPrototype(uint16_t(id))) id++;
     } else if (TAtom *first = RegisteredPrototype(uint16_t(id))) {
+        if (!first->className || !prototype->className || std::strcmp(first->className, prototype->className) != 0) {
+            // A class of the program's own took this fixed id: it registered before the module started.
+            Trace("  REGISTER...  %s cannot take %04X, which %s holds: start the module before registering "
+                  "the program's own classes\n",
+                  prototype->className ? prototype->className : "", unsigned(id),
+                  first->className ? first->className : "");
+            delete prototype;
+            return;
+        }
         // Registered twice (a module started again): the first prototype stays.
         classIdVar = uint16_t(id);
         if (first != prototype) delete prototype;

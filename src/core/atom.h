@@ -152,24 +152,28 @@ extern int16_t RegisterCapacity;  // entries of RegisterTable; starts at 10, gro
 extern TStream *RegisterLog;
 
 // The modules that register classes at their start, in the order the application starts them.
-enum TRegisterModule : int16_t { rmMechanism, rmGraphics, rmGadgets, rmTools };
+enum TRegisterModule : int16_t { rmMechanism, rmGraphics, rmGadgets, rmTools, rmExtras };
 
 // The layers, lowest first: the folders of src/. The build gives the files of each layer its own name as
 // KAVRO_LAYER, so that a class's KAVRO_CLASS line knows its folder.
-enum class TLayer : int16_t { platform, core, kit, mechanism, graphics, shell, windows, gadgets, frames, tools, app };
+enum class TLayer : int16_t { platform, core, kit, mechanism, graphics, shell, windows, gadgets, frames, tools, extras, app };
 
 // The module that registers a layer's classes: each module those of the band of layers from its own up to
 // the next module's (the mechanism module the core's; the graphics module the mechanism's, the graphics',
 // the shell's and the windows'; the gadgets module the gadgets' and the frames'; the tools module the
-// tools' and the application's).
+// tools' and the application's). The extras module registers its own layer's, and only when the program
+// starts it.
 constexpr TRegisterModule ModuleOfLayer(TLayer layer) {
     return layer <= TLayer::kit ? rmMechanism : layer <= TLayer::windows ? rmGraphics
            : layer <= TLayer::frames                                     ? rmGadgets
+           : layer == TLayer::extras                                     ? rmExtras
                                                                          : rmTools;
 }
 
 // The toolkit's classes have fixed ids, the index in this table, whatever order they are registered in:
-// 0000 TAtom to 002C TApp. A class of an application's own gets the first free id after the table.
+// 0000 TAtom to 002C TApp, then the extras from 002D, which are in the register only when the program starts
+// their module. A class of an application's own gets the first free id from 002D (FirstOwnClassId): a
+// program that starts the extras starts them before it registers classes of its own.
 struct TKnownClass {
     const char *name;
 };
@@ -183,7 +187,10 @@ inline constexpr TKnownClass KnownClasses[] = {
     {"TEditLine"},      {"TEditReal"},      {"TEditInteger"},  {"TTitleBox"},      {"TIntegerLift"},
     {"TPerfViewer"},    {"TToolWindow"},    {"TPhaseWindow"},  {"TCommandViewer"}, {"TCommandEdit"},
     {"TCommandWindow"}, {"TColorView"},     {"TColorHSView"},  {"TColorEdit"},     {"TApp"},
+    {"TListBox"},
 };
+// The first id after the library's own classes: where the extras and then a program's own classes begin.
+inline constexpr int16_t FirstOwnClassId = 0x2D;
 inline constexpr int16_t KnownClassCount = int16_t(sizeof KnownClasses / sizeof KnownClasses[0]);
 // The fixed id of the toolkit class of that name, or -1; known when compiling.
 constexpr int16_t KnownClassId(const char *name) {

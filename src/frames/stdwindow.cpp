@@ -205,6 +205,10 @@ TTitleBar* TStdWindow::TitleBar() {
     return nullptr;
 }
 
+void TStdWindow::SetTitle(const char* title) {
+    if (TTitleBar* bar = TitleBar()) bar->SetTitle(title);
+}
+
 int16_t TStdWindow::HandleEvent(TEvent& event) {
     if (TWindow::HandleEvent(event)) return 1;
     if (event.type == evCommand && (event.command == cmSelected || event.command == cmDeselected)) {

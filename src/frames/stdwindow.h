@@ -88,6 +88,8 @@ public:
 
     // The window's title bar, or null (a default-built window has none).
     TTitleBar* TitleBar();
+    // Replaces the title bar's title (null for none) and redraws the bar; nothing for a window without one.
+    void SetTitle(const char* title);
 
     TStdWindow(const TStdWindow&) = delete;
     TStdWindow& operator=(const TStdWindow&) = delete;

@@ -1,5 +1,6 @@
 #include "gadgets/boxes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +154,20 @@ void TGroupBox::InitGroupBox(const char* title_) {
     value = 0;
     // Tab can stop on the group, and its boxes hear the keys while the group has the focus.
     options |= ofSelectable | ofUnfocusedKeys;
+    MakeTitle(title_);
+}
+
+void TGroupBox::SetTitle(const char* title_) {
+    char* old = title;
+    title = nullptr;
+    MakeTitle(title_);
+    std::free(old);
+    // The title stands on the band above the groove's inside; the boxes below keep their pixels.
+    const int32_t textHeight = SystemFont ? SystemFont->TextHeight(" ") : 0;
+    InvalidateRect(0, 0, int16_t(RectWidth(bounds) - 1), int16_t(std::max<int32_t>(7, textHeight - 1)));
+}
+
+void TGroupBox::MakeTitle(const char* title_) {
     if (title_) {
         const size_t size = std::strlen(title_) + 3;
         title = static_cast<char*>(std::malloc(size));

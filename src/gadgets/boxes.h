@@ -42,12 +42,15 @@ public:
     int32_t DataSize() override;
     // The etched groove, broken at the top by the title on its own mid-grey background.
     void Draw(const TRect& clip) override;
+    // Replaces the title (null for none) and redraws the top band it stands on.
+    void SetTitle(const char* title);
 
     TGroupBox(const TGroupBox&) = delete;
     TGroupBox& operator=(const TGroupBox&) = delete;
 
 private:
     void InitGroupBox(const char* title_);
+    void MakeTitle(const char* title_);
 };
 
 class TItemBox : public TButton {

@@ -45,6 +45,15 @@ void TStaticText::LayoutText(const char* source) {
     PlaceText();
 }
 
+void TStaticText::SetText(const char* source) {
+    // The new text may be the label's own.
+    char* old = text;
+    text = nullptr;
+    LayoutText(source);
+    std::free(old);
+    InvalidateAll();
+}
+
 void TStaticText::PlaceText() {
     const int32_t textHeight = SystemFont ? SystemFont->TextHeight(text) : 0;
     textY = int16_t((RectHeight(bounds) - textHeight) / 2);

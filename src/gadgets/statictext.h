@@ -30,6 +30,9 @@ public:
     // The stored text is taken as it stands: it was cut to the width it had when stored.
     void Load(TStream& stream) override;
     void Draw(const TRect& clip) override;
+    // Replaces the text (copied and cut to the width as the constructor does; null empties the label) and
+    // redraws the label.
+    void SetText(const char* text);
 
     TStaticText(const TStaticText&) = delete;
     TStaticText& operator=(const TStaticText&) = delete;

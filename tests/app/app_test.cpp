@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "extras/extras.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,7 @@ TEST_F(AppTest, RegisterLogListsEveryClassAtItsFixedId) {
 TEST_F(AppTest, TreeDowncastsAnswerAsDynamicCastForEveryClass) {
     testing::internal::CaptureStdout();
     TApp* app = new TApp("/opt/apps/quindle");
+    StartExtras();
     std::vector<TAtom*> built;
     for (uint16_t id = 0; id < uint16_t(KnownClassCount); ++id)
         if (TAtom* prototype = RegisteredPrototype(id)) built.push_back(prototype->Build());
@@ -289,3 +291,41 @@ TEST(AppCommandWindow, ShowsTheLinesTypedWithoutTheApplicationOpeningTheLog) {
 }
 
 }  // namespace
+
+// The extras take their fixed ids from 002D when the program starts them before its own classes; a class of
+// its own registered first keeps 002D, and the extras' class that wanted it is refused with a trace line.
+TEST_F(AppTest, ExtrasTakeTheirIdsWhenStartedBeforeTheProgramsOwnClasses) {
+    struct Case {
+        const char* name;
+        bool extrasFirst;
+        const char* log;  // the lines after TApp's
+        uint16_t own;
+    };
+    const Case cases[] = {
+        {"extras first", true, "002D - TListBox\n002E - TMine\n", 0x2E},
+        {"own class first", false, "002D - TMine\n", 0x2D},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        TApp* app = new TApp("/opt/apps/quindle");
+        uint16_t own = 0;
+        TObject* mine = new TObject;
+        mine->className = "TMine";
+        if (c.extrasFirst) StartExtras();
+        RegisterClass(mine, own);
+        if (!c.extrasFirst) StartExtras();
+        EXPECT_EQ(own, c.own) << c.name;
+        delete app;
+        testing::internal::GetCapturedStdout();
+        const std::string log = ReadFile(dir + "/register.log");
+        const size_t at = log.find("002C - TApp\n");
+        ASSERT_NE(at, std::string::npos) << c.name;
+        EXPECT_EQ(log.substr(at + 12), c.log) << c.name;
+        const std::string text = ReadFile(trace);
+        EXPECT_NE(text.find("  EXTRAS...    Initialized.\n"), std::string::npos) << c.name;
+        EXPECT_LT(text.find("  EXTRAS...    Closed.\n"), text.find("  TOOLS...     Closed.\n")) << c.name;
+        EXPECT_EQ(text.find("TListBox cannot take 002D, which TMine holds") != std::string::npos, !c.extrasFirst)
+            << c.name;
+        std::remove(trace.c_str());
+    }
+}

@@ -178,9 +178,9 @@ TEST_F(AtomStream, OwnClassesTakeIdsAfterTheToolkitsAndTheTableGrowsByTen) {
     EXPECT_EQ(RegisteredPrototype(0)->className, std::string("TAtom"));
     EXPECT_EQ(RegisteredPrototype(1)->className, std::string("TObject"));
     for (int i = 0; i < 12; i++) {
-        EXPECT_EQ(ids[i], KnownClassCount + i);
+        EXPECT_EQ(ids[i], FirstOwnClassId + i);
         EXPECT_EQ(RegisteredPrototype(ids[i]), protos[size_t(i)]);
-        EXPECT_EQ(protos[size_t(i)]->classId, KnownClassCount + i);
+        EXPECT_EQ(protos[size_t(i)]->classId, FirstOwnClassId + i);
     }
     EXPECT_EQ(RegisteredPrototype(2), nullptr);  // no class of the graphics module here
     EXPECT_EQ(TAtom::ClassId, 0);
@@ -205,7 +205,7 @@ TEST_F(AtomStream, RegistrationOrderCannotChangeAnId) {
     RegisterClass(new TObject, again);  // the first prototype stays
     EXPECT_EQ(button, 0x11);
     EXPECT_EQ(app, 0x2C);
-    EXPECT_EQ(own, KnownClassCount);
+    EXPECT_EQ(own, FirstOwnClassId);
     EXPECT_EQ(object, 1);
     EXPECT_EQ(atom, 0);
     EXPECT_EQ(again, 1);

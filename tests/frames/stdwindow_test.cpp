@@ -523,4 +523,29 @@ TEST_F(WindowScreen, AScrollerUnderAWindowsCornerDoesNotMoveItsPixels) {
     }
 }
 
+TEST_F(WindowScreen, SetTitleReplacesTheTitleAndRedrawsOnlyTheBar) {
+    TStdWindow* window = new TStdWindow(100, 80, 300, 200, "Before", wfCorners | wfCloseBox);
+    desktop->Add(window);
+    Settle();
+    TTitleBar* bar = window->TitleBar();
+    ASSERT_NE(bar, nullptr);
+    TPoint at;
+    bar->MakeGlobal(bar->bounds.a, at);
+    const TRect barOnScreen(at.x, at.y, int16_t(at.x + RectWidth(bar->bounds) - 1),
+                            int16_t(at.y + RectHeight(bar->bounds) - 1));
+    for (const char* title : {"After", (const char*)nullptr, "A third title"}) {
+        window->SetTitle(title);
+        if (title)
+            EXPECT_STREQ(bar->title, title);
+        else
+            EXPECT_EQ(bar->title, nullptr);
+        for (TScreenZone* node = First(desktop->damage); node; node = Next(node))
+            EXPECT_EQ(Intersection(node->rect, barOnScreen), node->rect) << (title ? title : "none");
+        Settle();
+    }
+    TStdWindow plain;
+    plain.SetTitle("none to take it");  // a default-built window has no bar
+    EXPECT_EQ(plain.TitleBar(), nullptr);
+}
+
 }  // namespace

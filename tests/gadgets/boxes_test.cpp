@@ -1065,4 +1065,34 @@ TEST(BoxesModule, StartAndCloseLeaveTheRegisterAsItIs) {
     }
 }
 
+TEST_F(BoxesTest, SetTitleRedrawsTheTopBandAsAGroupBuiltWithThatTitle) {
+    const int x = 400, y = 300, w = 180, h = 90;
+    const int band = std::max(7, SystemFont->TextHeight(" ") - 1);
+    const char* titles[] = {"Colour", nullptr, "A title longer than the first"};
+    for (const char* title : titles) {
+        TGroupBox* g = new TGroupBox(int16_t(x), int16_t(y), w, h, "Style");
+        desktop->Add(g);
+        Settle();
+        g->SetTitle(title);
+        TRect damaged(0, 0, -1, -1);
+        for (TScreenZone* node = desktop->damage ? First(desktop->damage) : nullptr; node; node = Next(node))
+            damaged = IsEmpty(damaged) ? node->rect : Union(damaged, node->rect);
+        EXPECT_EQ(damaged, TRect(x, y, x + w - 1, y + band)) << (title ? title : "none");
+        Settle();
+        std::vector<uint32_t> shown;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) shown.push_back(HeadlessPixelRGB(x + i, y + j));
+        delete g;
+        TGroupBox* fresh = new TGroupBox(int16_t(x), int16_t(y), w, h, title);
+        desktop->Add(fresh);
+        Settle();
+        std::vector<uint32_t> expected;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) expected.push_back(HeadlessPixelRGB(x + i, y + j));
+        EXPECT_EQ(shown, expected) << (title ? title : "none");
+        delete fresh;
+        Settle();
+    }
+}
+
 }  // namespace

@@ -206,3 +206,49 @@ TEST_F(StaticTextTest, StoredFormIsTheZoneThenTheCountedText) {
 }
 
 }  // namespace
+
+// The union of the desktop's damage, in screen coordinates; an empty rectangle when there is none.
+static TRect DamageBounds(TDesktop* desktop) {
+    TRect all(0, 0, -1, -1);
+    for (TScreenZone* node = desktop->damage ? First(desktop->damage) : nullptr; node; node = Next(node))
+        all = IsEmpty(all) ? node->rect : Union(all, node->rect);
+    return all;
+}
+
+TEST_F(StaticTextTest, SetTextRedrawsOnlyTheLabelWithTheNewTextCutToItsWidth) {
+    const int x = 420, y = 300, w = 120, h = 20;
+    struct Case {
+        const char* name;
+        const char* text;  // null: none
+    };
+    const Case cases[] = {
+        {"a shorter text", "Ready"},
+        {"a text wider than the label", "A sentence far too long for a label this narrow"},
+        {"no text", nullptr},
+        {"an empty text", ""},
+    };
+    for (const Case& c : cases) {
+        TStaticText* label = new TStaticText(int16_t(x), int16_t(y), w, h, "Choose a style");
+        desktop->Add(label);
+        Settle();
+        label->SetText(c.text);
+        EXPECT_EQ(DamageBounds(desktop), TRect(x, y, x + w - 1, y + h - 1)) << c.name;
+        Settle();
+        const std::vector<uint32_t> shown = Grab(x, y, w, h);
+        TStaticText fresh(0, 0, w, h, c.text);
+        if (fresh.text) {
+            ASSERT_NE(label->text, nullptr) << c.name;
+            EXPECT_STREQ(label->text, fresh.text) << c.name;
+        } else {
+            EXPECT_EQ(label->text, nullptr) << c.name;
+        }
+        delete label;
+        Settle();
+        TStaticText* built = new TStaticText(int16_t(x), int16_t(y), w, h, c.text);
+        desktop->Add(built);
+        Settle();
+        EXPECT_EQ(shown, Grab(x, y, w, h)) << c.name;
+        delete built;
+        Settle();
+    }
+}

@@ -40,7 +40,7 @@ TEST_F(GalleryClassTest, RegisteredAfterTheTableStoredAndLoadedBackEqual) {
     TApp* app = new TApp("/opt/apps/gallery");
     RegisterGalleryClasses();
     ASSERT_EQ(ErrorCode, 0);
-    EXPECT_EQ(TGalleryChoices::ClassId, uint16_t(KnownClassCount));
+    EXPECT_EQ(TGalleryChoices::ClassId, uint16_t(FirstOwnClassId));
     ASSERT_NE(RegisteredPrototype(TGalleryChoices::ClassId), nullptr);
     EXPECT_STREQ(RegisteredPrototype(TGalleryChoices::ClassId)->className, "TGalleryChoices");
 
