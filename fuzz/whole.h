@@ -11,6 +11,7 @@
 #include "app/testing.h"
 #include "core/basic.h"
 #include "core/trace.h"
+#include "extras/extras.h"
 
 #ifndef KAVRO_FUZZ_SYSTEM
 #error "KAVRO_FUZZ_SYSTEM names the built system folder"
@@ -28,6 +29,7 @@ inline TTestSession &Session() {
         session = new TTestSession(KAVRO_FUZZ_SYSTEM);
         session->Start<TApp>("fuzz");
         if (!session->App()) std::abort();
+        StartExtras();  // every class of the register, the extras' too, can be built from a stream
         TraceClose();
         // The message log and whatever else the application writes go into the scratch folder.
         std::snprintf(AppPath, PathSize, "%s", session->Folder().c_str());

@@ -189,7 +189,8 @@ bool ScriptParser::Line(const std::string& line, HeadlessScriptError* error) {
     } else if (verb == "check") {
         if (!args.empty()) return Fail("check: takes nothing", error);
         c.kind = ScriptCommand::Check;
-    } else if (KitWheelKind(verb.c_str()) != nullptr) {
+    } else if (verb.find('\0') == std::string::npos && KitWheelKind(verb.c_str()) != nullptr) {
+        // Only the whole word: a verb with a zero byte in it would read as its start, and echo the byte.
         std::string why;
         if (!ParseWheel(verb, args, &c, &why)) return Fail(why, error);
     } else if (verb == "shot") {

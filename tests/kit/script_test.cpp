@@ -194,6 +194,7 @@ TEST(KitScript, AnUnknownWordIsEchoedShortAndWithoutControlBytes) {
         {"\x1b[2J", "\"\\x1B[2J\""},
         {"d\xC3\xA9j\xC3\xA0", "\"d\\xC3\\xA9j\\xC3\\xA0\""},
         {"jump", "\"jump\""},
+        {std::string("wheel\0", 6), "\"wheel\\x00\""},  // a verb's start is no verb
     };
     for (const auto& c : cases) {
         HeadlessScriptError err;
