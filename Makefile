@@ -30,7 +30,7 @@ sanitize:
 # threads that hand control to each other.
 tsan-testing: deps
 	@cmake -S . -B build-tsan -DKAVRO_TSAN=ON -DKAVRO_BENCH=OFF >/dev/null
-	@cmake --build build-tsan -j $(JOBS) --target test_app session_ends
+	@cmake --build build-tsan -j $(JOBS) --target system_dir test_app session_ends
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1$${TSAN_OPTIONS:+:$$TSAN_OPTIONS}" \
 	  ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^(TestSession|SessionTest)\.'
 
