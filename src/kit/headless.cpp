@@ -84,9 +84,11 @@ struct Baton {
     }
 };
 
+// Never destroyed: a program whose session never ended (a fuzz target's, kept for the whole process) still
+// waits on it at exit, and a thread left joinable would end the process with terminate.
 Baton& Steps() {
-    static Baton b;
-    return b;
+    static Baton* b = new Baton;
+    return *b;
 }
 
 bool OnSteppedProgram() { return Steps().thread.joinable() && std::this_thread::get_id() == Steps().program; }
