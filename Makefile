@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: build run test sanitize headless-only fuzz bench clean deps
+.PHONY: build run test sanitize tsan-testing headless-only fuzz bench clean deps
 
 deps:
 	@sh scripts/install-deps
@@ -25,6 +25,14 @@ LSAN_SUPPRESSIONS = $(CURDIR)/tests/scenario/kit_lsan.supp
 sanitize:
 	@LSAN_OPTIONS="suppressions=$(LSAN_SUPPRESSIONS)$${LSAN_OPTIONS:+:$$LSAN_OPTIONS}" \
 	  $(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DKAVRO_SANITIZE=ON -DKAVRO_BENCH=OFF"
+
+# The test session's tests under ThreadSanitizer, in their own folder: the application and the test run on two
+# threads that hand control to each other.
+tsan-testing: deps
+	@cmake -S . -B build-tsan -DKAVRO_TSAN=ON -DKAVRO_BENCH=OFF >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target system_dir test_app session_ends
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1$${TSAN_OPTIONS:+:$$TSAN_OPTIONS}" \
+	  ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^(TestSession|SessionTest)\.'
 
 # The library with the headless device alone, in its own folder: configured with KAVRO_WITH_SDL=OFF and the
 # searches for SDL2 and X11 disabled, built, and its suite run, which checks that no SDL or X11 header was
@@ -57,4 +65,4 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf build build-asan build-nosdl build-fuzz
+	rm -rf build build-asan build-nosdl build-fuzz build-tsan

@@ -19,10 +19,15 @@ TEST(Hello, GreetOpensAWindowAndQuitEndsTheRun) {
     EXPECT_TRUE(ui.Click(30, 40));                  // the menu bar's "File", then its "Greet"
     EXPECT_TRUE(ui.Click(110, 40));
     EXPECT_EQ(app.greetings, 2);
-    ui.QueueKey(kbF4);                              // a modal dialog takes its input from the queue:
-    EXPECT_TRUE(ui.QueueType(" and all\n"));        // typed after the line's "world", then Enter (OK)
-    EXPECT_TRUE(ui.RunUntilIdle());
-    EXPECT_STREQ(app.name, "world and all");        // the dialog's record, filled on OK
+    EXPECT_TRUE(ui.Key(kbF4));                      // returns with the dialog up, waiting for input
+    EXPECT_EQ(ui.InModal(), 1);
+    EXPECT_EQ(ui.Pixel(450, 200), grey);            // its face, right of the windows
+    EXPECT_TRUE(ui.Type(" and all"));               // typed after the line's "world"
+    EXPECT_STREQ(app.name, "world");                // the record waits for OK
+    EXPECT_TRUE(ui.Key(kbEnter));                   // OK
+    EXPECT_EQ(ui.InModal(), 0);
+    EXPECT_EQ(ui.Pixel(450, 200), black);           // the dialog gone
+    EXPECT_STREQ(app.name, "world and all");        // its record, filled on OK
     EXPECT_TRUE(ui.Key(kbAltQ));
     EXPECT_TRUE(ui.Ended());
 }  // the application closed, the folder removed, the variables as they were

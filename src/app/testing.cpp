@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "core/basic.h"
 #include "kit/headless.h"
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/scratch.h"
 #include "shell/shell.h"
@@ -56,6 +59,17 @@ void RearmEmptyScript() {
     HeadlessLoadScript(std::string(), &error);
 }
 
+// Rounds of ending an application that stands in a modal run before the session gives up on it: each run
+// gets Esc, then has its end state set, as Esc's cmCancel would.
+constexpr int EndRounds = 200;
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
 TTestSession::TTestSession(const char* systemFolder) {
@@ -85,6 +99,10 @@ TTestSession::TTestSession(const char* systemFolder) {
     kavro::PlatformSetEnvironment("KAVRO_VIDEO", "headless");
     kavro::PlatformSetEnvironment("KAVRO_INPUT", nullptr);
     kavro::PlatformEndStandardInput();
+    std::string verbose;
+    verbose_ = kavro::PlatformGetEnvironment("KAVRO_TEST_VERBOSE", &verbose) && verbose == "1";
+    if (!verbose_ && !kavro::PlatformConsoleDivert((folder_ + "/console.txt").c_str()))
+        Fail("cannot write " + folder_ + "/console.txt");
     HeadlessForce();
     HeadlessSetClipboard(std::string());  // nothing of an earlier session's
 }
@@ -92,6 +110,7 @@ TTestSession::TTestSession(const char* systemFolder) {
 TTestSession::~TTestSession() { End(); }
 
 void TTestSession::BeforeStart() {
+    Finish();
     if (owned_) {
         owned_->Close();  // while the application is whole, as at the end
         delete owned_;
@@ -100,15 +119,58 @@ void TTestSession::BeforeStart() {
     HeadlessForce();
 }
 
-void TTestSession::AfterStart(TApp* app) {
-    owned_ = app;
-    TApp* running = App();
-    if (!running) return;  // built without Init: nothing started
-    running->SetScreenSaverDelay(32767);
-    RunUntilIdle();
+// The application is made and run on the stepped thread: its main loop is the session's turns, and each modal
+// run its own loop there; the thread waits in the kit's poll whenever the application waits for input.
+void TTestSession::Launch(std::function<TApp*()> make) {
+    stopping_ = false;
+    stepped_ = HeadlessStepStart([this, make] {
+        owned_ = make();
+        TApp* running = Application;
+        if (!running || running != owned_) return;  // built without Init: nothing started
+        running->SetScreenSaverDelay(32767);
+        while (!stopping_ && running->endState == 0) running->Turn();
+    });
+    if (!stepped_) Fail("a second session drives an application");
+    RunUntilIdle();  // its first wait came before any idle turn: the first picture is painted now
+}
+
+bool TTestSession::Stepped() const { return stepped_ && owned_ && owned_ == Application && !ended_; }
+
+void TTestSession::Finish() {
+    if (!stepped_) return;
+    for (int round = 0; HeadlessStepping(); ++round) {
+        TApp* app = Application;
+        if (round > EndRounds || !app) Fail("the application does not end its run");
+        if (InModal() > 0) {
+            TObject* zone = app->modalZone;
+            if (round % 2 == 0 || !zone)
+                QueueKey(kbEsc);
+            else
+                zone->endState = cmCancel;
+        } else {
+            stopping_ = true;
+        }
+        HeadlessStep();
+    }
+    HeadlessStepJoin();
+    stepped_ = false;
+    stopping_ = false;
+}
+
+bool TTestSession::Drive() {
+    if (!App()) return false;
+    if (!Stepped()) return RunUntilIdle();
+    HeadlessStep();
+    CheckFailure();
+    return true;
 }
 
 TApp* TTestSession::App() const { return ended_ ? nullptr : Application; }
+
+int TTestSession::InModal() const {
+    TApp* app = App();
+    return app ? app->modalRuns : 0;
+}
 
 uint32_t TTestSession::Turn() {
     RearmEmptyScript();
@@ -119,6 +181,11 @@ uint32_t TTestSession::Turn() {
 bool TTestSession::RunUntilIdle(int maxTurns) {
     TApp* app = App();
     if (!app) return false;
+    if (Stepped()) {
+        HeadlessStep();
+        CheckFailure();
+        return true;
+    }
     for (int i = 0; i < maxTurns; ++i) {
         if (app->endState != 0) return true;
         if (Turn() == evNothing && app->pendingCount == 0 && !MousePendingEvent()) return true;
@@ -129,9 +196,13 @@ bool TTestSession::RunUntilIdle(int maxTurns) {
 bool TTestSession::AdvanceClock(int32_t hundredths) {
     TApp* app = App();
     if (!app) return false;
+    CheckFailure();
     for (int32_t i = 0; i < hundredths && app->endState == 0; ++i) {
         HeadlessAdvanceClock(1);
-        Turn();
+        if (Stepped())
+            HeadlessStep();
+        else
+            Turn();
     }
     return RunUntilIdle();
 }
@@ -174,41 +245,48 @@ void TTestSession::QueueClick(int x, int y) { PushClick(x, y, MOUSE_LEFT_BUTTON,
 
 bool TTestSession::Key(uint16_t key, uint16_t shift) {
     if (!App()) return false;
+    CheckFailure();
     QueueKey(key, shift);
-    return RunUntilIdle();
+    return Drive();
 }
 
 bool TTestSession::Type(const std::string& utf8) {
-    if (!App() || !QueueType(utf8)) return false;
-    return RunUntilIdle();
+    if (!App()) return false;
+    CheckFailure();
+    if (!QueueType(utf8)) return false;
+    return Drive();
 }
 
 bool TTestSession::Click(int x, int y, int button) {
     if (!App()) return false;
+    CheckFailure();
     PushClick(x, y, button, true);
-    return RunUntilIdle();
+    return Drive();
 }
 
 bool TTestSession::DoubleClick(int x, int y) {
     if (!App()) return false;
+    CheckFailure();
     PushClick(x, y, MOUSE_LEFT_BUTTON, true);
     PushClick(x, y, MOUSE_LEFT_BUTTON, false);  // at once: the second half
-    return RunUntilIdle();
+    return Drive();
 }
 
 bool TTestSession::RightClick(int x, int y) { return Click(x, y, MOUSE_RIGHT_BUTTON); }
 
 bool TTestSession::Move(int x, int y) {
     if (!App()) return false;
+    CheckFailure();
     HeadlessPushMove(x, y);
-    return RunUntilIdle();
+    return Drive();
 }
 
 bool TTestSession::PushWheel(int x, int y, int steps, bool horizontal) {
     if (!App()) return false;
+    CheckFailure();
     HeadlessPushMove(x, y);
     HeadlessPushWheel(steps, horizontal ? 1 : 0);
-    return RunUntilIdle();
+    return Drive();
 }
 
 bool TTestSession::Wheel(int x, int y, int steps) { return PushWheel(x, y, steps, false); }
@@ -217,10 +295,11 @@ bool TTestSession::HWheel(int x, int y, int steps) { return PushWheel(x, y, step
 
 bool TTestSession::Drag(int x1, int y1, int x2, int y2) {
     if (!App()) return false;
+    CheckFailure();
     PushPress(x1, y1, MOUSE_LEFT_BUTTON, true);
     HeadlessPushMove(x2, y2);
     HeadlessPushButton(MOUSE_LEFT_BUTTON, 0);
-    return RunUntilIdle();
+    return Drive();
 }
 
 void TTestSession::SetShift(uint16_t flags) { HeadlessSetShift(flags); }
@@ -257,14 +336,43 @@ uint32_t TTestSession::Rgb(GrColor color) {
 
 bool TTestSession::SaveShot(const std::string& path) const { return HeadlessSavePNG(path.c_str()) != 0; }
 
+void TTestSession::SaveShotOnFailure(const std::string& name, std::function<bool()> failed) {
+    shotName_ = name;
+    failed_ = std::move(failed);
+}
+
+void TTestSession::CheckFailure() {
+    if (!failed_ || !failed_()) return;
+    failed_ = nullptr;  // the first picture after the failure is the one that shows it
+    const std::string path = shotName_ + ".png";
+    if (SaveShot(path))
+        std::fprintf(stderr, "kavro test session: the screen at the failure is in %s\n", path.c_str());
+    else
+        std::fprintf(stderr, "kavro test session: cannot write %s\n", path.c_str());
+}
+
+std::string TTestSession::ConsoleText() const {
+    kavro::PlatformConsoleFlush();
+    return verbose_ ? std::string() : ReadWhole(folder_ + "/console.txt");
+}
+
 void TTestSession::End() {
     if (ended_) return;
+    CheckFailure();
+    Finish();
     // Closed while the application is whole, as Run's end closes it, then deleted.
     if (owned_) owned_->Close();
     delete owned_;
     owned_ = nullptr;
     ended_ = true;
     HeadlessClearScript();
+    kavro::PlatformConsoleFlush();
+    if (verbose_) {
+        std::fputs(ReadWhole(TracePath()).c_str(), stdout);
+        std::fflush(stdout);
+    } else {
+        kavro::PlatformConsoleDivert(nullptr);
+    }
     for (const Saved& s : saved_) kavro::PlatformSetEnvironment(s.name, s.set ? s.value.c_str() : nullptr);
     kavro::PlatformRemoveTree(folder_);
 }

@@ -3,17 +3,25 @@
 // picture. Made for GoogleTest and usable from any framework: nothing here fails a test by itself, each call
 // says what it found.
 //
-//     TEST(Hello, F3OpensAWindow) {
+//     TEST(Hello, F4AsksForAName) {
 //         TTestSession ui;                         // before the application
 //         THelloApp& app = ui.Start<THelloApp>("hello");
-//         EXPECT_TRUE(ui.Key(kbF3));               // the key, then the loop until idle
-//         EXPECT_EQ(app.greetings, 1);
-//         EXPECT_EQ(ui.Pixel(250, 230), TTestSession::Rgb(LibraryColors[lcMidGrey]));  // the new window's face
+//         EXPECT_TRUE(ui.Key(kbF4));               // returns with the dialog up, waiting for input
+//         EXPECT_EQ(ui.InModal(), 1);
+//         EXPECT_TRUE(ui.Type("Ann\n"));           // typed into it, then Enter: its OK
+//         EXPECT_EQ(ui.InModal(), 0);
+//         EXPECT_STREQ(app.name, "worldAnn");
 //     }                                            // the application closed, the folder gone
 //
-// One session at a time, in one thread. The screen saver is kept away (its delay is the longest there is).
+// The application started here runs on a thread of its own, and only while the test waits: each input call
+// hands it control and returns once it waits for input again, in its main loop or in a modal loop (a dialog,
+// the colour editor, a question), however deep. Between two calls the test reads the picture and the
+// application's state as they stand. One session at a time, driven from one thread. The screen saver is kept
+// away (its delay is the longest there is). Console output (banners, "Press a key...") goes to the folder
+// (ConsoleText); with KAVRO_TEST_VERBOSE=1 it goes to standard output as in a run, and the trace after it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,22 +49,28 @@ public:
     const std::string& Folder() const { return folder_; }
     std::string TracePath() const { return folder_ + "/trace.txt"; }
 
-    // Makes the application with these arguments (its constructor's Init starts the library), then runs the
-    // loop until idle, so that the first picture is painted. The session owns it and deletes it at the end;
-    // a second Start ends the first application before.
+    // Makes the application with these arguments on its own thread (its constructor's Init starts the
+    // library), then runs its loop until it waits for input, so that the first picture is painted. The
+    // session owns it and deletes it at the end; a second Start ends the first application before.
     template <class Program, class... Args>
     Program& Start(Args&&... args) {
         BeforeStart();
-        Program* app = new Program(std::forward<Args>(args)...);
-        AfterStart(app);
+        Program* app = nullptr;
+        Launch([&]() -> TApp* {
+            app = new Program(std::forward<Args>(args)...);
+            return app;
+        });
         return *app;
     }
     // The running application (Application), or null. An application made by the test itself, after the
-    // session and deleted before its end, is driven the same way.
+    // session and deleted before its end, is driven turn by turn on the test's thread instead: a modal run
+    // of its takes its input from the queue (QueueKey).
     TApp* App() const;
+    // The number of modal runs (ExecView) waiting for input now, nested; 0 in the main loop.
+    int InModal() const;
 
     // Input as the user gives it, each followed by RunUntilIdle, whose answer it returns (false also
-    // without an application). Keys are the library's codes: 'a', kbEnter, kbF3, kbAltQ... The clock moves
+    // without an application): each returns once the application waits for input again. Keys are the library's codes: 'a', kbEnter, kbF3, kbAltQ... The clock moves
     // on past the double-click gap before a press when the last one was too recent, so that two clicks are
     // never one double click.
     bool Key(uint16_t key, uint16_t shift = 0);
@@ -82,20 +96,21 @@ public:
     void SetDesktopClipboard(const std::string& utf8);
     std::string DesktopClipboard() const;
 
-    // The same input queued without running the loop, for a modal run: a dialog opened by the first of
-    // them takes the rest from the queue, then RunUntilIdle. Queued input comes all at the same instant,
-    // so two queued presses make a double click; work a dialog by its keys and at most one click, or with
-    // a script (shell tests). A modal run that waits for input nobody queued ends the program with status
-    // 3 and "input script ended" after 100 empty polls, instead of waiting for ever.
+    // The same input queued without running the loop: what comes at one instant, taken by whatever reads
+    // it next, then RunUntilIdle. Two queued presses make a double click. Needed only for an application
+    // the test made itself, whose modal runs go on inside the test's own call: queued before the call that
+    // opens the dialog, or the run, waiting for input nobody queued, ends the program with status 3 and
+    // "input script ended" after 100 empty polls.
     void QueueKey(uint16_t key, uint16_t shift = 0);
     bool QueueType(const std::string& utf8);
     void QueueClick(int x, int y);
 
-    // Turns of the event loop until the input and the posted events are used up and an idle turn (which
-    // repaints) has passed, or the application's run has ended. False when that takes more than maxTurns.
+    // The application runs until the input and the posted events are used up, an idle turn (which repaints)
+    // has passed and it waits for input again, or its run has ended. For an application the test made, turns
+    // on this thread, false when that takes more than maxTurns.
     bool RunUntilIdle(int maxTurns = 1000);
-    // Lets the virtual clock run one hundredth at a time with a turn each (timers, delayed commands and the
-    // clock event come as in a run), then RunUntilIdle.
+    // Lets the virtual clock run one hundredth at a time, the application running each (timers, delayed
+    // commands and the clock event come as in a run), then RunUntilIdle.
     bool AdvanceClock(int32_t hundredths);
     int32_t Clock() const;  // hundredths since the start (ClockHundredths)
 
@@ -114,14 +129,25 @@ public:
     static uint32_t Rgb(GrColor color);
     // The screen as shown, cursor included, as a PNG. False when it cannot be written.
     bool SaveShot(const std::string& path) const;
+    // Once failed() says so at the end of a call of this session's, or at its end, the screen as it stands
+    // is saved as <name>.png in the current folder, once. With GoogleTest, SaveShotOnFailure(ui) below
+    // gives the test's name and its failure.
+    void SaveShotOnFailure(const std::string& name, std::function<bool()> failed);
+    // The console's text of the session so far (banners, "Press a key...", messages); empty when verbose.
+    std::string ConsoleText() const;
 
-    // Deletes the application (which closes the library), restores the variables and removes the folder.
-    // Once; the destructor calls it.
+    // Ends what runs as the user would (each modal run as by Esc, then the main loop), deletes the
+    // application (which closes the library), restores the variables and removes the folder. Once; the
+    // destructor calls it.
     void End();
 
 private:
     void BeforeStart();
-    void AfterStart(TApp* app);
+    void Launch(std::function<TApp*()> make);
+    bool Stepped() const;  // the application runs on its own thread
+    void Finish();         // ends that thread's run, wherever it stands
+    bool Drive();          // the queued input to the application, until it waits again
+    void CheckFailure();
     uint32_t Turn();  // one turn of the loop; the kind of event it fetched
     void PushPress(int x, int y, int button, bool spaced);
     void PushClick(int x, int y, int button, bool spaced);  // a press and its release
@@ -136,6 +162,20 @@ private:
     std::vector<Saved> saved_;
     TApp* owned_ = nullptr;
     bool ended_ = false;
+    bool stepped_ = false;   // owned_ runs on the stepped thread
+    bool stopping_ = false;  // its main loop ends at the end of the turn
+    bool verbose_ = false;
+    std::string shotName_;
+    std::function<bool()> failed_;
 };
+
+#if defined(GOOGLETEST_INCLUDE_GTEST_GTEST_H_) || defined(GTEST_INCLUDE_GTEST_GTEST_H_)
+// The screen saved as <suite>.<test>.png when the running test has failed (include <gtest/gtest.h> first).
+inline void SaveShotOnFailure(TTestSession& ui) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "session";
+    ui.SaveShotOnFailure(name, [] { return ::testing::Test::HasFailure(); });
+}
+#endif
 
 }  // namespace kavro

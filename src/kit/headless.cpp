@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "kit/kit_internal.h"
 #include "kit/script.h"
@@ -61,6 +64,34 @@ bool SaveShot(const char* path, std::string* why) {
     }
     return KitWritePNG(path, KitCompose(true), k.screen->width, k.screen->height, why);
 }
+
+// The hand-over between a stepped program's thread and the test's: whose turn it is, under the mutex, so that
+// everything one side did is seen by the other when it runs again.
+struct Baton {
+    std::mutex m;
+    std::condition_variable cv;
+    bool programsTurn = false;
+    bool returned = true;  // no program, or its function has returned
+    std::thread thread;
+    std::thread::id program;
+
+    // Gives the turn to the other side and waits until it comes back.
+    void Pass(bool toProgram) {
+        std::unique_lock<std::mutex> lock(m);
+        programsTurn = toProgram;
+        cv.notify_all();
+        cv.wait(lock, [&] { return programsTurn != toProgram; });
+    }
+};
+
+// Never destroyed: a program whose session never ended (a fuzz target's, kept for the whole process) still
+// waits on it at exit, and a thread left joinable would end the process with terminate.
+Baton& Steps() {
+    static Baton* b = new Baton;
+    return *b;
+}
+
+bool OnSteppedProgram() { return Steps().thread.joinable() && std::this_thread::get_id() == Steps().program; }
 
 // A script being played: its commands and how far it came. Loading one and forgetting it are the only ways
 // to start it over.
@@ -129,6 +160,13 @@ public:
         // until the next poll, script or not.
         const bool idleTurn = handedOut_;
         handedOut_ = false;
+        if (!p.loaded && OnSteppedProgram()) {
+            if (idleTurn) return;
+            Steps().Pass(false);
+            // What the test did meanwhile (input, the clock, the program's own state) gets its idle turn too.
+            handedOut_ = true;
+            return;
+        }
         if (!p.loaded && noInput_ && !Control().driven) {
             // A run without a script, that nothing feeds in-process, plays an empty one.
             if (!idleTurn && ++p.pollsAfterEnd > HeadlessScriptGracePolls)
@@ -366,6 +404,54 @@ const std::vector<uint32_t>& HeadlessBoxCopyRGB() {
 long HeadlessChangedPixels() {
     const HeadlessDevice* dev = Open();
     return dev ? dev->ChangedPixels() : 0;
+}
+
+bool HeadlessStepStart(std::function<void()> program) {
+    Baton& b = Steps();
+    if (b.thread.joinable()) {
+        std::fprintf(stderr, "headless display: a program is being stepped already\n");
+        return false;
+    }
+    Control().driven = true;
+    std::unique_lock<std::mutex> lock(b.m);
+    b.returned = false;
+    b.programsTurn = true;
+    b.thread = std::thread([program = std::move(program)] {
+        Baton& own = Steps();
+        {
+            std::unique_lock<std::mutex> wait(own.m);
+            own.cv.wait(wait, [&] { return own.programsTurn; });  // until the test has noted this thread
+        }
+        program();
+        std::lock_guard<std::mutex> done(own.m);
+        own.returned = true;
+        own.programsTurn = false;
+        own.cv.notify_all();
+    });
+    b.program = b.thread.get_id();
+    b.cv.notify_all();
+    b.cv.wait(lock, [&] { return !b.programsTurn; });
+    return true;
+}
+
+bool HeadlessStep() {
+    Baton& b = Steps();
+    if (!HeadlessStepping()) return false;
+    b.Pass(true);
+    return HeadlessStepping();
+}
+
+bool HeadlessStepping() {
+    Baton& b = Steps();
+    std::lock_guard<std::mutex> lock(b.m);
+    return b.thread.joinable() && !b.returned;
+}
+
+void HeadlessStepJoin() {
+    Baton& b = Steps();
+    if (!b.thread.joinable() || HeadlessStepping()) return;
+    b.thread.join();
+    b.program = std::thread::id();
 }
 
 bool HeadlessLoadScript(const std::string& text, HeadlessScriptError* error) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,20 @@ void HeadlessKeepBoxCopy(int on);
 const std::vector<uint32_t>& HeadlessBoxCopyRGB();
 // The number of pixels in the boxes the last present called changed (their overlaps counted twice).
 long HeadlessChangedPixels();
+
+// Stepping: the program runs on a thread of its own and the test on its, exactly one of them at a time. The
+// program's side hands control back at a poll that finds no input and comes after its idle turn, wherever it
+// polls (its main loop, a modal loop, a loop inside one), and waits there until the test steps it again. Only
+// while no script is loaded; a poll from any other thread behaves as without stepping.
+// Starts program on its thread and returns once it waits for input or has returned. Refused (false, with a
+// message) while a program is being stepped.
+bool HeadlessStepStart(std::function<void()> program);
+// Lets the program run until it waits for input again. False (and nothing runs) once it has returned.
+bool HeadlessStep();
+// A program is being stepped and has not returned.
+bool HeadlessStepping();
+// Waits for the program's thread once it has returned; nothing without one.
+void HeadlessStepJoin();
 
 // Input scripts (KAVRO_INPUT). Parsing stops at the first line it cannot read.
 struct HeadlessScriptError {

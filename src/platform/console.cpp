@@ -26,17 +26,33 @@ int Cp437ToUtf8(unsigned char c, char out[4]) {
     return 3;
 }
 
+namespace {
+
+FILE* Diverted = nullptr;  // where the console's text goes instead of standard output
+
+FILE* Out() { return Diverted ? Diverted : stdout; }
+
+}  // namespace
+
 void PlatformConsoleWrite(const char* bytes, size_t n) {
     char utf8[4];
     for (size_t i = 0; i < n; ++i) {
         const int k = Cp437ToUtf8(static_cast<unsigned char>(bytes[i]), utf8);
-        std::fwrite(utf8, 1, static_cast<size_t>(k), stdout);
+        std::fwrite(utf8, 1, static_cast<size_t>(k), Out());
     }
 }
 
-void PlatformConsoleFlush() { std::fflush(stdout); }
+bool PlatformConsoleDivert(const char* path) {
+    if (Diverted) std::fclose(Diverted);
+    Diverted = nullptr;
+    if (!path) return true;
+    Diverted = std::fopen(path, "w");
+    return Diverted != nullptr;
+}
 
-bool PlatformStdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+void PlatformConsoleFlush() { std::fflush(Out()); }
+
+bool PlatformStdoutIsTerminal() { return !Diverted && isatty(STDOUT_FILENO) == 1; }
 
 void PlatformConsoleAttribute(uint8_t attribute) {
     if (!PlatformStdoutIsTerminal()) return;

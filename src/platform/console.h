@@ -8,8 +8,11 @@ namespace kavro {
 
 // Appends the UTF-8 form of the code-page-437 byte c to out (1 to 3 bytes); returns the count written.
 int Cp437ToUtf8(unsigned char c, char out[4]);
-// Writes n bytes of library text to standard output.
+// Writes n bytes of library text to standard output, or to the file the console is diverted to.
 void PlatformConsoleWrite(const char* bytes, size_t n);
+// From now on the console's text goes to the file at path (made anew), without colours; null or a file that
+// cannot be made: to standard output again. False when the file cannot be made.
+bool PlatformConsoleDivert(const char* path);
 void PlatformConsoleFlush();
 bool PlatformStdoutIsTerminal();
 // PC text attribute (low nibble foreground, high nibble background); ignored when not on a terminal.

@@ -325,9 +325,12 @@ int32_t TShell::Exec(TObject* zone) {
         GrSetCloseRequestHook(CloseRequested);
     }
     zone->endState = 0;
+    const int16_t modal = zone != this ? 1 : 0;
+    modalRuns = int16_t(modalRuns + modal);
     do {
         Turn();
     } while (running && running->endState == 0);
+    modalRuns = int16_t(modalRuns - modal);
     if (outermost && RunningShell == this) {
         RunningShell = nullptr;
         GrSetCloseRequestHook(nullptr);

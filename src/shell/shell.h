@@ -45,6 +45,7 @@ public:
     int16_t pendingCount;              // valid entries at the start of pending
     TLink<TObject> modalZone;          // the zone the running Exec serves; none once it is destroyed
     TDateTime lastClock;               // time of day of the last evClock (25:70:70 at start)
+    int16_t modalRuns = 0;             // runs of Exec going on now for zones other than the shell, nested
 
     TShell();
     ~TShell() override;

@@ -5,16 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "core/basic.h"
 #include "frames/dialog.h"
 #include "frames/menu.h"
 #include "gadgets/button.h"
 #include "gadgets/editline.h"
+#include "gadgets/intlift.h"
 #include "graphics/colors.h"
 #include "kit/kit.h"
 #include "shell/shell.h"
@@ -32,12 +36,23 @@ namespace fs = std::filesystem;
 const int32_t cmAskTest = 4701;
 const int32_t cmLaterTest = 4702;
 
-// A dialog with OK and Cancel: Enter ends it with cmOK, Esc with cmCancel.
+// A dialog with OK and Cancel: Enter ends it with cmOK, Esc with cmCancel; F6 runs another above it, at
+// (x + 40, y + 40), whose answers it notes.
 class TQuestion : public TDialog {
 public:
-    TQuestion() : TDialog(200, 150, 240, 100, "Question") {
+    std::vector<int32_t> inner;
+
+    explicit TQuestion(int16_t x = 200, int16_t y = 150) : TDialog(x, y, 240, 100, "Question") {
         Add(new TCancelButton(130, 62));
         Add(new TOkButton(30, 62));
+    }
+    int16_t HandleEvent(TEvent& event) override {
+        if (event.type == evKeyDown && event.key == kbF6) {
+            inner.push_back(Application->ExecView(new TQuestion(int16_t(bounds.a.x + 40), int16_t(bounds.a.y + 40)),
+                                                  nullptr));
+            return 1;
+        }
+        return TDialog::HandleEvent(event);
     }
 };
 
@@ -52,6 +67,8 @@ public:
     std::vector<int32_t> answers;
 
     explicit TRecordingApp(const char* name) : TApp() { Init(name); }
+    ~TRecordingApp() override { answersAtEnd = answers; }
+    static std::vector<int32_t> answersAtEnd;  // of the last one deleted
     void CreateMenu(TMenu* menu) override {
         menu->Add(new TMenuChoice("&Ask", kbF4, int16_t(cmAskTest), 0, 0));
         TApp::CreateMenu(menu);
@@ -76,6 +93,8 @@ public:
         return n;
     }
 };
+
+std::vector<int32_t> TRecordingApp::answersAtEnd;
 
 std::string BuiltSystem() { return std::string(KAVRO_BINARY_DIR) + "/system"; }
 
@@ -312,21 +331,137 @@ TEST_F(SessionTest, AModalRunTakesWhatWasQueuedBeforeIt) {
     EXPECT_EQ(ui.Pixel(320, 200), TTestSession::Rgb(LibraryColors[lcBlack]));
 }
 
-TEST(TestSession, AModalRunWithNothingQueuedEndsTheProgramInsteadOfWaiting) {
-    // The child that dies never ends its session: its folders go under one that this process removes.
-    ScratchFolder tmp("session-death");
-    const std::string oldTmp = Variable("TMPDIR");
-    setenv("TMPDIR", tmp.Path().c_str(), 1);
+// The dialog's title bar: the question's frame at (200, 150), its title a bar below the top edge.
+TEST_F(SessionTest, EachInputReturnsWithTheDialogItOpenedWaitingAtAnyDepth) {
+    const uint32_t black = TTestSession::Rgb(LibraryColors[lcBlack]);
+    const uint32_t title = ui.Pixel(11, 11);  // the menu bar's bar, as a frame's title bar is
+    EXPECT_EQ(ui.InModal(), 0);
+    EXPECT_EQ(ui.Pixel(320, 160), black);
+    EXPECT_TRUE(ui.Key(kbF4));
+    EXPECT_EQ(ui.InModal(), 1);
+    EXPECT_TRUE(app.answers.empty());
+    EXPECT_NE(ui.Pixel(320, 160), black) << "the dialog is on the screen";
+    TQuestion* outer = dynamic_cast<TQuestion*>(static_cast<TObject*>(app.modalZone));
+    ASSERT_NE(outer, nullptr);
+    // A dialog opened from the dialog: one deeper, and the clock runs in it.
+    EXPECT_TRUE(ui.Key(kbF6));
+    EXPECT_EQ(ui.InModal(), 2);
+    const int32_t before = ui.Clock();
+    EXPECT_TRUE(ui.AdvanceClock(30));
+    EXPECT_EQ(ui.Clock(), before + 30);
+    EXPECT_EQ(ui.InModal(), 2);
+    EXPECT_TRUE(ui.Key(kbEsc));
+    EXPECT_EQ(ui.InModal(), 1);
+    EXPECT_EQ(outer->inner, std::vector<int32_t>{cmCancel});
+    // A click on its OK button (at 200 + 5 + 30 + 40, 150 + 62 + 11) ends the outer run.
+    EXPECT_TRUE(ui.Click(275, 223));
+    EXPECT_EQ(ui.InModal(), 0);
+    EXPECT_EQ(app.answers, std::vector<int32_t>{cmOK});
+    EXPECT_EQ(ui.Pixel(320, 200), black) << "nothing is left of the dialogs";
+    EXPECT_EQ(ui.Pixel(11, 11), title);
+    EXPECT_FALSE(ui.Ended());
+}
+
+// Each click on the up arrow is a press of its own, however soon after the last it comes.
+TEST_F(SessionTest, TwoClicksOnAnIntegerLiftsArrowStepItTwice) {
+    TWindow* window = new TWindow(100, 80, 300, 100);
+    TEditInteger* editor = new TEditInteger(20, 20, 120, ikSigned32, 1);
+    window->Add(editor);
+    TIntegerLift* lift = new TIntegerLift(editor, 0, 100);
+    window->Add(lift);
+    Desktop->Add(window);
+    EXPECT_TRUE(ui.RunUntilIdle());
+    const auto value = [&] {
+        char record[4];
+        editor->GetData(record);
+        return int32_t(uint32_t(uint8_t(record[0])) | uint32_t(uint8_t(record[1])) << 8 |
+                       uint32_t(uint8_t(record[2])) << 16 | uint32_t(uint8_t(record[3])) << 24);
+    };
+    const int32_t start = value();
+    // The lift stands at (141, 20) in the window, its up arrow 9 high from the top.
+    const TPoint up(int16_t(100 + 141 + 5), int16_t(80 + 20 + 4));
+    EXPECT_TRUE(ui.Click(up.x, up.y));
+    EXPECT_TRUE(ui.Click(up.x, up.y));
+    EXPECT_EQ(value(), start + 2);
+}
+
+// A session that ends with dialogs up, one inside the other, ends them and the application and removes its
+// folder; the next one starts afresh in the same program.
+TEST(TestSession, EndsCleanlyWithDialogsUpAndTheNextSessionRuns) {
+    std::string folder;
     {
         TTestSession ui(BuiltSystem().c_str());
         ui.Start<TRecordingApp>("/opt/apps/session");
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(ui.Key(kbF4), ::testing::ExitedWithCode(3), "input script ended\n");
+        folder = ui.Folder();
+        EXPECT_TRUE(ui.Key(kbF4));
+        EXPECT_TRUE(ui.Key(kbF6));
+        ASSERT_EQ(ui.InModal(), 2);
+        ui.End();
+        EXPECT_EQ(TRecordingApp::answersAtEnd, std::vector<int32_t>{cmCancel}) << "ended as by Esc";
+        EXPECT_EQ(Application, nullptr);
+        EXPECT_EQ(ui.InModal(), 0);
     }
-    if (oldTmp == "(unset)")
-        unsetenv("TMPDIR");
-    else
-        setenv("TMPDIR", oldTmp.c_str(), 1);
+    EXPECT_FALSE(fs::exists(folder));
+    TTestSession ui(BuiltSystem().c_str());
+    TRecordingApp& app = ui.Start<TRecordingApp>("/opt/apps/session");
+    EXPECT_TRUE(ui.Key(kbF4));
+    EXPECT_TRUE(ui.Key(kbEnter));
+    EXPECT_EQ(app.answers, std::vector<int32_t>{cmOK});
+}
+
+// In a program of its own: a test that ends with a dialog up, one whose ASSERT fails inside a dialog, then
+// one that passes. The program's status is GoogleTest's and no scratch folder is left behind.
+TEST(TestSession, AFailureInsideADialogLeavesTheProgramsStatusToGoogleTest) {
+    ScratchFolder tmp("session-ends");
+    const std::string command = "TMPDIR=" + tmp.Path() + " KAVROPATH=" + BuiltSystem() + " " + KAVRO_BINARY_DIR +
+                                "/tests/session_ends 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 2 tests."), std::string::npos) << out;
+    EXPECT_NE(out.find("[  FAILED  ] Ends.AnAssertFailsInsideADialog"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Press a key"), std::string::npos) << "the console's text stays in the folder";
+    EXPECT_TRUE(fs::is_empty(tmp.Path())) << "a scratch folder was left behind";
+}
+
+TEST(TestSession, TheConsolesTextGoesToTheFolderUnlessVerbose) {
+    for (const bool verbose : {false, true}) {
+        if (verbose) setenv("KAVRO_TEST_VERBOSE", "1", 1);
+        testing::internal::CaptureStdout();
+        std::string console;
+        {
+            TTestSession ui(BuiltSystem().c_str());
+            ui.Start<TRecordingApp>("/opt/apps/session");
+            EXPECT_TRUE(ui.Key(kbAltQ));
+            console = ui.ConsoleText();
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string shown = verbose ? out : console;
+        EXPECT_EQ((verbose ? console : out), "") << verbose;
+        EXPECT_NE(shown.find("##### K.A.V.R.O"), std::string::npos) << verbose;
+        EXPECT_NE(shown.find("Press a key..."), std::string::npos) << verbose;
+        EXPECT_EQ(shown.find("Initialisation...") != std::string::npos, verbose) << "the trace, when verbose";
+    }
+    unsetenv("KAVRO_TEST_VERBOSE");
+}
+
+TEST_F(SessionTest, AFailureSavesTheScreenUnderTheTestsName) {
+    bool failed = false;
+    const std::string name = ui.Folder() + "/Suite.Name";
+    ui.SaveShotOnFailure(name, [&] { return failed; });
+    EXPECT_TRUE(ui.Key(kbF4));
+    EXPECT_FALSE(fs::exists(name + ".png"));
+    failed = true;  // an EXPECT on the dialog's picture failed here
+    const std::vector<uint32_t> atFailure = ui.Screen(true);
+    EXPECT_TRUE(ui.Key(kbEnter));
+    Picture picture;
+    ASSERT_TRUE(ReadPng(name + ".png", &picture));
+    EXPECT_EQ(picture.rgb, atFailure) << "the picture as the failure saw it, the dialog up";
 }
 
 }  // namespace
