@@ -3,7 +3,8 @@
 // boxes, OK and Cancel, and after OK a window on the desktop shows the values that came back. Each run's
 // result and the values go to the trace, so that a script can tell what the dialog answered. "Text
 // view..." (F4) and "Performance..." (F5) open the scrolling windows of views.h; the tools are in
-// toolsdemo.h; "About..." (F1, in "Help") in about.h.
+// toolsdemo.h; "About..." (F1, in "Help") in about.h; the list box and the message boxes of the extras
+// (started before the gallery's own class, so that theirs keep their fixed ids) in extrasdemo.h.
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,8 @@
 #include "app/app.h"
 #include "choices.h"
 #include "editlines.h"
+#include "extras/extras.h"
+#include "extrasdemo.h"
 #include "core/basic.h"
 #include "core/trace.h"
 #include "frames/dialog.h"
@@ -113,6 +116,7 @@ class TGalleryApp : public TApp {
 public:
     explicit TGalleryApp(const char* programName) : TApp() {
         Init(programName);
+        StartExtras();
         RegisterGalleryClasses();
     }
     // The command window reads the log only to paint: the log may close before the windows go.
@@ -136,6 +140,14 @@ public:
         help->Add(new TMenuChoice("&About...", kbF1, cmGalleryAbout, 0, 0));
         menu->Add(new TMenuChoice("&Help", help, 0));
         menu->Add(new TMenuChoice("&Quit", kbAltQ, int16_t(cmQuit), 0, 0));
+        // Last, so that the entries above stay where they were.
+        TMenu* extras = new TMenu("Extras", 0);
+        extras->Add(new TMenuChoice("&List box...", 0, cmGalleryListBox, 0, 0));
+        extras->Add(new TMenuChoice("&Message...", 0, cmGalleryMessage, 0, 0));
+        extras->Add(new TMenuChoice("&Question...", 0, cmGalleryQuestion, 0, 0));
+        extras->Add(new TMenuChoice("&Warning...", 0, cmGalleryWarning, 0, 0));
+        extras->Add(new TMenuChoice("&Error...", 0, cmGalleryError, 0, 0));
+        menu->Add(new TMenuChoice("&Extras", extras, 0));
     }
 
     int16_t HandleEvent(TEvent& event) override {
@@ -160,6 +172,7 @@ public:
             ShowPerformance();
             return 1;
         }
+        if (HandleExtrasCommand(event)) return 1;
         return HandleToolsCommand(event);
     }
 

@@ -1,5 +1,5 @@
-// The gallery's own class in the register: registered after the application's Init at the first free id
-// after the toolkit's table, logged there, stored and loaded back as itself; a start that does not
+// The gallery's own class in the register: registered after the application's Init and the extras' start
+// at the first free id after the toolkit's table and the extras' classes, logged there, stored and loaded back as itself; a start that does not
 // register it cannot load it.
 #include "choices.h"
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "extras/extras.h"
 #include "core/errors.h"
 #include "core/stream.h"
 #include "support/files.h"
@@ -38,9 +39,12 @@ protected:
 TEST_F(GalleryClassTest, RegisteredAfterTheTableStoredAndLoadedBackEqual) {
     const std::string path = StreamPath();
     TApp* app = new TApp("/opt/apps/gallery");
+    // As the gallery starts: the extras first, at their fixed ids.
+    StartExtras();
     RegisterGalleryClasses();
     ASSERT_EQ(ErrorCode, 0);
-    EXPECT_EQ(TGalleryChoices::ClassId, uint16_t(FirstOwnClassId));
+    EXPECT_EQ(TGalleryChoices::ClassId, uint16_t(KnownClassCount));
+    EXPECT_EQ(TGalleryChoices::ClassId, 0x2E);
     ASSERT_NE(RegisteredPrototype(TGalleryChoices::ClassId), nullptr);
     EXPECT_STREQ(RegisteredPrototype(TGalleryChoices::ClassId)->className, "TGalleryChoices");
 
@@ -51,8 +55,8 @@ TEST_F(GalleryClassTest, RegisteredAfterTheTableStoredAndLoadedBackEqual) {
     stored.Add(child);
     StoreInto(path, stored);
     ASSERT_EQ(ErrorCode, 0);
-    // Id 002D, one child; the child: id, no children, its style and size; then the root's style and size.
-    EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>({0x2D, 0, 1, 0, 0, 0, 0x2D, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
+    // Id 002E, one child; the child: id, no children, its style and size; then the root's style and size.
+    EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>({0x2E, 0, 1, 0, 0, 0, 0x2E, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
                                                       0xFF, 0, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0}));
     TStream in(path.c_str(), smRead);
     TAtom* loaded = LoadObject(in);
@@ -71,11 +75,12 @@ TEST_F(GalleryClassTest, RegisteredAfterTheTableStoredAndLoadedBackEqual) {
     delete app;
 
     const std::string log = ReadFile(folder.File("register.log"));
-    const std::string tail = "002C - TApp\n002D - TGalleryChoices\n";
+    const std::string tail = "002C - TApp\n002D - TListBox\n002E - TGalleryChoices\n";
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
 
-    // A start that does not register the class logs the table alone and cannot load the stream.
+    // A start that registers neither the class nor the extras logs the table alone and cannot load the
+    // stream.
     app = new TApp("/opt/apps/gallery");
     TStream again(path.c_str(), smRead);
     EXPECT_EQ(LoadObject(again), nullptr);

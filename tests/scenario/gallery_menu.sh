@@ -47,7 +47,7 @@ Application begins...
    gallery colour editor ended 3102: red 40 green 160 blue 90
    gallery about ended 3102
    gallery command "help"
-   gallery tool window at 10,122
+   gallery tool window at 10,142
 Application finished
 EXPECTED
 # Nothing opened twice: one click, one run.

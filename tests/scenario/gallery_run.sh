@@ -78,7 +78,7 @@ EXPECTED
 [ "$(grep -c 'gallery dialog ended' "$WORK/values/trace.txt")" -eq 3 ] || fail "values: not three dialog runs"
 [ "$(grep -c 'gallery values' "$WORK/values/trace.txt")" -eq 2 ] || fail "values: values after Cancel"
 # The register knows the dialog and the boxes at their ids, in the register's order, and the gallery's own
-# class at the first id after the toolkit's.
+# class at the first id after the toolkit's and the extras' (which the gallery starts before it).
 expect_in_order "$SYS/register.log" <<'EXPECTED' || fail "register.log: classes missing or out of order"
 KAVRO Object Register
 000B - TWindowFrameCorner
@@ -95,7 +95,8 @@ KAVRO Object Register
 0017 - TMenuChoice
 0018 - TMenu
 002C - TApp
-002D - TGalleryChoices
+002D - TListBox
+002E - TGalleryChoices
 EXPECTED
 
 # 3. While the dialog is up, Alt+Q and F2 do nothing: the dialog alone gets the keys. Esc ends it, then

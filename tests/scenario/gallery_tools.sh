@@ -25,7 +25,7 @@ run_headless tools "$WORK/app/gallery" \
     "type tool" "key 13" "wait 5" "type bogus" "key 13" "wait 5" \
     "key 0x4100" "wait 10" "click 266 265" "wait 10" "shot $SHOTS/colours.png" "key 13" "wait 10" \
     "key 0x4200" "wait 5" "key 0x4200" "wait 5" \
-    "move 25 132" "down" "move 150 300" "move 250 400" "up" "wait 10" \
+    "move 25 152" "down" "move 150 300" "move 250 400" "up" "wait 10" \
     "key 0x4300" "wait 5" "key 0x4200" "wait 5" "shot $SHOTS/end.png" \
     "key 0x1000" "wait 5"
 [ "$status" -eq 0 ] || { fail "status $status, not 0"; cat "$WORK/tools/err.txt"; }
@@ -38,12 +38,12 @@ Application begins...
    gallery command "help"
    gallery command "phases 3"
    gallery command "tool"
-   gallery tool window at 10,122
+   gallery tool window at 10,142
    gallery command "bogus"
-   gallery tool window at 40,142
-   gallery tool window at 70,162
+   gallery tool window at 40,162
+   gallery tool window at 70,182
    gallery tool window 3 removed
-   gallery tool window at 70,162
+   gallery tool window at 70,182
 Application finished
   TOOLS...     Closed.
   GADGETS...   Closed.

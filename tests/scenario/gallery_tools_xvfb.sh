@@ -38,7 +38,7 @@ key Return
 wait_for 'gallery colour editor ended' || fail "the colour editor did not end"
 grep -q 'gallery colour editor ended 3101: red 79 green 159 blue 160' "$TRACE" || fail "the colour was not set"
 key F8
-wait_for 'gallery tool window at 10,122' || fail "no tool window"
+wait_for 'gallery tool window at 10,142' || fail "no tool window"
 
 program_quit
 
