@@ -65,6 +65,11 @@ bool SaveShot(const char* path, std::string* why) {
     return KitWritePNG(path, KitCompose(true), k.screen->width, k.screen->height, why);
 }
 
+// A poll that may wait no longer than this (10 ms: the kit's shortest) comes while the program's idle work is
+// pending; a stepped program gets up to kStepExtraIdleTurns more idle turns for it before the test runs again.
+constexpr int kStepShortestWait = 10;
+constexpr int kStepExtraIdleTurns = 3;
+
 // The hand-over between a stepped program's thread and the test's: whose turn it is, under the mutex, so that
 // everything one side did is seen by the other when it runs again.
 struct Baton {
@@ -153,7 +158,7 @@ public:
                             size_t(b.x2 - b.x1 + 1) * sizeof(uint32_t));
         }
     }
-    void Poll(int) override {
+    void Poll(int waitMs) override {
         ScriptPlay& p = play_;
         // One empty poll after input was handed out, so that the program can do its idle work (repaint)
         // before the next command, and a `shot` shows the result of the input before it. The notice lasts
@@ -162,6 +167,14 @@ public:
         handedOut_ = false;
         if (!p.loaded && OnSteppedProgram()) {
             if (idleTurn) return;
+            // The shortest wait: damage is pending, or a timer is due. A turn that was not idle (the clock's
+            // event, say) took the notice, so the program gets its idle turns, a few at the most, before the
+            // test runs again: a step must end with the picture painted.
+            if (waitMs <= kStepShortestWait && extraIdleTurns_ < kStepExtraIdleTurns) {
+                ++extraIdleTurns_;
+                return;
+            }
+            extraIdleTurns_ = 0;
             Steps().Pass(false);
             // What the test did meanwhile (input, the clock, the program's own state) gets its idle turn too.
             handedOut_ = true;
@@ -303,6 +316,7 @@ private:
     ScriptPlay play_;
     bool noInput_ = false;    // KAVRO_INPUT names no script
     bool handedOut_ = false;  // an event was handed out since the last poll
+    int extraIdleTurns_ = 0;  // idle turns given since the last hand-back, beyond the first
     long presents_ = 0;
     long changedPixels_ = 0;  // in the changed boxes of the last present
     std::vector<uint32_t> copy_;

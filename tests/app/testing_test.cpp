@@ -362,6 +362,23 @@ TEST_F(SessionTest, EachInputReturnsWithTheDialogItOpenedWaitingAtAnyDepth) {
     EXPECT_FALSE(ui.Ended());
 }
 
+// A step ends with the picture painted whatever the clock is doing: the second's clock event can come on the
+// turn after the dialog ended, and the repaint of what the dialog covered must still be done when the key
+// returns. Each round starts the dialog a hundredth later on the clock, so some round meets the second.
+TEST_F(SessionTest, AStepEndsWithThePicturePaintedWhenTheClocksSecondFallsInIt) {
+    const uint32_t black = TTestSession::Rgb(LibraryColors[lcBlack]);
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(ui.Key(kbF4));
+        ASSERT_EQ(ui.InModal(), 1);
+        ASSERT_NE(ui.Pixel(320, 160), black) << "the dialog is on the screen";
+        ASSERT_TRUE(ui.Key(kbEnter));
+        ASSERT_EQ(ui.InModal(), 0);
+        ASSERT_EQ(ui.Pixel(320, 160), black) << "the dialog is gone from the screen";
+        ASSERT_TRUE(ui.AdvanceClock(1));
+    }
+}
+
 // Each click on the up arrow is a press of its own, however soon after the last it comes.
 TEST_F(SessionTest, TwoClicksOnAnIntegerLiftsArrowStepItTwice) {
     TWindow* window = new TWindow(100, 80, 300, 100);
