@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 namespace kavro {
@@ -15,6 +17,39 @@ PathKind PlatformPathKind(const char* path) {
     struct stat st;
     if (!path || stat(path, &st) != 0) return PathKind::missing;
     return S_ISDIR(st.st_mode) ? PathKind::folder : PathKind::other;
+}
+
+bool PlatformReadFolder(const char* folder, std::vector<FolderEntry>* entries, std::string* why) {
+    if (entries) entries->clear();
+    if (!folder || !*folder || !entries) {
+        if (why) *why = "no folder given";
+        return false;
+    }
+    DIR* dir = opendir(folder);
+    if (!dir) {
+        if (why) *why = std::strerror(errno);
+        return false;
+    }
+    const int fd = dirfd(dir);
+    errno = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        struct stat st;
+        const bool folderEntry = fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        entries->push_back(FolderEntry{name, folderEntry});
+        errno = 0;
+    }
+    const int failure = errno;
+    closedir(dir);
+    if (failure != 0) {
+        entries->clear();
+        if (why) *why = std::strerror(failure);
+        return false;
+    }
+    std::sort(entries->begin(), entries->end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return true;
 }
 
 bool PlatformFolderRefusesWrites(const char* folder) {

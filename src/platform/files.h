@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kavro {
 
@@ -19,6 +20,16 @@ enum class FileOpenResult {
 // What a path names: nothing, a folder, or something else (a file, a device, a FIFO). Links are followed.
 enum class PathKind { missing, folder, other };
 PathKind PlatformPathKind(const char* path);
+
+// An entry of a folder: its name as the file system has it (bytes, not necessarily UTF-8) and whether it is
+// a folder (a link counts as what it names; a broken one as a file).
+struct FolderEntry {
+    std::string name;
+    bool folder;
+};
+// The entries of folder, "." and ".." left out, sorted by name byte by byte. False, with *entries empty and
+// *why (when given) saying why, when the folder cannot be read.
+bool PlatformReadFolder(const char* folder, std::vector<FolderEntry>* entries, std::string* why);
 
 // Whether creating a file in folder is refused for want of permission or on a read-only file system (the
 // folder of a program installed where its user may not write). Asked by creating a file of a name of its

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -99,29 +100,46 @@ inline ScratchFolder& ProgramScratch() {
     return *folder;
 }
 
-// A folder that refuses to have anything created in it for as long as the object lives, as the folder of a
-// program installed where its user may not write: its mode loses its write bits and, since modes do not
-// stop root, the calling thread leaves CAP_DAC_OVERRIDE out of its effective capabilities meanwhile (it
-// keeps it among those permitted, and takes it back at the end). Refuses() says whether it holds.
-class ReadOnlyFolder {
+// A folder whose mode is lowered for as long as the object lives, with the capabilities that let root pass
+// over modes left out of the calling thread's effective set meanwhile (kept among those permitted, and
+// taken back at the end, with the mode).
+class LoweredFolder {
 public:
-    explicit ReadOnlyFolder(const std::string& path) : path_(path) {
+    LoweredFolder(const std::string& path, mode_t mode, std::initializer_list<int> capabilities) : path_(path) {
         struct stat st;
         mode_ = stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0700;
-        chmod(path.c_str(), 0555);
+        chmod(path.c_str(), mode);
         header_.version = _LINUX_CAPABILITY_VERSION_3;
         header_.pid = 0;  // this thread
         if (syscall(SYS_capget, &header_, saved_) != 0) return;
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+        for (int capability : capabilities)
+            lowered[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
         lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
     }
-    ~ReadOnlyFolder() {
+    ~LoweredFolder() {
         if (lowered_) syscall(SYS_capset, &header_, saved_);
         chmod(path_.c_str(), mode_);
     }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    LoweredFolder(const LoweredFolder&) = delete;
+    LoweredFolder& operator=(const LoweredFolder&) = delete;
+
+protected:
+    std::string path_;
+
+private:
+    mode_t mode_;
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+// A folder that refuses to have anything created in it, as the folder of a program installed where its
+// user may not write: its mode loses its write bits and, since modes do not stop root, CAP_DAC_OVERRIDE
+// leaves the thread's effective capabilities. Refuses() says whether it holds.
+class ReadOnlyFolder : public LoweredFolder {
+public:
+    explicit ReadOnlyFolder(const std::string& path) : LoweredFolder(path, 0555, {CAP_DAC_OVERRIDE}) {}
 
     // Whether creating a file in the folder fails now.
     bool Refuses() const {
@@ -132,11 +150,20 @@ public:
         unlink(probe.c_str());
         return false;
     }
+};
 
-private:
-    std::string path_;
-    mode_t mode_;
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool lowered_ = false;
+// A folder that cannot be read or entered at all: mode 0, and neither CAP_DAC_OVERRIDE nor
+// CAP_DAC_READ_SEARCH in effect. Refuses() says whether it holds.
+class UnreadableFolder : public LoweredFolder {
+public:
+    explicit UnreadableFolder(const std::string& path)
+        : LoweredFolder(path, 0, {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {}
+
+    // Whether listing the folder fails now.
+    bool Refuses() const {
+        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return true;
+        close(fd);
+        return false;
+    }
 };
