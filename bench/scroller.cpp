@@ -76,16 +76,7 @@ struct Scene {
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The loop's turns until what was posted is handled and the idle turn has repainted.
-    void Settle() {
-        for (int i = 0; i < 100; ++i) {
-            TEvent event;
-            shell->GetEvent(event);
-            const uint32_t type = event.type;
-            shell->Dispatch(event);
-            if (type == evNothing && shell->pendingCount == 0) break;
-        }
-    }
+    void Settle() { SettleShell(shell); }
 };
 
 #define KAVRO_BENCH_OP __attribute__((noinline))

@@ -14,8 +14,20 @@
 #include "graphics/graphics.h"
 #include "kit/headless.h"
 #include "mechanism/mechanism.h"
+#include "shell/shell.h"
 
 using namespace kavro;
+
+// The loop's turns until what was posted is handled and the idle turn has repainted.
+inline void SettleShell(TShell* shell) {
+    for (int i = 0; i < 100; ++i) {
+        TEvent event;
+        shell->GetEvent(event);
+        const uint32_t type = event.type;
+        shell->Dispatch(event);
+        if (type == evNothing && shell->pendingCount == 0) break;
+    }
+}
 
 inline std::string BenchSystemFolder() {
     char path[PATH_MAX];

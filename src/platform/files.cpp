@@ -13,6 +13,35 @@
 
 namespace kavro {
 
+namespace {
+
+// After an open that failed: a FIFO without a reader (ENXIO) or a folder (EISDIR) is as much not a regular
+// file. errno stays the open's.
+void NoteNotRegular(const char* path, FileOpenResult& why) {
+    const int saved = errno;
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) why = FileOpenResult::notRegular;
+    errno = saved;
+}
+
+// Closes fd and gives no stream, keeping the errno of what failed.
+FILE* CloseFailed(int fd) {
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return nullptr;
+}
+
+// The descriptor, opened with O_NONBLOCK so that a FIFO could not hold the open, as a stream that waits
+// again; closed, and none, when that fails.
+FILE* BlockingStream(int fd, const char* mode) {
+    const int fl = fcntl(fd, F_GETFL);
+    FILE* f = fl >= 0 && fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0 ? fdopen(fd, mode) : nullptr;
+    return f ? f : CloseFailed(fd);
+}
+
+}  // namespace
+
 PathKind PlatformPathKind(const char* path) {
     struct stat st;
     if (!path || stat(path, &st) != 0) return PathKind::missing;
@@ -81,11 +110,7 @@ FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult*
     const int flags = (forWriting ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
     const int fd = open(path, flags, 0666);
     if (fd < 0) {
-        // A FIFO without a reader (ENXIO) or a directory (EISDIR) is as much not a regular file.
-        const int saved = errno;
-        struct stat st;
-        if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) why = FileOpenResult::notRegular;
-        errno = saved;
+        NoteNotRegular(path, why);
         return nullptr;
     }
     struct stat st;
@@ -96,17 +121,9 @@ FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult*
         errno = EINVAL;
         return nullptr;
     }
-    const int fl = known ? fcntl(fd, F_GETFL) : -1;
-    FILE* f = nullptr;
-    if (fl >= 0 && fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0 && (!forWriting || ftruncate(fd, 0) == 0))
-        f = fdopen(fd, forWriting ? "wb" : "rb");
-    if (!f) {
-        const int saved = errno;
-        close(fd);
-        errno = saved;
-        return nullptr;
-    }
-    why = FileOpenResult::ok;
+    FILE* f = known && (!forWriting || ftruncate(fd, 0) == 0) ? BlockingStream(fd, forWriting ? "wb" : "rb")
+                                                                : CloseFailed(fd);
+    if (f) why = FileOpenResult::ok;
     return f;
 }
 
@@ -123,10 +140,7 @@ int PlatformHoldFile(const char* path, bool create, bool empty, FileOpenResult* 
     int fd = open(path, O_RDWR | flags, 0666);
     if (fd < 0 && !empty && (errno == EACCES || errno == EROFS)) fd = open(path, O_RDONLY | flags);
     if (fd < 0) {
-        const int saved = errno;
-        struct stat st;
-        if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) why = FileOpenResult::notRegular;
-        errno = saved;
+        NoteNotRegular(path, why);
         return -1;
     }
     struct stat st;
@@ -174,10 +188,7 @@ FILE* PlatformReopenHeldFile(const char* path, bool update, int handle, FileOpen
     }
     const int fd = open(path, (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        const int saved = errno;
-        struct stat st;
-        if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) why = FileOpenResult::notRegular;
-        errno = saved;
+        NoteNotRegular(path, why);
         return nullptr;
     }
     struct stat st;
@@ -190,16 +201,8 @@ FILE* PlatformReopenHeldFile(const char* path, bool update, int handle, FileOpen
         errno = EINVAL;
         return nullptr;
     }
-    const int fl = fcntl(fd, F_GETFL);
-    FILE* f = nullptr;
-    if (fl >= 0 && fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0) f = fdopen(fd, update ? "r+b" : "rb");
-    if (!f) {
-        const int saved = errno;
-        close(fd);
-        errno = saved;
-        return nullptr;
-    }
-    why = FileOpenResult::ok;
+    FILE* f = BlockingStream(fd, update ? "r+b" : "rb");
+    if (f) why = FileOpenResult::ok;
     return f;
 }
 
