@@ -1,5 +1,6 @@
-// Windows, coordinates and a zone that draws itself: F3 opens a standard window with a ruler zone at its
-// outer corner and a chart zone of its own; a click on the chart adds a bar and repaints it.
+// Windows, coordinates and a zone that draws itself: F3 opens a standard window with a mark at its outer
+// corner, one below its title bar and a chart zone of its own; a click on the chart adds a bar and repaints
+// it, a right click outlines it at once.
 #pragma once
 #include <kavro/kavro.h>
 
@@ -34,10 +35,22 @@ public:
         }
     }
     int16_t HandleEvent(TEvent& event) override {
-        if (event.type != evLeftDown || !GetState(sfMouseIn)) return TZone::HandleEvent(event);
-        if (bars < 12) ++bars;
-        InvalidateAll();  // the whole face; nothing is drawn here
-        return 1;
+        if (!GetState(sfMouseIn)) return TZone::HandleEvent(event);
+        if (event.type == evLeftDown) {
+            if (bars < 12) ++bars;
+            InvalidateAll();  // the whole face; nothing is drawn here
+            return 1;
+        }
+        if (event.type == evRightDown) {
+            // A white outline at once, outside the paint pass: only where the chart shows, with the drawing
+            // state put back after. The next repaint of the chart paints over it.
+            DrawVisible(this, client, [this] {
+                SetColour(lcWhite);
+                Box(0, 0, client.b.x, client.b.y);
+            });
+            return 1;
+        }
+        return TZone::HandleEvent(event);
     }
 };
 

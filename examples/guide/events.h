@@ -53,6 +53,7 @@ class TCountersWindow : public TStdWindow {
 public:
     TCounter* left;
     TCounter* right;
+    TStdButton* reset;
 
     TCountersWindow() : TStdWindow(100, 90, 300, 130, "Counters", wfCloseBox) {
         left = new TCounter(20, 40);
@@ -61,13 +62,15 @@ public:
         Add(right);
         // Its hot letter R (from the caption; bsAnyCase: r too) works it while a counter has the focus: a
         // button hears the keys that the focused sibling left.
-        Add(new TStdButton(210, 43, 70, 23, cmReset, 0, bsAnyCase, "&Reset", nullptr));
+        reset = new TStdButton(210, 43, 70, 23, cmReset, 0, bsAnyCase, "&Reset", nullptr);
+        Add(reset);
         left->Select();  // Add selected each selectable child in turn; the focus starts on the left one
     }
-    // The button's command comes up through the window before it reaches the application.
+    // A command goes down the tree from the application, the top window first, so every window hears it
+    // before the application does: the button's own sender (event.object) tells whose it is.
     int16_t HandleEvent(TEvent& event) override {
         if (TStdWindow::HandleEvent(event)) return 1;
-        if (event.type != evCommand || event.command != cmReset) return 0;
+        if (event.type != evCommand || event.command != cmReset || event.object != reset) return 0;
         left->value = right->value = 0;
         InvalidateAll();
         return 1;

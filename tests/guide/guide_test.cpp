@@ -64,6 +64,10 @@ TEST(GuideCoordinates, AChildStartsAtTheWindowsOuterCornerAndAClickRepaintsTheCh
     EXPECT_TRUE(ui.Click(300, 200));
     EXPECT_EQ(app.chart->bars, 4);
     EXPECT_GT(ui.CountPixels(bar, 140, 142, 439, 281), before);  // painted on the idle turn
+    EXPECT_NE(ui.Pixel(140, 200), White());
+    EXPECT_TRUE(ui.RightClick(300, 200));
+    EXPECT_EQ(ui.Pixel(140, 200), White());  // drawn at once
+    EXPECT_EQ(ui.Pixel(419, 281), White());
     EXPECT_TRUE(ui.Key(kbAltQ));
     EXPECT_TRUE(ui.Ended());
 }
