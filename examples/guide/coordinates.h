@@ -4,7 +4,7 @@
 #pragma once
 #include <kavro/kavro.h>
 
-const int16_t cmOpenWindow = 4101;
+const int16_t cmOpenWindow = 6101;
 
 // Marks its own (0, 0) with a white square: where a child's coordinates start in its window.
 class TCornerMark : public TZone {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-const int16_t cmContact = 4301;
-const int16_t cmGadgets = 4302;
+const int16_t cmContact = 6301;
+const int16_t cmGadgets = 6302;
 
 const uint16_t tagFriend = 0x01, tagWork = 0x02, tagFamily = 0x04;  // bits of the check boxes' group
 enum : uint16_t { byPhone, byMail, byLetter };                       // numbers of the radio boxes

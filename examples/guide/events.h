@@ -7,10 +7,10 @@
 
 #include <cstdio>
 
-const int16_t cmCounters = 4201;
-const int16_t cmReset = 4202;
-const int16_t cmCloseAll = 4203;
-const int16_t cmAbout = 4204;
+const int16_t cmCounters = 6201;
+const int16_t cmReset = 6202;
+const int16_t cmCloseAll = 6203;
+const int16_t cmAbout = 6204;
 
 // A number that the keyboard changes while the counter has the focus (a dark outline shows it).
 class TCounter : public TZone {

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-const int16_t cmDeleteName = 4401;
-const int16_t cmSaveNames = 4402;
+const int16_t cmDeleteName = 6401;
+const int16_t cmSaveNames = 6402;
 
 class TNamesWindow : public TStdWindow {
 public:

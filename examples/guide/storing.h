@@ -8,8 +8,8 @@
 
 #include "note.h"
 
-const int16_t cmStoreNotes = 4501;
-const int16_t cmLoadNotes = 4502;
+const int16_t cmStoreNotes = 6501;
+const int16_t cmLoadNotes = 6502;
 
 class TStoringApp : public TApp {
 public:

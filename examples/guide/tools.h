@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-const int16_t cmCommands = 4601;
-const int16_t cmColour = 4602;
+const int16_t cmCommands = 6601;
+const int16_t cmColour = 6602;
 
 class TToolsApp : public TApp {
 public:
