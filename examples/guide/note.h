@@ -11,9 +11,10 @@ public:
 
     char* text = nullptr;  // malloc block, owned (ReadString makes one)
     int16_t priority = 0;
+    int32_t due = 0;  // a date as YYYYMMDD, 0 for none: wider than WriteInt holds
 
     TNote() = default;
-    TNote(const char* words, int16_t level) : text(CopyText(words)), priority(level) {}
+    TNote(const char* words, int16_t level, int32_t date = 0) : text(CopyText(words)), priority(level), due(date) {}
     ~TNote() override;
     // The register builds a default object of the class and then Load fills it.
     TAtom* Build() override;

@@ -21,7 +21,7 @@ public:
         Init(programName);  // opens the register with the toolkit's classes
         RegisterClass(new TNote, TNote::ClassId);  // the first free id after them
         book = new TNote("Notes", 0);
-        book->Add(new TNote("Buy bread", 2));
+        book->Add(new TNote("Buy bread", 2, 20270104));
         book->Add(new TNote("Call Ann", 1));
     }
     ~TStoringApp() override { delete book; }

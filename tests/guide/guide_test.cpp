@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "addressbook.h"
 #include "coordinates.h"
 #include "dialogs.h"
 #include "events.h"
@@ -214,6 +215,7 @@ TEST(GuideStoring, TheTreeComesBackWithTheApplicationsOwnClass) {
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(first->text, "Buy bread");
     EXPECT_EQ(first->priority, 2);
+    EXPECT_EQ(first->due, 20270104);
     EXPECT_TRUE(ui.Key(kbAltQ));
     EXPECT_TRUE(ui.Ended());
 }
@@ -232,6 +234,58 @@ TEST(GuideTools, CommandsPhasesAToolWindowAndTheColourEditor) {
     EXPECT_TRUE(ShowsGuidePicture("tools-colour", Whole(ui)));
     EXPECT_TRUE(ui.Key(kbEnter));
     EXPECT_EQ(ui.InModal(), 0);
+    EXPECT_TRUE(ui.Key(kbAltQ));
+    EXPECT_TRUE(ui.Ended());
+}
+
+// The address book, written from the guide alone: a person added through the dialog with every data gadget,
+// a second one, the book saved through the file dialog, one deleted after the question, the file opened
+// again.
+TEST(GuideAddressBook, AddSaveDeleteAndOpenAgain) {
+    TTestSession ui(SystemFolder().c_str());
+    SaveShotOnFailure(ui);
+    TBookApp& app = ui.Start<TBookApp>("addressbook");
+    ASSERT_TRUE(ui.Key(kbF5));
+    ASSERT_EQ(ui.InModal(), 1);
+    EXPECT_TRUE(ui.Type("Ann"));
+    EXPECT_TRUE(ui.Key(kbTab));  // the stars
+    EXPECT_TRUE(ui.Key(kbCtrlA));
+    EXPECT_TRUE(ui.Type("4,5"));
+    EXPECT_TRUE(ui.Key(kbShiftTab));  // the name, then the contact group
+    EXPECT_TRUE(ui.Key(kbShiftTab));
+    EXPECT_TRUE(ui.Type("m"));
+    EXPECT_TRUE(ui.Key(kbShiftTab));  // the groups
+    EXPECT_TRUE(ui.Type("w"));
+    EXPECT_TRUE(ShowsGuidePicture("addressbook", Whole(ui)));
+    EXPECT_TRUE(ui.Key(kbEnter));
+    ASSERT_EQ(ui.InModal(), 0);
+    ASSERT_EQ(app.window->list->ItemCount(), 1);
+    TPerson* ann = app.Nth(0);
+    ASSERT_NE(ann, nullptr);
+    EXPECT_STREQ(ann->record.name, "Ann");
+    EXPECT_EQ(ann->record.groups, 2);
+    EXPECT_EQ(ann->record.contact, 1);
+    EXPECT_FLOAT_EQ(ann->record.stars, 4.5f);
+    EXPECT_EQ(ann->record.birthYear, 1990);
+    ASSERT_TRUE(ui.Key(kbF5));
+    EXPECT_TRUE(ui.Type("Bob\n"));
+    EXPECT_EQ(app.window->list->ItemCount(), 2);
+    const std::string file = ui.Folder() + "/friends.adr";
+    ASSERT_TRUE(ui.Key(kbF2));
+    EXPECT_TRUE(ui.Type(file + "\n"));
+    EXPECT_EQ(ui.InModal(), 0);
+    EXPECT_TRUE(ui.Key(kbDown));  // the list has the focus: its first name
+    EXPECT_TRUE(ui.Key(kbDown));
+    ASSERT_TRUE(ui.Key(kbF8));
+    EXPECT_TRUE(ui.Key(kbEnter));  // Yes
+    ASSERT_EQ(app.window->list->ItemCount(), 1);
+    EXPECT_STREQ(app.window->list->ItemText(0), "Ann");
+    ASSERT_TRUE(ui.Key(kbF3));
+    EXPECT_TRUE(ui.Type(file + "\n"));
+    ASSERT_EQ(app.window->list->ItemCount(), 2);
+    EXPECT_STREQ(app.Nth(1)->record.name, "Bob");
+    EXPECT_FLOAT_EQ(app.Nth(0)->record.stars, 4.5f);
+    EXPECT_EQ(app.Nth(0)->record.groups, 2);
     EXPECT_TRUE(ui.Key(kbAltQ));
     EXPECT_TRUE(ui.Ended());
 }

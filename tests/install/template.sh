@@ -159,8 +159,8 @@ done
 if [ -f "$WORK/examples-guide/build/CTestTestfile.cmake" ]; then
     (cd "$WORK/examples-guide/build" && ctest --output-on-failure </dev/null) >"$WORK/examples-guide/ctest.txt" 2>&1 ||
         fail "the installed guide examples' runs failed: $(tail -n 20 "$WORK/examples-guide/ctest.txt")"
-    grep -q '100% tests passed, 0 tests failed out of 6' "$WORK/examples-guide/ctest.txt" ||
-        fail "not all six of the installed guide examples ran"
+    grep -q '100% tests passed, 0 tests failed out of 7' "$WORK/examples-guide/ctest.txt" ||
+        fail "not all seven of the installed guide examples ran"
 fi
 
 # 7. The README's example application and test are the template's, line for line.
