@@ -140,7 +140,7 @@ else
 fi
 
 # 6. The examples installed as source: the template, the gallery and the guide's examples, each building
-#    against the prefix alone; the guide's run headless through their scripts by ctest.
+#    against the prefix alone; the gallery run headless through its dialog, the guide's through their scripts.
 for d in hello gallery guide; do
     [ -f "$PREFIX/share/kavro/examples/$d/CMakeLists.txt" ] || fail "not installed: share/kavro/examples/$d"
 done
@@ -156,6 +156,16 @@ for d in gallery guide; do
         fail "the installed $d examples do not build: $(grep -m 3 -E 'error|warning' "$WORK/examples-$d/build.txt" "$WORK/examples-$d/configure.txt")"
     fi
 done
+if [ -x "$WORK/examples-gallery/build/gallery" ]; then
+    mkdir -p "$WORK/gallery-run"
+    printf 'wait 10\nkey 0x3C00\nwait 20\nkey 13\nwait 20\nkey 0x1000\nwait 5\n' >"$WORK/gallery-run/quit.script"
+    (cd "$WORK/gallery-run" && KAVROPATH="$PREFIX/share/kavro/system" KAVRO_VIDEO=headless \
+        KAVRO_INPUT="$WORK/gallery-run/quit.script" KAVRO_TRACE="$WORK/gallery-run/trace.txt" \
+        "$WORK/examples-gallery/build/gallery" </dev/null >out.txt 2>err.txt)
+    status=$?
+    [ "$status" -eq 0 ] || fail "the installed gallery ends with status $status, not 0: $(cat "$WORK/gallery-run/err.txt")"
+    grep -q 'gallery dialog ended' "$WORK/gallery-run/trace.txt" || fail "the installed gallery's dialog did not run"
+fi
 if [ -f "$WORK/examples-guide/build/CTestTestfile.cmake" ]; then
     (cd "$WORK/examples-guide/build" && ctest --output-on-failure </dev/null) >"$WORK/examples-guide/ctest.txt" 2>&1 ||
         fail "the installed guide examples' runs failed: $(tail -n 20 "$WORK/examples-guide/ctest.txt")"
