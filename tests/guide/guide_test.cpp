@@ -208,7 +208,7 @@ TEST(GuideStoring, TheTreeComesBackWithTheApplicationsOwnClass) {
     TStoringApp& app = ui.Start<TStoringApp>("storing");
     EXPECT_EQ(TNote::ClassId, FirstOwnClassId);  // no extras started: the first id after the table
     ASSERT_TRUE(ui.Key(kbF2));
-    app.book->firstChild->next->Remove();  // a note less in memory; the file keeps both
+    delete app.book->firstChild->next;  // a note less in memory (deleting an atom unlinks it); the file keeps both
     ASSERT_TRUE(ui.Key(kbF3));
     EXPECT_EQ(app.loaded, 2);
     TNote* first = dynamic_cast<TNote*>(app.book->firstChild);
