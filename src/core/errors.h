@@ -1,5 +1,6 @@
-// Error reporting: one process-wide error code, message handlers registered by the modules and asked in
-// registration order, and the fatal-error report that ends the process.
+/// \file
+/// Error reporting: one process-wide error code, message handlers registered by the modules and asked in
+/// registration order, and the fatal-error report that ends the process.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -20,47 +21,51 @@ enum : int16_t {
     errNoKavroPath = 200,
     errSpyOpen = 201,
     errSpyCreate = 202,
-    errPathTooLong = 203,  // a path the library forms does not fit its buffer; the message names it
-    errSpyWrite = 204,     // a line could not be written to SPY.LOG (a full disk)
-    errNotAFolder = 205,   // KAVROPATH names a file or a device, not a folder
-    errMisuse = 210,       // the library used wrongly by the program (MisuseError); the message names it
-    errRecordSize = 300,   // a typed record whose size is not its object's DataSize; the message says both
+    errPathTooLong = 203,  ///< a path the library forms does not fit its buffer; the message names it
+    errSpyWrite = 204,     ///< a line could not be written to SPY.LOG (a full disk)
+    errNotAFolder = 205,   ///< KAVROPATH names a file or a device, not a folder
+    errMisuse = 210,       ///< the library used wrongly by the program (MisuseError); the message names it
+    errRecordSize = 300,   ///< a typed record whose size is not its object's DataSize; the message says both
     errNoMouse = 2000,
 };
 
 constexpr int MaxErrorHandlers = 50;
-// Every message buffer handed to a handler holds this many bytes; messages are shorter.
+/// Every message buffer handed to a handler holds this many bytes; messages are shorter.
 constexpr int ErrorMessageSize = 100;
 
-// A handler reads ErrorCode; if it knows the code it copies the message into the buffer and returns nonzero.
+///@{
+/// A handler reads ErrorCode; if it knows the code it copies the message into the buffer and returns nonzero.
 using TErrorHandler = int16_t (*)(char* buffer);
 using TFatalErrorHook = int16_t (*)();
+///@}
 
 extern int16_t ErrorCode;
 extern TFatalErrorHook FatalErrorHook;
 extern TErrorHandler ErrorHandlers[MaxErrorHandlers];
 extern int16_t ErrorHandlerCount;
 
-// ErrorCode 0, the standard handler alone in the table, FatalErrorHook = FatalError.
+/// ErrorCode 0, the standard handler alone in the table, FatalErrorHook = FatalError.
 void ErrorInit();
-// Appends a handler; the 51st registration sets 118 and calls FatalErrorHook.
+/// Appends a handler; the 51st registration sets 118 and calls FatalErrorHook.
 void AddErrorHandler(TErrorHandler handler);
-// Fills buffer (ErrorMessageSize bytes) with the message of ErrorCode, or "Unknown Error n", byte 0x97, the code.
+/// Fills buffer (ErrorMessageSize bytes) with the message of ErrorCode, or "Unknown Error n", byte 0x97, the code.
 void GetErrorMessage(char* buffer);
-// With ErrorCode 0 returns 0. Otherwise gives the screen back, prints "#### FATAL ERROR" and the message on
-// the console and ends the process with exit status 1.
+///@{
+/// With ErrorCode 0 returns 0. Otherwise gives the screen back, prints "#### FATAL ERROR" and the message on
+/// the console and ends the process with exit status 1.
 int16_t FatalError();
 int16_t StandardErrorMessages(char* buffer);
-// A use of the library that would corrupt memory if it went on: the formatted message (cut to
-// ErrorMessageSize - 1 characters) is traced and becomes errMisuse's, and FatalErrorHook is called. Returns
-// only when the hook does; the caller then leaves things as safe as it can.
+///@}
+/// A use of the library that would corrupt memory if it went on: the formatted message (cut to
+/// ErrorMessageSize - 1 characters) is traced and becomes errMisuse's, and FatalErrorHook is called. Returns
+/// only when the hook does; the caller then leaves things as safe as it can.
 void MisuseError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Heap block of size bytes; on failure ErrorCode = 100 and null (the caller decides whether to call the hook).
+/// Heap block of size bytes; on failure ErrorCode = 100 and null (the caller decides whether to call the hook).
 void* Allocate(uint16_t size);
-// Traces "ERROR...     Closed".
+/// Traces "ERROR...     Closed".
 void ErrorClose();
 
-// Frees a block from Allocate held in the variable and clears the variable; a null variable is left alone.
+/// Frees a block from Allocate held in the variable and clears the variable; a null variable is left alone.
 template <typename T>
 inline void FreeAndNull(T*& pointer) {
     if (pointer) {
@@ -69,4 +74,4 @@ inline void FreeAndNull(T*& pointer) {
     }
 }
 
-}  // namespace kavro
+}  ///< namespace kavro

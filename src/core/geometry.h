@@ -1,4 +1,5 @@
-// Points and inclusive rectangles in 16-bit pixel coordinates.
+/// \file
+/// Points and inclusive rectangles in 16-bit pixel coordinates.
 #pragma once
 #include <cstdint>
 
@@ -21,12 +22,14 @@ public:
     bool operator==(const TPoint& q) const { return x == q.x && y == q.y; }
     bool operator!=(const TPoint& q) const { return !(*this == q); }
 
-    // x then y, each as a 4-byte little-endian integer; Load keeps the low 16 bits.
+    ///@{
+    /// x then y, each as a 4-byte little-endian integer; Load keeps the low 16 bits.
     void Store(TStream& stream) const;
     void Load(TStream& stream);
+    ///@}
 };
 
-// Both corners belong to the rectangle; it is empty when a.x > b.x or a.y > b.y.
+/// Both corners belong to the rectangle; it is empty when a.x > b.x or a.y > b.y.
 class TRect {
 public:
     TPoint a;
@@ -43,9 +46,11 @@ public:
     bool operator==(const TRect& r) const { return a == r.a && b == r.b; }
     bool operator!=(const TRect& r) const { return !(*this == r); }
 
-    // a then b (16 bytes).
+    ///@{
+    /// a then b (16 bytes).
     void Store(TStream& stream) const;
     void Load(TStream& stream);
+    ///@}
 };
 
 TRect Union(const TRect& r, const TRect& s);
@@ -54,8 +59,10 @@ TRect Intersection(const TRect& r, const TRect& s);
 TRect IntersectWith(TRect& r, const TRect& s);
 int16_t Equals(const TRect& r, const TRect& s);
 int16_t IsEmpty(const TRect& r);
-// b - a + 1, computed in 32 bits so that no pair of 16-bit corners overflows.
+///@{
+/// b - a + 1, computed in 32 bits so that no pair of 16-bit corners overflows.
 int32_t RectWidth(const TRect& r);
 int32_t RectHeight(const TRect& r);
+///@}
 
-}  // namespace kavro
+}  ///< namespace kavro

@@ -1,5 +1,6 @@
-// The event-handling object: state and option words, routing of events down the tree, selection
-// among siblings with Tab and Shift-Tab, command posting, and data records for dialogs.
+/// \file
+/// The event-handling object: state and option words, routing of events down the tree, selection
+/// among siblings with Tab and Shift-Tab, command posting, and data records for dialogs.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,15 +11,18 @@
 
 namespace kavro {
 
-// State bits.
+///@{
+/// State bits.
 const uint16_t sfMouseIn = 0x0001;
 const uint16_t sfSelected = 0x0002;
 const uint16_t sfPressed = 0x0004;
 const uint16_t sfVisible = 0x0008;
 const uint16_t sfDisabled = 0x0010;
 const uint16_t sfHighlighted = 0x0080;
+///@}
 
-// Option bits.
+///@{
+/// Option bits.
 const uint16_t ofSelectable = 0x0002;
 const uint16_t ofUnfocusedKeys = 0x0008;
 const uint16_t gfGrowLeft = 0x0010;
@@ -29,89 +33,100 @@ const uint16_t gfGrowAll = gfGrowLeft | gfGrowTop | gfGrowRight | gfGrowBottom;
 const uint16_t ofSeparator = 0x1000;
 const uint16_t ofMenuBar = 0x2000;
 const uint16_t ofFramed = 0x4000;
+///@}
 
 class TObject : public TAtom {
 public:
-    int32_t endState;  // result of a modal run
+    int32_t endState;  ///< result of a modal run
     uint16_t state;
     uint16_t options;
-    TEvent lastEvent;  // copy of the last event this object handled itself
+    TEvent lastEvent;  ///< copy of the last event this object handled itself
 
     KAVRO_CLASS_MEMBERS(TObject);
 
     TObject();
     ~TObject() override;
     TAtom *Build() override;
-    // TAtom's Add, then the child's Inserted and Select (when the child is a TObject).
+    /// TAtom's Add, then the child's Inserted and Select (when the child is a TObject).
     void Add(TAtom *child) override;
-    // TAtom's Store, then state and options.
+    /// TAtom's Store, then state and options.
     void Store(TStream &stream) override;
-    // TAtom's Load, then state and options; sfSelected comes back clear.
+    /// TAtom's Load, then state and options; sfSelected comes back clear.
     void Load(TStream &stream) override;
 
-    // Called on a child right after its parent's Add.
+    /// Called on a child right after its parent's Add.
     virtual void Inserted();
-    // The object's own handling; nonzero consumes the event. TObject: evKeyDown goes to HandleKey.
+    /// The object's own handling; nonzero consumes the event. TObject: evKeyDown goes to HandleKey.
     virtual int16_t HandleEvent(TEvent &event);
-    // Offers the event to the children, then, if still live, to HandleEvent.
+    /// Offers the event to the children, then, if still live, to HandleEvent.
     virtual void Dispatch(TEvent &event);
-    // Asks the parent; without a parent the event's type becomes 0.
+    /// Asks the parent; without a parent the event's type becomes 0.
     virtual void GetEvent(TEvent &event);
-    // Hands the event to the parent; without a parent it is dropped.
+    /// Hands the event to the parent; without a parent it is dropped.
     virtual void PutEvent(TEvent &event);
-    // Tab and Shift-Tab move the selection among the siblings while this object is selected.
+    ///@{
+    /// Tab and Shift-Tab move the selection among the siblings while this object is selected.
     virtual int16_t HandleKey(uint16_t key, uint16_t shift);
     virtual void Select();
     virtual void Deselect();
-    // 0 when not selected, else the parent's answer; a selected object without a parent answers 1.
+    ///@}
+    /// 0 when not selected, else the parent's answer; a selected object without a parent answers 1.
     virtual int16_t IsFocused();
-    // The record is the concatenation of the children's records in child order.
+    ///@{
+    /// The record is the concatenation of the children's records in child order.
     virtual void SetData(const void *record);
     virtual void GetData(void *record);
     virtual int32_t DataSize();
+    ///@}
 
     uint16_t GetState(uint16_t mask) const { return uint16_t(state & mask); }
     void SetState(uint16_t mask) { state = uint16_t(state | mask); }
     void ClearState(uint16_t mask) { state = uint16_t(state & ~mask); }
     int16_t HasOption(uint16_t mask) const { return (options & mask) != 0 ? 1 : 0; }
 
-    // The tree links as objects (null where the linked atom is not a TObject).
+    ///@{
+    /// The tree links as objects (null where the linked atom is not a TObject).
     TObject *FirstChild() const;
     TObject *Next() const;
     TObject *Previous() const;
     TObject *Parent() const;
     TObject *FirstSibling() const;
     TObject *LastSibling() const;
+    ///@}
 
-    // Posts an evCommand through PutEvent, up to the shell's queue.
+    ///@{
+    /// Posts an evCommand through PutEvent, up to the shell's queue.
     void PostCommand(int32_t command);
     void PostCommandByte(int32_t command, uint8_t value);
     void PostCommandWord(int32_t command, uint16_t value);
     void PostCommandLong(int32_t command, int32_t value);
     void PostCommand(int32_t command, void *object);
+    ///@}
 
 protected:
-    // Step one of Dispatch on its own: windows and menus raise themselves between it and their own handling.
+    /// Step one of Dispatch on its own: windows and menus raise themselves between it and their own handling.
     void OfferToChildren(TEvent &event);
 
 private:
     void SelectNextSibling(bool forward);
 };
 
-// The atom as a TObject, or null when it is none.
+/// The atom as a TObject, or null when it is none.
 TObject *AsObject(TAtom *atom);
 
-// Whether a record of size bytes is the object's record: a typed record (TZone's SetRecord and GetRecord,
-// TApp's ExecView) must be exactly DataSize bytes, or the object would read and write past it. A mismatch
-// is a programming error: the fatal-error hook reports errRecordSize with the object's class, its DataSize
-// and the record's size; a hook that returns leaves false and nothing touched.
+/// Whether a record of size bytes is the object's record: a typed record (TZone's SetRecord and GetRecord,
+/// TApp's ExecView) must be exactly DataSize bytes, or the object would read and write past it. A mismatch
+/// is a programming error: the fatal-error hook reports errRecordSize with the object's class, its DataSize
+/// and the record's size; a hook that returns leaves false and nothing touched.
 bool CheckRecordSize(TObject *object, size_t size);
 
-// The typed record forms take the record itself (a struct, an array of bytes) and count sizeof it; a
-// pointer goes to the untyped forms instead. The record is plain bytes, as the gadgets read and write it.
+///@{
+/// The typed record forms take the record itself (a struct, an array of bytes) and count sizeof it; a
+/// pointer goes to the untyped forms instead. The record is plain bytes, as the gadgets read and write it.
 template <class Record>
 using EnableIfRecord = std::enable_if_t<!std::is_pointer<Record>::value>;
 template <class Record>
 constexpr bool IsPlainRecord = std::is_trivially_copyable<Record>::value && !std::is_const<Record>::value;
+///@}
 
-}  // namespace kavro
+}  ///< namespace kavro

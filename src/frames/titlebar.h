@@ -1,5 +1,6 @@
-// The title bar of a standard window (shows the title and the selection, moves the window when dragged)
-// and the small boxes at its right end that post window commands.
+/// \file
+/// The title bar of a standard window (shows the title and the selection, moves the window when dragged)
+/// and the small boxes at its right end that post window commands.
 #pragma once
 #include <cstdint>
 
@@ -12,34 +13,38 @@ namespace kavro {
 
 class TWindow;
 
-// The bar is always this high; it keeps one mid-grey line at its bottom.
+/// The bar is always this high; it keeps one mid-grey line at its bottom.
 constexpr int16_t TitleBarHeight = 21;
-// A title box is a square button with a 9 by 9 picture.
+///@{
+/// A title box is a square button with a 9 by 9 picture.
 constexpr int16_t TitleBoxSize = 15;
 constexpr int16_t TitleBoxIconSize = 9;
-// The title is cut so that this much of the bar's width stays free.
+///@}
+/// The title is cut so that this much of the bar's width stays free.
 constexpr int16_t TitleMargin = 20;
 
 class TTitleBar : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TTitleBar);
 
-    char* title;  // owned copy, or null
+    char* title;  ///< owned copy, or null
 
     TTitleBar();
-    // Placed at (x, y) with the width given and a height of 21 whatever height is passed.
+    ///@{
+    /// Placed at (x, y) with the width given and a height of 21 whatever height is passed.
     TTitleBar(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
     TTitleBar(const TRect& rect, const char* title);
+    ///@}
     ~TTitleBar() override;
 
     TAtom* Build() override;
-    // Redraws on cmSelected and cmDeselected (not consumed); a left press inside drags the window.
+    /// Redraws on cmSelected and cmDeselected (not consumed); a left press inside drags the window.
     int16_t HandleEvent(TEvent& event) override;
     void Draw(const TRect& clip) override;
-    // Moves the top of the parent's client rectangle below the bar.
+    /// Moves the top of the parent's client rectangle below the bar.
     void ParentChanged(const TRect& parentClient) override;
 
-    // Replaces the title with a copy of text (null for none) and redraws the bar.
+    /// Replaces the title with a copy of text (null for none) and redraws the bar.
     void SetTitle(const char* text);
 
     TTitleBar(const TTitleBar&) = delete;
@@ -54,19 +59,19 @@ class TTitleBox : public TStdButton {
 public:
     KAVRO_CLASS_MEMBERS(TTitleBox);
 
-    TLink<TWindow> window;  // the window the box acts on; not owned, not stored; none once it is destroyed
+    TLink<TWindow> window;  ///< the window the box acts on; not owned, not stored; none once it is destroyed
 
     TTitleBox();
-    // A 15 by 15 button at (x, y) with style 0, no caption and the icon, which the box takes over.
+    /// A 15 by 15 button at (x, y) with style 0, no caption and the icon, which the box takes over.
     TTitleBox(int16_t x, int16_t y, TWindow* window, int16_t command, uint16_t hotKey, TScreenBitmap* icon);
     ~TTitleBox() override;
 
     TAtom* Build() override;
-    // Posts command with the window as the event's object.
+    /// Posts command with the window as the event's object.
     void Click() override;
 
-    // The window the box acts on: window when set, else the nearest window above the box (a box read
-    // back from a stream has no window of its own).
+    /// The window the box acts on: window when set, else the nearest window above the box (a box read
+    /// back from a stream has no window of its own).
     TWindow* TargetWindow();
 };
 
@@ -88,9 +93,11 @@ public:
     ~TEnlargeBox() override;
 };
 
-// The 9 by 9 pictures of the three boxes (library colour indexes, row by row).
+///@{
+/// The 9 by 9 pictures of the three boxes (library colour indexes, row by row).
 extern const int8_t CloseBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
 extern const int8_t ReduceBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
 extern const int8_t EnlargeBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
+///@}
 
-}  // namespace kavro
+}  ///< namespace kavro

@@ -1,5 +1,6 @@
-// Push buttons: TButton (bevelled face, press/release, repeat, hot keys), TStdButton (caption with a hot
-// letter and an optional icon) and the four preset buttons that end dialogs.
+/// \file
+/// Push buttons: TButton (bevelled face, press/release, repeat, hot keys), TStdButton (caption with a hot
+/// letter and an optional icon) and the four preset buttons that end dialogs.
 #pragma once
 #include <cstdint>
 
@@ -12,29 +13,31 @@ namespace kavro {
 class TScreenBitmap;
 class TStream;
 
-// Button style bits.
+/// Button style bits.
 enum : uint16_t {
-    bsDisabled = 0x01,      // built disabled (the bit itself is not kept in style)
-    bsClickOnPress = 0x02,  // Click on the press instead of the release
-    bsRepeat = 0x04,        // while held: Click again after 30 hundredths, then every 4
-    bsAnyCase = 0x08,       // 'a'..'z' are taken as 'A'..'Z' before the key is compared
-    bsShiftHotKey = 0x10,   // the hot key acts only while a Shift key is held
+    bsDisabled = 0x01,      ///< built disabled (the bit itself is not kept in style)
+    bsClickOnPress = 0x02,  ///< Click on the press instead of the release
+    bsRepeat = 0x04,        ///< while held: Click again after 30 hundredths, then every 4
+    bsAnyCase = 0x08,       ///< 'a'..'z' are taken as 'A'..'Z' before the key is compared
+    bsShiftHotKey = 0x10,   ///< the hot key acts only while a Shift key is held
 };
 
-// First repeat and following repeats of a held bsRepeat button, in hundredths of a second.
+///@{
+/// First repeat and following repeats of a held bsRepeat button, in hundredths of a second.
 constexpr int32_t ButtonRepeatFirst = 30;
 constexpr int32_t ButtonRepeatNext = 4;
-// How long Flash shows the button down, in hundredths of a second.
+///@}
+/// How long Flash shows the button down, in hundredths of a second.
 constexpr int32_t ButtonFlashTime = 10;
 
 class TButton : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TButton);
 
-    int32_t command;  // posted by Click
-    uint16_t hotKey;  // event key code, 0 for none
-    uint16_t style;   // bs... bits
-    TRect ownArea;    // (0,0)-(width-1,height-1): what goes down and up
+    int32_t command;  ///< posted by Click
+    uint16_t hotKey;  ///< event key code, 0 for none
+    uint16_t style;   ///< bs... bits
+    TRect ownArea;    ///< (0,0)-(width-1,height-1): what goes down and up
 
     TButton();
     TButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command, uint16_t hotKey,
@@ -49,21 +52,21 @@ public:
     int16_t HandleKey(uint16_t key, uint16_t shift) override;
     void Draw(const TRect& clip) override;
 
-    // Draws the bevel, sunken while pressed; returns the face offset (1 sunken, 0 raised).
+    /// Draws the bevel, sunken while pressed; returns the face offset (1 sunken, 0 raised).
     virtual int16_t DrawFrame();
-    // Draws what is on the face, moved by offset. A plain button has an empty face.
+    /// Draws what is on the face, moved by offset. A plain button has an empty face.
     virtual void DrawFace(int16_t offset);
-    // The button's action: posts command as an evCommand with this button as its source.
+    /// The button's action: posts command as an evCommand with this button as its source.
     virtual void Click();
 
-    // Shows the button down for a moment (the picture is presented meanwhile), then Clicks.
+    /// Shows the button down for a moment (the picture is presented meanwhile), then Clicks.
     void Flash();
 
 protected:
     void InitButton(int32_t command_, uint16_t hotKey_, uint16_t style_);
     void DeriveOwnArea();
-    // Puts cmRepeat for this button in the shell's one delayed-command slot, to arrive delay hundredths
-    // from now.
+    /// Puts cmRepeat for this button in the shell's one delayed-command slot, to arrive delay hundredths
+    /// from now.
     void ArmRepeat(int32_t delay);
 };
 
@@ -71,14 +74,14 @@ class TStdButton : public TButton {
 public:
     KAVRO_CLASS_MEMBERS(TStdButton);
 
-    char* shownCaption;   // caption cut to fit (malloc block, owned)
-    char* caption;        // the button's own copy, '&' included (malloc block, owned)
-    TScreenBitmap* icon;  // owned
+    char* shownCaption;   ///< caption cut to fit (malloc block, owned)
+    char* caption;        ///< the button's own copy, '&' included (malloc block, owned)
+    TScreenBitmap* icon;  ///< owned
     int16_t textX, textY;
     int16_t iconX, iconY;
 
     TStdButton();
-    // The caption is copied; the icon passes to the button. Either may be null.
+    /// The caption is copied; the icon passes to the button. Either may be null.
     TStdButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command, uint16_t hotKey,
                uint16_t style, const char* caption, TScreenBitmap* icon);
     TStdButton(const TRect& rect, int32_t command, uint16_t hotKey, uint16_t style, const char* caption,
@@ -90,7 +93,7 @@ public:
     void Load(TStream& stream) override;
     void DrawFace(int16_t offset) override;
 
-    // Places the icon and the caption, cuts the caption to the room left and takes its hot letter.
+    /// Places the icon and the caption, cuts the caption to the room left and takes its hot letter.
     void LayoutCaption();
 
     TStdButton(const TStdButton&) = delete;
@@ -101,9 +104,11 @@ private:
     void FreeCaptions();
 };
 
-// Preset buttons, 80 by 23. They are stored and loaded as TStdButton.
+///@{
+/// Preset buttons, 80 by 23. They are stored and loaded as TStdButton.
 constexpr int16_t PresetButtonWidth = 80;
 constexpr int16_t PresetButtonHeight = 23;
+///@}
 
 class TOkButton : public TStdButton {
 public:
@@ -129,8 +134,10 @@ public:
     ~TNoButton() override;
 };
 
-// The two preset icons as fresh TSysIcone pictures in the current library colours (the caller owns them).
+///@{
+/// The two preset icons as fresh TSysIcone pictures in the current library colours (the caller owns them).
 TScreenBitmap* CreateReturnArrowIcon();
 TScreenBitmap* CreateCrossIcon();
+///@}
 
-}  // namespace kavro
+}  ///< namespace kavro

@@ -1,5 +1,6 @@
-// The gadgets module: registers the classes of the gadgets and the framed windows, so that stored trees of
-// them can be loaded, and writes its trace lines.
+/// \file
+/// The gadgets module: registers the classes of the gadgets and the framed windows, so that stored trees of
+/// them can be loaded, and writes its trace lines.
 #pragma once
 
 namespace kavro {
@@ -7,4 +8,4 @@ namespace kavro {
 void GadgetsStart();
 void GadgetsClose();
 
-}  // namespace kavro
+}  ///< namespace kavro

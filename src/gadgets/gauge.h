@@ -1,5 +1,6 @@
-// The gauge: a sunken bar that shows a percentage from 0 to 100 as a dark fill, with the figure ("50 %")
-// printed over its middle. The phase window sets it while work advances.
+/// \file
+/// The gauge: a sunken bar that shows a percentage from 0 to 100 as a dark fill, with the figure ("50 %")
+/// printed over its middle. The phase window sets it while work advances.
 #pragma once
 #include <cstdint>
 
@@ -12,7 +13,7 @@ class TGauge : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TGauge);
 
-    int16_t percent;  // 0 to 100
+    int16_t percent;  ///< 0 to 100
 
     TGauge();
     TGauge(int16_t x, int16_t y, int16_t width, int16_t height);
@@ -20,12 +21,12 @@ public:
     ~TGauge() override;
 
     TAtom* Build() override;
-    // The fill, the rest of the inside, the sunken bevel and the figure.
+    /// The fill, the rest of the inside, the sunken bevel and the figure.
     void Draw(const TRect& clip) override;
 
-    // A value from 0 to 100 that differs from the one shown takes its place and the inside is repainted;
-    // anything else is ignored, not clamped.
+    /// A value from 0 to 100 that differs from the one shown takes its place and the inside is repainted;
+    /// anything else is ignored, not clamped.
     void SetPercent(int16_t p);
 };
 
-}  // namespace kavro
+}  ///< namespace kavro

@@ -1,4 +1,5 @@
-// Start and close of the mechanism module: class register, TAtom and TObject, set-up file, clipboard.
+/// \file
+/// Start and close of the mechanism module: class register, TAtom and TObject, set-up file, clipboard.
 #pragma once
 
 namespace kavro {
@@ -6,4 +7,4 @@ namespace kavro {
 void InitMechanism();
 void CloseMechanism();
 
-}  // namespace kavro
+}  ///< namespace kavro
