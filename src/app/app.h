@@ -14,6 +14,10 @@ class TDesktop;
 class TMenu;
 class TZone;
 
+/// The application: the root of a program, which starts the toolkit, runs the main loop and closes it all.
+/// A program derives its own class from TApp, builds its menu bar in CreateMenu, answers its commands in
+/// HandleEvent, and calls Run. Init starts the modules (the trace, the register, graphics, the desktop and the
+/// menu bar); Run's end closes them in the reverse order, destroying the desktop with every window.
 class TApp : public TShell {
 public:
     KAVRO_CLASS_MEMBERS(TApp);

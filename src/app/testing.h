@@ -34,6 +34,7 @@
 
 namespace kavro {
 
+/// A test of an application run in the test program's own process, driven as a user would drive it.
 class TTestSession {
 public:
     /// A new scratch system folder holding fonts.map, datas/ and fonts/ of systemFolder (by default of

@@ -41,6 +41,12 @@ struct TClassStamp {
     static const char *const ClassName;  \
     [[no_unique_address]] ::kavro::TClassStamp<T> classStamp{this}
 
+/// The root of every class of the toolkit: a node of the object tree that owns its children.
+/// An atom has a parent and a list of children (firstChild, then next along the siblings). A parent owns its
+/// children: when it is destroyed, its children are destroyed with it, so a child is made with new and handed
+/// to Add or Insert, and the program does not delete it itself. Each class of the tree has a fixed id and name
+/// (KAVRO_CLASS_MEMBERS), by which the class register rebuilds stored trees: Store writes the class id and the
+/// children, Load and LoadObject read them back.
 class TAtom {
 public:
     TAtom *next;        ///< next sibling (towards the tail); null for the last child
@@ -129,6 +135,8 @@ private:
     friend void ClearLinksTo(TAtom *gone);
 };
 
+/// A pointer to an atom that becomes null when that atom is destroyed.
+/// It reads as a plain T pointer; see TAtomLink for when to hold one.
 template <class T>
 class TLink : public TAtomLink {
 public:
@@ -183,6 +191,8 @@ constexpr TRegisterModule ModuleOfLayer(TLayer layer) {
                                                                          : rmTools;
 }
 
+/// One entry of the toolkit's class table: a class's name, at the index that is its fixed id.
+///
 /// The toolkit's classes have fixed ids, the index in this table, whatever order they are registered in:
 /// 0000 TAtom to 002C TApp, then the extras from 002D, which are in the register only when the program starts
 /// their module. A class of an application's own gets the first free id from 002D (FirstOwnClassId): a

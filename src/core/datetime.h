@@ -12,6 +12,7 @@ constexpr size_t DateTimeTextSize = 300;
 constexpr size_t DateTimeFormatSize = 50;
 ///@}
 
+/// A local date and time of day, broken down into its fields, with the formats that print it.
 class TDateTime {
 public:
     int16_t hours;

@@ -7,6 +7,7 @@ namespace kavro {
 
 class TStream;
 
+/// A point in 16-bit pixel coordinates.
 class TPoint {
 public:
     int16_t x;
@@ -29,6 +30,8 @@ public:
     ///@}
 };
 
+/// A rectangle in 16-bit pixel coordinates, from corner a (top left) to corner b (bottom right).
+///
 /// Both corners belong to the rectangle; it is empty when a.x > b.x or a.y > b.y.
 class TRect {
 public:

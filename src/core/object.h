@@ -35,6 +35,15 @@ const uint16_t ofMenuBar = 0x2000;
 const uint16_t ofFramed = 0x4000;
 ///@}
 
+/// An atom that handles events: the base of everything that takes input or commands.
+/// Events travel down the tree: Dispatch offers an event to the children first and then to the object's own
+/// HandleEvent, and a handler that returns nonzero consumes it. Of the siblings that may be selected
+/// (ofSelectable), one at a time is selected, and the focus is the chain of selected objects from the root
+/// down (IsFocused). A key goes first to the focused child, then to the children that take keys unfocused
+/// (ofUnfocusedKeys), then to the object's own HandleEvent; Tab and Shift+Tab move the selection among the
+/// siblings. Commands go up: PostCommand hands an evCommand to the parent, up to the shell's queue, from where
+/// it is dispatched down the tree again. The state word (sf... bits) and option word (of... and gf... bits) say
+/// what the object is and does; SetData, GetData and DataSize carry a dialog's data record.
 class TObject : public TAtom {
 public:
     int32_t endState;  ///< result of a modal run

@@ -13,6 +13,7 @@ enum : uint16_t {
     smText = 4,   ///< text mode; binary without it
 };
 
+/// A file opened for reading or writing bytes: what objects are stored into and loaded from.
 class TStream {
 public:
     FILE* file;          ///< null while no file is open

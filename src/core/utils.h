@@ -26,12 +26,15 @@ inline int16_t Clamp16(int32_t value) { return int16_t(std::clamp<int32_t>(value
 /// FreeAndNull); null for a null text or when memory is short.
 char* CopyText(const char* text);
 
+/// One item of the library's clipboard (Clipboard): the base of its kinds of item.
+///
 /// Clipboard items: plain records told apart by their kind.
 struct TClipItem {
     int16_t kind;  ///< 0: no content, 1: TClipText
     TClipItem() : kind(0) {}
 };
 
+/// A text on the library's clipboard.
 struct TClipText : TClipItem {
     char* text;  ///< owned copy
     explicit TClipText(const char* text_);

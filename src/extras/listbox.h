@@ -23,6 +23,7 @@ const int32_t cmListChosen = 4301;
 /// Lines a notch of the wheel scrolls.
 constexpr int32_t ListWheelLines = 3;
 
+/// A list of texts, one a line, from which the user selects and chooses one.
 class TListBox : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TListBox);

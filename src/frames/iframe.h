@@ -13,6 +13,7 @@ namespace kavro {
 /// The frame's border on every side.
 constexpr int16_t InnerFrameBorder = 2;
 
+/// A sunken frame drawn around an area of a window, which narrows the window's client rectangle.
 class TWindowIFrame : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TWindowIFrame);

@@ -25,6 +25,7 @@ constexpr int16_t MenuFirstEntryY = 26;
 /// code has no name. The caller frees it (FreeAndNull or free).
 char* HotKeyName(uint16_t key);
 
+/// One entry of a menu: posts its command, or opens a pull-down menu beside itself.
 class TMenuChoice : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TMenuChoice);
@@ -69,6 +70,7 @@ private:
                uint16_t options_);
 };
 
+/// A menu: a framed window that lists its entries; the application's menu bar is one, with ofMenuBar.
 class TMenu : public TStdWindow {
 public:
     KAVRO_CLASS_MEMBERS(TMenu);

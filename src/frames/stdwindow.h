@@ -40,6 +40,7 @@ enum : int16_t {
 /// The 10 by 10 picture of a corner (1..4) as library colour indexes, row by row; null for any other number.
 const int8_t* FrameCornerPicture(int16_t corner);
 
+/// One of the four corners of a standard window, with which the user moves and resizes it.
 class TWindowFrameCorner : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TWindowFrameCorner);
@@ -66,6 +67,7 @@ public:
     TWindowFrameCorner& operator=(const TWindowFrameCorner&) = delete;
 };
 
+/// The usual framed window: an outline, a title bar with optional boxes, and optional resize corners.
 class TStdWindow : public TWindow {
 public:
     KAVRO_CLASS_MEMBERS(TStdWindow);

@@ -23,6 +23,7 @@ constexpr int16_t TitleBoxIconSize = 9;
 /// The title is cut so that this much of the bar's width stays free.
 constexpr int16_t TitleMargin = 20;
 
+/// The bar along the top of a standard window that shows its title and moves the window when dragged.
 class TTitleBar : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TTitleBar);
@@ -55,6 +56,7 @@ private:
     int16_t DragWindow(TEvent& event);
 };
 
+/// A small square button at the right end of a title bar that acts on its window.
 class TTitleBox : public TStdButton {
 public:
     KAVRO_CLASS_MEMBERS(TTitleBox);
@@ -75,18 +77,21 @@ public:
     TWindow* TargetWindow();
 };
 
+/// The title box that closes its window (cmCloseWindow, also Alt+F3), when the window's CanClose agrees.
 class TCloseBox : public TTitleBox {
 public:
     TCloseBox(int16_t x, int16_t y, TWindow* window);
     ~TCloseBox() override;
 };
 
+/// The title box that posts cmReduce for its window; what that does is the program's to decide.
 class TReduceBox : public TTitleBox {
 public:
     TReduceBox(int16_t x, int16_t y, TWindow* window);
     ~TReduceBox() override;
 };
 
+/// The title box that posts cmEnlarge for its window (also F5); what that does is the program's to decide.
 class TEnlargeBox : public TTitleBox {
 public:
     TEnlargeBox(int16_t x, int16_t y, TWindow* window);

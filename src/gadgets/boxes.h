@@ -20,6 +20,7 @@ constexpr int16_t ItemBoxSize = 16;
 /// Where an item box's label starts; the label is cut to the box's width less this.
 constexpr int16_t ItemBoxLabelX = 20;
 
+/// A titled frame around check boxes or radio boxes that holds their one 16-bit value.
 class TGroupBox : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TGroupBox);
@@ -56,6 +57,7 @@ private:
     void MakeTitle(const char* title_);
 };
 
+/// A small box with a label, the common base of the check box and the radio box.
 class TItemBox : public TButton {
 public:
     KAVRO_CLASS_MEMBERS(TItemBox);
@@ -98,6 +100,7 @@ private:
     void InitItemBox(int16_t width, const char* label_);
 };
 
+/// A check box: a label with a square that is ticked or not, one bit of its group's value.
 class TCheckBox : public TItemBox {
 public:
     KAVRO_CLASS_MEMBERS(TCheckBox);
@@ -121,6 +124,7 @@ public:
     TCheckBox& operator=(const TCheckBox&) = delete;
 };
 
+/// A radio box: one of a group's choices, of which one at a time is chosen.
 class TRadioBox : public TItemBox {
 public:
     KAVRO_CLASS_MEMBERS(TRadioBox);

@@ -30,6 +30,7 @@ constexpr int32_t ButtonRepeatNext = 4;
 /// How long Flash shows the button down, in hundredths of a second.
 constexpr int32_t ButtonFlashTime = 10;
 
+/// A push button: a bevelled face that goes down when pressed and posts its command when released.
 class TButton : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TButton);
@@ -70,6 +71,7 @@ protected:
     void ArmRepeat(int32_t delay);
 };
 
+/// A push button with a caption (its hot letter underlined) and an optional icon: the usual button.
 class TStdButton : public TButton {
 public:
     KAVRO_CLASS_MEMBERS(TStdButton);
@@ -110,24 +112,28 @@ constexpr int16_t PresetButtonWidth = 80;
 constexpr int16_t PresetButtonHeight = 23;
 ///@}
 
+/// The OK button of a dialog: posts cmOK, the default for Enter.
 class TOkButton : public TStdButton {
 public:
     TOkButton(int16_t x, int16_t y);
     ~TOkButton() override;
 };
 
+/// The Cancel button of a dialog: posts cmCancel, and Esc presses it.
 class TCancelButton : public TStdButton {
 public:
     TCancelButton(int16_t x, int16_t y);
     ~TCancelButton() override;
 };
 
+/// The Yes button of a question: posts cmYes.
 class TYesButton : public TStdButton {
 public:
     TYesButton(int16_t x, int16_t y);
     ~TYesButton() override;
 };
 
+/// The No button of a question: posts cmNo.
 class TNoButton : public TStdButton {
 public:
     TNoButton(int16_t x, int16_t y);

@@ -49,6 +49,7 @@ constexpr int16_t EditPointerInset = 4;
 constexpr int16_t EditPressMargins = 8;
 ///@}
 
+/// A one-line text field that the user types into: the text gadget of dialogs.
 class TEditLine : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TEditLine);
@@ -183,6 +184,7 @@ private:
     bool pressHeld = false;
 };
 
+/// An edit line for a real number (a 4-byte float).
 class TEditReal : public TEditLine {
 public:
     KAVRO_CLASS_MEMBERS(TEditReal);
@@ -216,6 +218,7 @@ enum : uint16_t {
     ikUnsigned32 = 5,
 };
 
+/// An edit line for a whole number, of one of six integer kinds.
 class TEditInteger : public TEditLine {
 public:
     KAVRO_CLASS_MEMBERS(TEditInteger);

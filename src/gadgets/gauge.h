@@ -9,6 +9,7 @@
 
 namespace kavro {
 
+/// A bar that shows how far some work has gone, from 0 to 100 percent.
 class TGauge : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TGauge);

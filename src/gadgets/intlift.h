@@ -21,6 +21,7 @@ constexpr int16_t IntLiftWidth = 10;
 constexpr int16_t IntLiftHeight = 22;
 ///@}
 
+/// Two small arrow buttons beside an integer edit line that step its number up and down.
 class TIntegerLift : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TIntegerLift);

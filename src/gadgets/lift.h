@@ -49,6 +49,7 @@ extern const int8_t LiftLeftArrow[LiftArrowSize * LiftArrowSize];
 extern const int8_t LiftRightArrow[LiftArrowSize * LiftArrowSize];
 ///@}
 
+/// The toolkit's scroll bar: moves a window over a range, with a thumb and two arrows.
 class TLift : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TLift);
@@ -133,6 +134,7 @@ private:
     void MoveWindowTo(int32_t newFirst);
 };
 
+/// One of the two arrow buttons of a lift.
 class TLiftButton : public TStdButton {
 public:
     KAVRO_CLASS_MEMBERS(TLiftButton);

@@ -19,6 +19,7 @@ class TLift;
 /// for a text scroller whose text would pass this many pixels, a cell.
 constexpr int32_t ScrollerWorldMax = 32767;
 
+/// A view onto a world larger than itself, scrolled by its lifts.
 class TScroller : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TScroller);
@@ -65,6 +66,7 @@ private:
     int16_t ScrollTo(bool horizontalAxis);
 };
 
+/// A scroller over lines of text in the fixed font, that asks for each line as it shows it.
 class TTextScroller : public TScroller {
 public:
     KAVRO_CLASS_MEMBERS(TTextScroller);

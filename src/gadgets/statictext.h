@@ -11,6 +11,7 @@ namespace kavro {
 
 class TStream;
 
+/// A label: one line of text that the user reads and cannot change.
 class TStaticText : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TStaticText);

@@ -13,6 +13,7 @@ namespace kavro {
 
 class TStream;
 
+/// An off-screen picture: a kit memory context of its own, copied to the screen or a zone on demand.
 class TScreenBitmap : public TAtom {
 public:
     KAVRO_CLASS_MEMBERS(TScreenBitmap);
@@ -55,6 +56,7 @@ public:
     int32_t Area() const;
 };
 
+/// An off-screen picture kept as a map of one byte a pixel, drawn through a table of colours.
 class TMapping : public TScreenBitmap {
 public:
     KAVRO_CLASS_MEMBERS(TMapping);
@@ -83,6 +85,7 @@ public:
     void Render(const GrColor* colours, int16_t count);
 };
 
+/// A small picture in the five library colours: how the toolkit's built-in icons are kept.
 class TSysIcone : public TMapping {
 public:
     KAVRO_CLASS_MEMBERS(TSysIcone);
@@ -100,6 +103,7 @@ public:
     void RenderLibraryColors();
 };
 
+/// A zone that shows a picture (a TScreenBitmap) at its own size.
 class TMappingObject : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TMappingObject);

@@ -65,6 +65,7 @@ void Palette16(const int16_t (*greys)[3], int16_t (*palette)[3]);
 /// The 256-colour cube (252 entries).
 void Palette256(int16_t (*palette)[3]);
 
+/// Turns a red, green and blue into a colour value of the current mode: the direct mapping.
 class TColorMapper {
 public:
     TColorMapper() = default;
@@ -73,6 +74,7 @@ public:
     virtual GrColor Map(int16_t x, int16_t y, int16_t red, int16_t green, int16_t blue);
 };
 
+/// A colour mapper for the palette modes that dithers: nearby pixels take nearby palette entries.
 class TDitherTable : public TColorMapper {
 public:
     /// Reads the palette file of the current mode; a missing or short file gives the computed table.

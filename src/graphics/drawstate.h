@@ -31,6 +31,7 @@ struct TFontState {
     int16_t engraved = 0;
 };
 
+/// The whole drawing state as one value, taken and put back around code that draws.
 struct TDrawState {
     GrContext* context = nullptr;  ///< the drawing target; none: the screen
     int clipX1 = 0, clipY1 = 0, clipX2 = -1, clipY2 = -1;  ///< its clip box; x1 > x2 or y1 > y2: empty

@@ -17,6 +17,7 @@ constexpr const char* FixedFontName = "COUR14";
 /// Longest font name: the variant names (name + "I", "B", "BI") must stay short.
 constexpr int FontNameMax = 7;
 
+/// A typeface in its four styles, with the text settings the toolkit draws with.
 class TFont {
 public:
     GrFont* regular = nullptr;     ///< the typeface as named

@@ -30,6 +30,14 @@ extern uint8_t PreviousCursorShape;
 /// zones claim it (TrackMouse) and clear it (destructor), and the shell sits above this library.
 extern TZone* MouseOverZone;
 
+/// A rectangle of the screen that draws itself: the base of every window, gadget and view.
+/// A zone's bounds are in its parent's local coordinates; its own local coordinates start at (0, 0), its
+/// top-left corner, so a child placed at (10, 30) in a window stands 10 pixels right of and 30 below the window's
+/// outer corner, title bar included. client is the rectangle left for content (a title bar or an inner frame
+/// narrows it), which each child is told of as it is added (ParentChanged); a child is never moved into it. A zone paints itself in Draw, called by the paint pass with the clip rectangle;
+/// to change its face, the program changes its state and calls Invalidate, and the damaged rectangle is
+/// repainted when the main loop is idle. The grow options (gfGrow...) say which edges follow the parent when
+/// the parent is resized.
 class TZone : public TObject {
 public:
     KAVRO_CLASS_MEMBERS(TZone);

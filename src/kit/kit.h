@@ -170,6 +170,7 @@ constexpr int GrALIGN_BASELINE = 3;
 constexpr int GrTEXT_RIGHT = 0;    ///< the only direction drawn; others are drawn as this one
 constexpr int GrBYTE_TEXT = 0;     ///< character type: one byte a character, code page 437
 
+/// How the kit draws a text: the font, its magnification, colours, direction and alignment.
 struct GrTextOption {
     GrFont* font = nullptr;     ///< none: nothing is drawn, sizes are 0
     int xMag = 1;               ///< whole-number magnification, 1 and up
@@ -311,6 +312,7 @@ constexpr int KEY_SCAN = 0x100;
 /// The most notches one wheel event carries either way; a device or a script that gives more is held to it.
 constexpr int KitWheelLimit = 1000;
 
+/// One input event as the kit's queue gives it: a key, a button, a move or a turn of the wheel.
 struct MouseEvent {
     int flags = 0;    ///< one MOUSE_... kind bit
     int x = 0, y = 0; ///< pointer position

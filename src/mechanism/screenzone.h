@@ -9,6 +9,9 @@
 
 namespace kavro {
 
+/// A region of the screen, kept as a list of rectangles: the head atom's children are its rectangles.
+/// The zones keep two of them (where they paint their face, where their children paint), and the paint pass
+/// draws through them.
 class TScreenZone : public TAtom {
 public:
     TRect rect;  ///< the rectangle this node stands for; a head's own rect is not part of its region

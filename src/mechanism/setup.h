@@ -9,6 +9,7 @@ namespace kavro {
 constexpr int SetupFontSize = 22;
 constexpr int SetupFileSize = 30;
 
+/// The set-up read from kavro.cfg: the system font and the screen mode.
 struct TSetup {
     char systemFont[SetupFontSize];  ///< always zero-terminated in memory
     int16_t screenWidth;

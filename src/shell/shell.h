@@ -38,6 +38,9 @@ public:
     virtual ~TScreenSaver();
 };
 
+/// The event loop: the root of the object tree, which fetches every event and hands it to the tree.
+/// Exec runs a modal loop for one zone until its endState is set; the application's Run is the outermost one.
+/// PutEvent and the objects' PostCommand stack posted events here; the last posted is fetched first.
 class TShell : public TObject {
 public:
     KAVRO_CLASS_MEMBERS(TShell);

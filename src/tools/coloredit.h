@@ -26,6 +26,7 @@ constexpr int16_t SwatchEntry256 = 190;
 /// The dialog's record: red, green, blue, hue, saturation, value, a byte each.
 constexpr int ColorRecordSize = 6;
 
+/// The swatch of the colour editor: a bevelled zone filled with the colour being edited.
 class TColorView : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TColorView);
@@ -51,6 +52,7 @@ public:
     int16_t Borrowed() const;
 };
 
+/// The colour editor's picker: a hue and saturation plane and a value ramp to pick with the mouse.
 class TColorHSView : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TColorHSView);
@@ -83,6 +85,7 @@ private:
     int16_t Pick(const TPoint& where);
 };
 
+/// The colour editor: a dialog in which the user picks one colour, by red, green and blue or by hue, saturation and value.
 class TColorEdit : public TDialog {
 public:
     KAVRO_CLASS_MEMBERS(TColorEdit);

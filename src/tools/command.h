@@ -21,6 +21,7 @@ constexpr int CommandBufferSize = 81;
 /// The last line entered, shared by every command window; cmCommandLine's object points here.
 extern char CommandBuffer[CommandBufferSize];
 
+/// The command window's view of the message log, with its lines shown in a text scroller.
 class TCommandViewer : public TTextScroller {
 public:
     KAVRO_CLASS_MEMBERS(TCommandViewer);
@@ -47,6 +48,7 @@ public:
     int32_t MaxLines() const;
 };
 
+/// The command window's input line: Enter hands the line typed to the window.
 class TCommandEdit : public TEditLine {
 public:
     KAVRO_CLASS_MEMBERS(TCommandEdit);
@@ -67,6 +69,7 @@ private:
     void InitCommandEdit();
 };
 
+/// The command window: a console along the bottom of the screen, a log view over an input line.
 class TCommandWindow : public TStdWindow {
 public:
     KAVRO_CLASS_MEMBERS(TCommandWindow);

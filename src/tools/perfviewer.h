@@ -13,6 +13,7 @@ namespace kavro {
 /// Marks a column that has no sample yet.
 constexpr int32_t NoSample = -1;
 
+/// A bar graph that scrolls to the left as measurements come, one bar a sample.
 class TPerfViewer : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TPerfViewer);

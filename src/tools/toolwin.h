@@ -30,6 +30,7 @@ extern int16_t PhaseDepth;       ///< phases begun and not ended
 class TPhaseWindow;
 extern TPhaseWindow* PhaseStack[PhaseStackSize];  ///< the window of each level, 0 the outermost; none possible
 
+/// A standard window that opens on a cascade, each one below and right of the one before.
 class TToolWindow : public TStdWindow {
 public:
     KAVRO_CLASS_MEMBERS(TToolWindow);
@@ -61,6 +62,7 @@ private:
     TToolWindow(const Place& place, int16_t width, int16_t height, const char* title);
 };
 
+/// A small tool window that shows a message and a gauge while a phase of long work goes on.
 class TPhaseWindow : public TToolWindow {
 public:
     KAVRO_CLASS_MEMBERS(TPhaseWindow);

@@ -11,6 +11,7 @@
 
 namespace kavro {
 
+/// The zone over the whole screen that holds the windows and the menu bar, and repaints what is damaged.
 class TDesktop : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TDesktop);

@@ -21,6 +21,8 @@ constexpr int16_t WindowMinHeight = 70;
 /// The outer ring, in pixels, that a window does not take from the regions below it.
 constexpr int16_t WindowRing = 2;
 
+/// An overlapping window on the desktop, brought to the front when clicked.
+///
 /// A window is made with new and belongs to its parent (the desktop), which destroys it: when its close box
 /// or Alt+F3 closes it (cmCloseWindow, if CanClose agrees) and at the desktop's own end. So a pointer the program
 /// keeps to a window may outlive it: keep a TLink<TMyWindow>, which reads null once the window is destroyed, or
