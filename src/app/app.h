@@ -58,6 +58,8 @@ public:
         return ExecRecord(zone, &record, sizeof record);
     }
 
+    /// Starts the modules (trace, register, set-up, graphics, gadgets, tools), the desktop and the menu bar,
+    /// for the program file programName (argv[0]); TApp(programName) calls it.
     void Init(const char* programName);
     ///@{
     /// The main loop until cmQuit, then Close: the desktop with every window goes while the derived
@@ -80,4 +82,4 @@ protected:
 /// The running application (set at the end of Init).
 extern TApp* Application;
 
-}  ///< namespace kavro
+}  // namespace kavro

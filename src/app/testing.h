@@ -148,7 +148,7 @@ public:
     /// The screen as shown, cursor included, as a PNG. False when it cannot be written.
     bool SaveShot(const std::string& path) const;
     /// Once failed() says so at the end of a call of this session's, or at its end, the screen as it stands
-    /// is saved as <name>.png in the current folder, once. With GoogleTest, SaveShotOnFailure(ui) below
+    /// is saved as `<name>.png` in the current folder, once. With GoogleTest, SaveShotOnFailure(ui) below
     /// gives the test's name and its failure.
     void SaveShotOnFailure(const std::string& name, std::function<bool()> failed);
     /// The console's text of the session so far (banners, "Press a key...", messages); empty when verbose.
@@ -196,4 +196,4 @@ inline void SaveShotOnFailure(TTestSession& ui) {
 }
 #endif
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -27,15 +27,19 @@ constexpr int32_t MaxLoadObjects = 1000000;
 
 class TAtom;
 
+/// \cond internal
 /// Copies T's id and name into the new object, before the body of any of T's constructors runs (T's base
 /// classes' constructors have set theirs). It takes no room: each class's stamp is of its own type.
 template <class T>
 struct TClassStamp {
     explicit TClassStamp(TAtom *self);
 };
+/// \endcond
 
 /// In the declaration of every class T of the tree, TAtom's first: the class's id and name (defined by the
 /// KAVRO_CLASS or KAVRO_OWN_CLASS line of its file), which every object of the class takes when built.
+/// It declares `static uint16_t ClassId` (0 until the class is registered) and `static const char *const
+/// ClassName` in the class, the two that RegisterClass and the loader use.
 #define KAVRO_CLASS_MEMBERS(T)           \
     static uint16_t ClassId;             \
     static const char *const ClassName;  \
@@ -52,10 +56,10 @@ public:
     TAtom *next;        ///< next sibling (towards the tail); null for the last child
     TAtom *previous;    ///< previous sibling (towards the head); null for the first child
     TAtom *firstChild;  ///< head of the child list
-    TAtom *parent;
+    TAtom *parent;      ///< the atom whose child list holds this one; null for a root
     int16_t done;       ///< set once the tree clean-up has run
-    uint16_t classId;
-    const char *className;
+    uint16_t classId;       ///< the class's id in the register (ClassId of the object's class)
+    const char *className;  ///< the class's name (ClassName of the object's class)
 
     KAVRO_CLASS_MEMBERS(TAtom);  ///< ClassId is 0 until registered
 
@@ -106,11 +110,13 @@ private:
     bool madeWithNew_;
 };
 
+/// \cond internal
 template <class T>
 TClassStamp<T>::TClassStamp(TAtom *self) {
     self->classId = T::ClassId;
     self->className = T::ClassName;
 }
+/// \endcond
 
 /// A link to an atom that the holder does not own (a lift's target, a scroller's lifts, an integer lift's
 /// line), or owns as a child that the program may destroy first (a lift's arrows). It reads null once that
@@ -141,7 +147,7 @@ template <class T>
 class TLink : public TAtomLink {
 public:
     TLink() = default;
-    explicit TLink(T *object) { *this = object; }
+    explicit TLink(T *object) { *this = object; }  ///< a link to object (null for none)
     ///@{
     /// Another link to the same atom.
     TLink(const TLink &other) : TAtomLink() { *this = static_cast<T *>(other); }
@@ -198,8 +204,9 @@ constexpr TRegisterModule ModuleOfLayer(TLayer layer) {
 /// their module. A class of an application's own gets the first free id from 002D (FirstOwnClassId): a
 /// program that starts the extras starts them before it registers classes of its own.
 struct TKnownClass {
-    const char *name;
+    const char *name;  ///< the class's name, as its KAVRO_CLASS line gives it
 };
+/// The toolkit's classes in id order.
 inline constexpr TKnownClass KnownClasses[] = {
     {"TAtom"},          {"TObject"},        {"TScreenZone"},   {"TZone"},          {"TDesktop"},
     {"TWindow"},        {"TScreenBitmap"},  {"TMapping"},      {"TSysIcone"},      {"TMappingObject"},
@@ -229,6 +236,7 @@ constexpr int16_t KnownClassId(const char *name) {
     return -1;
 }
 
+/// \cond internal
 /// A class's own file offers its prototype factory (see TPrototypeOf); the module of the class's layer builds
 /// the prototype and registers it when it starts. A class that is not linked into the program leaves its id free.
 void ProvidePrototype(int16_t id, TLayer layer, TAtom *(*factory)(), uint16_t &classIdVar);
@@ -246,6 +254,7 @@ struct TPrototypeOf {
 #define KAVRO_CLASS_CHECK_(T)                                                                  \
     static_assert(std::is_same<decltype(&T::classStamp), ::kavro::TClassStamp<T> T::*>::value, \
                   #T "'s declaration lacks its KAVRO_CLASS_MEMBERS(" #T ") line")
+/// \endcond
 
 /// In the file that defines a toolkit class T: its id (the index of its name in KnownClasses) and name, and
 /// its prototype offered to its layer's module. A name that is not in the table does not build.
@@ -267,18 +276,22 @@ struct TPrototypeOf {
     uint16_t T::ClassId = 0;                                                                                   \
     const char *const T::ClassName = #T
 
+/// \cond internal
 /// Opens the register (capacity 10) and creates "%s/register.log" under KavroPath with its two header lines.
 void RegisterOpen();
+/// \endcond
 /// Stores the prototype at its class's id (fixed for the toolkit's classes, the next free one after them for
 /// others), writes the id into classIdVar and the prototype, logs "%04X - %s". The register owns the
 /// prototype; a class already registered keeps its first prototype and the new one is freed.
 void RegisterClass(TAtom *prototype, uint16_t &classIdVar);
 /// The registered prototype of the id, or null.
 TAtom *RegisteredPrototype(uint16_t id);
+/// \cond internal
 /// Closes the log and frees the table and the prototypes.
 void RegisterClose();
 /// The message handler of errUnknownClass and errBadObjectStream.
 int16_t RegisterErrorMessages(char *buffer);
+/// \endcond
 
 /// Reads one stored object with its subtree. Returns null, with ErrorCode set and everything built so far
 /// freed, when the stream is truncated (116), names an unregistered class (errUnknownClass), claims a
@@ -331,4 +344,4 @@ T *AtomCast(TAtom *atom) {
     return dynamic_cast<T *>(atom);
 }
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -16,13 +16,15 @@ extern char DecimalSeparator;        ///< ','
 extern uint16_t InsertMode;          ///< 1 inserts, 0 overwrites
 extern const char* FarewellMessage;  ///< last line of CloseBasic
 
-constexpr int PathSize = 300;
+constexpr int PathSize = 300;  ///< bytes of every path buffer of the library, the terminator included
 
 /// The name of the program file in AppPath, without its folder; empty outside InitBasic/CloseBasic.
 extern char AppName[PathSize];
 
+/// \cond internal
 void InitBasic(const char* programName);
 void CloseBasic();
+/// \endcond
 
 /// Absolute form of source in dest (size bytes): '\' becomes '/', "." and ".." are resolved, repeated
 /// separators collapse; letter case is kept (Linux names are case-sensitive). The source is not changed.
@@ -66,4 +68,4 @@ void ConsolePrint(const char* format, ...) __attribute__((format(printf, 1, 2)))
 /// Waits for one key on the console (no Enter needed on a terminal; returns at once at end of input).
 int ConsoleReadKey();
 
-}  ///< namespace kavro
+}  // namespace kavro

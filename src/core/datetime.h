@@ -15,15 +15,15 @@ constexpr size_t DateTimeFormatSize = 50;
 /// A local date and time of day, broken down into its fields, with the formats that print it.
 class TDateTime {
 public:
-    int16_t hours;
-    int16_t minutes;
-    int16_t seconds;
-    int16_t year;
+    int16_t hours;    ///< 0 to 23
+    int16_t minutes;  ///< 0 to 59
+    int16_t seconds;  ///< 0 to 59 (60 for a leap second)
+    int16_t year;     ///< the year in full (2027)
     int16_t month;    ///< 1 to 12
     int16_t day;      ///< 1 to 31
     int16_t weekday;  ///< 0 Sunday to 6 Saturday
-    char timeFormat[DateTimeFormatSize];
-    char dateFormat[DateTimeFormatSize];
+    char timeFormat[DateTimeFormatSize];  ///< the letter-coded format of the time
+    char dateFormat[DateTimeFormatSize];  ///< the letter-coded format of the date
 
     ///@{
     /// The current local time (the wall clock of the run), default formats "HH:MM:SS" and "DT, MMT DD YY".
@@ -43,4 +43,4 @@ public:
     void FormatDate(char* out, size_t size = DateTimeTextSize) const;
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -29,7 +29,7 @@ enum : int16_t {
     errNoMouse = 2000,
 };
 
-constexpr int MaxErrorHandlers = 50;
+constexpr int MaxErrorHandlers = 50;  ///< room in the table of message handlers
 /// Every message buffer handed to a handler holds this many bytes; messages are shorter.
 constexpr int ErrorMessageSize = 100;
 
@@ -39,13 +39,17 @@ using TErrorHandler = int16_t (*)(char* buffer);
 using TFatalErrorHook = int16_t (*)();
 ///@}
 
-extern int16_t ErrorCode;
-extern TFatalErrorHook FatalErrorHook;
+extern int16_t ErrorCode;               ///< the pending error; 0: none
+extern TFatalErrorHook FatalErrorHook;  ///< what a fatal error calls (FatalError, unless a test replaces it)
+/// \cond internal
 extern TErrorHandler ErrorHandlers[MaxErrorHandlers];
 extern int16_t ErrorHandlerCount;
+/// \endcond
 
+/// \cond internal
 /// ErrorCode 0, the standard handler alone in the table, FatalErrorHook = FatalError.
 void ErrorInit();
+/// \endcond
 /// Appends a handler; the 51st registration sets 118 and calls FatalErrorHook.
 void AddErrorHandler(TErrorHandler handler);
 /// Fills buffer (ErrorMessageSize bytes) with the message of ErrorCode, or "Unknown Error n", byte 0x97, the code.
@@ -54,16 +58,19 @@ void GetErrorMessage(char* buffer);
 /// With ErrorCode 0 returns 0. Otherwise gives the screen back, prints "#### FATAL ERROR" and the message on
 /// the console and ends the process with exit status 1.
 int16_t FatalError();
-int16_t StandardErrorMessages(char* buffer);
 ///@}
+/// The message handler of the library's own codes.
+int16_t StandardErrorMessages(char* buffer);
 /// A use of the library that would corrupt memory if it went on: the formatted message (cut to
 /// ErrorMessageSize - 1 characters) is traced and becomes errMisuse's, and FatalErrorHook is called. Returns
 /// only when the hook does; the caller then leaves things as safe as it can.
 void MisuseError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// Heap block of size bytes; on failure ErrorCode = 100 and null (the caller decides whether to call the hook).
 void* Allocate(uint16_t size);
+/// \cond internal
 /// Traces "ERROR...     Closed".
 void ErrorClose();
+/// \endcond
 
 /// Frees a block from Allocate held in the variable and clears the variable; a null variable is left alone.
 template <typename T>
@@ -74,4 +81,4 @@ inline void FreeAndNull(T*& pointer) {
     }
 }
 
-}  ///< namespace kavro
+}  // namespace kavro

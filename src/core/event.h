@@ -266,16 +266,16 @@ struct TEvent {
     uint16_t shift;    ///< BIOS shift flags
     uint16_t key;      ///< key code of evKeyDown
     int32_t command;   ///< command number of evCommand
-    uint8_t byteArg;
-    uint16_t wordArg;
-    int32_t longArg;
+    uint8_t byteArg;   ///< a command's one-byte argument (PostCommandByte); the wheel's axis
+    uint16_t wordArg;  ///< a command's two-byte argument (PostCommandWord)
+    int32_t longArg;   ///< a command's four-byte argument (PostCommandLong); the wheel's notches
     void *object;      ///< the sender of a command, or the consumer once consumed (a text for cmCommandLine)
 
     TEvent()
         : type(0), route(1), where(0, 0), buttons(0), shift(0), key(0), command(0), byteArg(0), wordArg(0),
           longArg(0), object(nullptr) {}
-    TEvent(const TEvent &) = default;
-    TEvent &operator=(const TEvent &) = default;
+    TEvent(const TEvent &) = default;             ///< a copy of every field
+    TEvent &operator=(const TEvent &) = default;  ///< copies every field
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

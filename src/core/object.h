@@ -47,8 +47,8 @@ const uint16_t ofFramed = 0x4000;
 class TObject : public TAtom {
 public:
     int32_t endState;  ///< result of a modal run
-    uint16_t state;
-    uint16_t options;
+    uint16_t state;    ///< the sf... bits: what the object is now (selected, visible, disabled...)
+    uint16_t options;  ///< the of... and gf... bits: what the object does (selectable, grows with its parent...)
     TEvent lastEvent;  ///< copy of the last event this object handled itself
 
     KAVRO_CLASS_MEMBERS(TObject);
@@ -88,10 +88,10 @@ public:
     virtual int32_t DataSize();
     ///@}
 
-    uint16_t GetState(uint16_t mask) const { return uint16_t(state & mask); }
-    void SetState(uint16_t mask) { state = uint16_t(state | mask); }
-    void ClearState(uint16_t mask) { state = uint16_t(state & ~mask); }
-    int16_t HasOption(uint16_t mask) const { return (options & mask) != 0 ? 1 : 0; }
+    uint16_t GetState(uint16_t mask) const { return uint16_t(state & mask); }  ///< the state's bits of the mask
+    void SetState(uint16_t mask) { state = uint16_t(state | mask); }           ///< sets the mask's state bits
+    void ClearState(uint16_t mask) { state = uint16_t(state & ~mask); }        ///< clears the mask's state bits
+    int16_t HasOption(uint16_t mask) const { return (options & mask) != 0 ? 1 : 0; }  ///< 1: any of the mask's options
 
     ///@{
     /// The tree links as objects (null where the linked atom is not a TObject).
@@ -138,4 +138,4 @@ template <class Record>
 constexpr bool IsPlainRecord = std::is_trivially_copyable<Record>::value && !std::is_const<Record>::value;
 ///@}
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -23,7 +23,7 @@ public:
     bool notRegularFile;
 
     TStream();
-    TStream(const char* name, uint16_t mode);
+    TStream(const char* name, uint16_t mode);  ///< a stream with Open(name, mode) done
     /// Closes the stream; the file handle is released even while an error is pending.
     virtual ~TStream();
     /// Does nothing while an error is pending (returns 0); a failed close sets 114.
@@ -53,4 +53,4 @@ public:
     TStream& operator=(const TStream&) = delete;
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -37,4 +37,4 @@ void TraceClose();
 /// The name of the trace file chosen by the last TraceOpen (empty before it, and when it was refused).
 const char* TraceFileName();
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -37,7 +37,7 @@ struct TClipItem {
 /// A text on the library's clipboard.
 struct TClipText : TClipItem {
     char* text;  ///< owned copy
-    explicit TClipText(const char* text_);
+    explicit TClipText(const char* text_);  ///< an item with a copy of the text
     ~TClipText();
     TClipText(const TClipText&) = delete;
     TClipText& operator=(const TClipText&) = delete;
@@ -46,16 +46,18 @@ struct TClipText : TClipItem {
 /// Destroys an item according to its kind (a text item with its text).
 void DestroyClipItem(TClipItem* item);
 
-extern TClipItem* Clipboard;
+extern TClipItem* Clipboard;  ///< the item on the library's clipboard, or null; set it with SetClipboard
 
 ///@{
 /// Destroys the current item, if any (unless it is item itself), and takes item over.
 void SetClipboard(TClipItem* item);
-TClipItem* GetClipboard();
-int16_t ClipboardEmpty();
-int16_t ClipboardKind();
+///@}
+TClipItem* GetClipboard();  ///< the item on the clipboard, or null
+int16_t ClipboardEmpty();   ///< 1 when the clipboard holds no item
+int16_t ClipboardKind();    ///< the kind of the item on the clipboard; 0 when it is empty
+/// \cond internal
 void InitClipboard();
 void CloseClipboard();
-///@}
+/// \endcond
 
-}  ///< namespace kavro
+}  // namespace kavro

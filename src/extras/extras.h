@@ -14,4 +14,4 @@ void CloseExtras();
 /// Whether StartExtras ran since the last CloseExtras.
 bool ExtrasStarted();
 
-}  ///< namespace kavro
+}  // namespace kavro

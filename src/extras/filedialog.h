@@ -33,16 +33,20 @@ bool FileNameMatches(const char* name, const char* list);
 class TFileDialog : public TDialog {
 public:
     std::string folder;  ///< the folder shown, absolute, as the file system names it
-    std::string pattern;
-    uint16_t flags;
+    std::string pattern;  ///< the names of files shown, as FileNameMatches reads it
+    uint16_t flags;       ///< fdOpen or fdSave
     char* path;    ///< where the choice goes, size bytes with the terminator
-    int32_t size;
-    std::vector<std::string> folderNames, fileNames;  ///< the real names behind the lists' items
-    TStaticText* where;
-    TEditLine* name;
-    TListBox* folders;
-    TListBox* files;
+    int32_t size;  ///< bytes of path
+    ///@{
+    /// the real names behind the lists' items
+    std::vector<std::string> folderNames, fileNames;
+    ///@}
+    TStaticText* where;  ///< the line that shows the folder (a child)
+    TEditLine* name;     ///< the name line (a child)
+    TListBox* folders;   ///< the list of subfolders (a child)
+    TListBox* files;     ///< the list of files that match (a child)
 
+    /// The dialog titled title, over no folder yet (ShowFolder shows one), that puts the choice in path.
     TFileDialog(const char* title, const char* pattern, uint16_t flags, char* path, int32_t size);
     ~TFileDialog() override;
 
@@ -80,4 +84,4 @@ private:
 int32_t FileDialog(const char* title, const char* folder, const char* pattern, char* path, int32_t size,
                    uint16_t flags);
 
-}  ///< namespace kavro
+}  // namespace kavro

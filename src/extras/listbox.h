@@ -17,8 +17,8 @@ namespace kavro {
 class TStream;
 class TLift;
 
-const int32_t cmListSelected = 4300;
-const int32_t cmListChosen = 4301;
+const int32_t cmListSelected = 4300;  ///< the selection changed (object = the list)
+const int32_t cmListChosen = 4301;    ///< an item was chosen, by a double click or Enter (object = the list)
 
 /// Lines a notch of the wheel scrolls.
 constexpr int32_t ListWheelLines = 3;
@@ -29,7 +29,10 @@ public:
     KAVRO_CLASS_MEMBERS(TListBox);
 
     char** items;       ///< count owned copies (malloc blocks)
+    ///@{
+    /// The items held, and the room for them in items.
     int32_t count, capacity;
+    ///@}
     int32_t selected;   ///< -1: none
     int32_t top;        ///< the first item on show
     TLink<TLift> lift;  ///< a child; none in a default list box
@@ -91,4 +94,4 @@ private:
     ///@}
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -39,6 +39,7 @@ public:
     TButton* defaultButton;   ///< the first button, which Enter works
     TButton* escapeButton;    ///< the one Esc works
 
+    /// The box with its text and the buttons (mb... values), centred on the screen.
     TMessageBox(const char* text, uint16_t buttons);
     ~TMessageBox() override;
 
@@ -62,4 +63,4 @@ private:
 /// (no desktop) it gives what Esc would, with a trace line.
 int32_t MessageBox(const char* text, uint16_t buttons);
 
-}  ///< namespace kavro
+}  // namespace kavro

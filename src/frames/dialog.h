@@ -57,4 +57,4 @@ public:
     TDialog& operator=(const TDialog&) = delete;
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -38,4 +38,4 @@ private:
     void InitFrame();
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -124,4 +124,4 @@ TMenuChoice* AsMenuEntry(TAtom* atom);
 /// The application's menu bar: the last menu built with ofMenuBar, cleared when it is destroyed.
 extern TMenu* MenuBar;
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -102,7 +102,9 @@ public:
     TStdWindow& operator=(const TStdWindow&) = delete;
 
 protected:
+    /// \cond internal
     void InitStdWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title, uint16_t style);
+    /// \endcond
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

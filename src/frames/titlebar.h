@@ -80,21 +80,21 @@ public:
 /// The title box that closes its window (cmCloseWindow, also Alt+F3), when the window's CanClose agrees.
 class TCloseBox : public TTitleBox {
 public:
-    TCloseBox(int16_t x, int16_t y, TWindow* window);
+    TCloseBox(int16_t x, int16_t y, TWindow* window);  ///< the box at (x, y) of the title bar, for window
     ~TCloseBox() override;
 };
 
 /// The title box that posts cmReduce for its window; what that does is the program's to decide.
 class TReduceBox : public TTitleBox {
 public:
-    TReduceBox(int16_t x, int16_t y, TWindow* window);
+    TReduceBox(int16_t x, int16_t y, TWindow* window);  ///< the box at (x, y) of the title bar, for window
     ~TReduceBox() override;
 };
 
 /// The title box that posts cmEnlarge for its window (also F5); what that does is the program's to decide.
 class TEnlargeBox : public TTitleBox {
 public:
-    TEnlargeBox(int16_t x, int16_t y, TWindow* window);
+    TEnlargeBox(int16_t x, int16_t y, TWindow* window);  ///< the box at (x, y) of the title bar, for window
     ~TEnlargeBox() override;
 };
 
@@ -105,4 +105,4 @@ extern const int8_t ReduceBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
 extern const int8_t EnlargeBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
 ///@}
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -109,6 +109,7 @@ public:
     TSysIcone* checkMark;  ///< owned, 9 by 10
 
     TCheckBox();
+    /// An item box that toggles the bits of mask in its group's value.
     TCheckBox(int16_t x, int16_t y, int16_t width, uint16_t style, uint16_t mask, const char* label);
     ~TCheckBox() override;
 
@@ -135,6 +136,7 @@ public:
     TSysIcone* dot;           ///< owned, 9 by 9, the mark of the chosen box
 
     TRadioBox();
+    /// An item box that sets its group's value to choiceValue.
     TRadioBox(int16_t x, int16_t y, int16_t width, uint16_t style, uint16_t choiceValue, const char* label);
     ~TRadioBox() override;
 
@@ -162,4 +164,4 @@ void BoxesStart();
 void BoxesClose();
 ///@}
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -41,9 +41,13 @@ public:
     TRect ownArea;    ///< (0,0)-(width-1,height-1): what goes down and up
 
     TButton();
+    ///@{
+    /// A button at (x, y) of its parent, width by height (or with rect as its bounds), that posts command;
+    /// hotKey (0: none) presses it, style is any of the bs... bits.
     TButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command, uint16_t hotKey,
             uint16_t style);
     TButton(const TRect& rect, int32_t command, uint16_t hotKey, uint16_t style);
+    ///@}
     ~TButton() override;
 
     TAtom* Build() override;
@@ -64,8 +68,10 @@ public:
     void Flash();
 
 protected:
+    /// \cond internal
     void InitButton(int32_t command_, uint16_t hotKey_, uint16_t style_);
     void DeriveOwnArea();
+    /// \endcond
     /// Puts cmRepeat for this button in the shell's one delayed-command slot, to arrive delay hundredths
     /// from now.
     void ArmRepeat(int32_t delay);
@@ -79,15 +85,23 @@ public:
     char* shownCaption;   ///< caption cut to fit (malloc block, owned)
     char* caption;        ///< the button's own copy, '&' included (malloc block, owned)
     TScreenBitmap* icon;  ///< owned
+    ///@{
+    /// Where the caption starts on the face.
     int16_t textX, textY;
+    ///@}
+    ///@{
+    /// Where the icon stands on the face.
     int16_t iconX, iconY;
+    ///@}
 
     TStdButton();
+    ///@{
     /// The caption is copied; the icon passes to the button. Either may be null.
     TStdButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command, uint16_t hotKey,
                uint16_t style, const char* caption, TScreenBitmap* icon);
     TStdButton(const TRect& rect, int32_t command, uint16_t hotKey, uint16_t style, const char* caption,
                TScreenBitmap* icon);
+    ///@}
     ~TStdButton() override;
 
     TAtom* Build() override;
@@ -112,31 +126,31 @@ constexpr int16_t PresetButtonWidth = 80;
 constexpr int16_t PresetButtonHeight = 23;
 ///@}
 
-/// The OK button of a dialog: posts cmOK, the default for Enter.
+/// The OK button of a dialog: posts cmOK; Enter presses it.
 class TOkButton : public TStdButton {
 public:
-    TOkButton(int16_t x, int16_t y);
+    TOkButton(int16_t x, int16_t y);  ///< the button at (x, y), PresetButtonWidth by PresetButtonHeight
     ~TOkButton() override;
 };
 
 /// The Cancel button of a dialog: posts cmCancel, and Esc presses it.
 class TCancelButton : public TStdButton {
 public:
-    TCancelButton(int16_t x, int16_t y);
+    TCancelButton(int16_t x, int16_t y);  ///< the button at (x, y), PresetButtonWidth by PresetButtonHeight
     ~TCancelButton() override;
 };
 
 /// The Yes button of a question: posts cmYes.
 class TYesButton : public TStdButton {
 public:
-    TYesButton(int16_t x, int16_t y);
+    TYesButton(int16_t x, int16_t y);  ///< the button at (x, y), PresetButtonWidth by PresetButtonHeight
     ~TYesButton() override;
 };
 
 /// The No button of a question: posts cmNo.
 class TNoButton : public TStdButton {
 public:
-    TNoButton(int16_t x, int16_t y);
+    TNoButton(int16_t x, int16_t y);  ///< the button at (x, y), PresetButtonWidth by PresetButtonHeight
     ~TNoButton() override;
 };
 
@@ -146,4 +160,4 @@ TScreenBitmap* CreateReturnArrowIcon();
 TScreenBitmap* CreateCrossIcon();
 ///@}
 
-}  ///< namespace kavro
+}  // namespace kavro

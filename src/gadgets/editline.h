@@ -62,11 +62,20 @@ public:
     int8_t firstVisible;   ///< first character shown
     int8_t cursor;         ///< the caret stands before this character, 0 to the length
     int8_t scrollStep;     ///< characters the view jumps, at least 1
-    int16_t fieldWidth, fieldHeight;  ///< the text field, placed by Resized
+    ///@{
+    /// the text field, placed by Resized
+    int16_t fieldWidth, fieldHeight;
+    ///@}
+    ///@{
+    /// The text field's top-left corner in the line's local coordinates.
     int16_t fieldX, fieldY;
+    ///@}
     uint16_t fieldColour;  ///< library colour of the field (white)
     uint16_t textColour;   ///< library colour of the text (black)
-    int16_t selStart, selEnd;  ///< characters selStart .. selEnd-1; selStart -1: none (an empty one exists)
+    ///@{
+    /// characters selStart .. selEnd-1; selStart -1: none (an empty one exists)
+    int16_t selStart, selEnd;
+    ///@}
     int16_t anchor;            ///< the end of the selection that stays while it is extended
 
     /// The loader's form: 40 characters, steps of 5, not framed, buffers ready and the text empty.
@@ -190,8 +199,11 @@ public:
     KAVRO_CLASS_MEMBERS(TEditReal);
 
     TEditReal();
+    ///@{
+    /// A real line at (x, y) of its parent, width pixels wide (or in rect), with the sunken frame when framed.
     TEditReal(int16_t x, int16_t y, int16_t width, int16_t framed);
     TEditReal(const TRect& rect, int16_t framed);
+    ///@}
     ~TEditReal() override;
 
     TAtom* Build() override;
@@ -268,4 +280,4 @@ constexpr int64_t IntegerReadLimit = int64_t(1) << 62;
 int64_t ReadInteger(const char* text);
 ///@}
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -5,7 +5,9 @@
 
 namespace kavro {
 
+/// \cond internal
 void GadgetsStart();
 void GadgetsClose();
+/// \endcond
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -17,8 +17,11 @@ public:
     int16_t percent;  ///< 0 to 100
 
     TGauge();
+    ///@{
+    /// A gauge at 0 % at (x, y) of its parent, width by height (or with rect as its bounds).
     TGauge(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TGauge(const TRect& rect);
+    ///@}
     ~TGauge() override;
 
     TAtom* Build() override;
@@ -30,4 +33,4 @@ public:
     void SetPercent(int16_t p);
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -30,7 +30,7 @@ public:
     TLink<TStdButton> upButton;    ///< a child: the source a cmStepUp must come from; none once it is destroyed
     TLink<TStdButton> downButton;  ///< a child: the source a cmStepDown must come from
     int32_t minValue;         ///< with maxValue: the limits; equal limits mean none
-    int32_t maxValue;
+    int32_t maxValue;         ///< with minValue: the limits
 
     /// No editor, no buttons, no limits (the class register and the loader use this form).
     TIntegerLift();
@@ -66,11 +66,11 @@ private:
     int16_t Apply(int64_t delta);
 };
 
+class TScreenBitmap;
 ///@{
 /// The two arrow pictures, 5 by 4, as fresh TSysIcone objects (the caller owns them).
-class TScreenBitmap;
 TScreenBitmap* CreateUpArrowIcon();
 TScreenBitmap* CreateDownArrowIcon();
 ///@}
 
-}  ///< namespace kavro
+}  // namespace kavro

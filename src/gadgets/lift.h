@@ -60,8 +60,14 @@ public:
     TLink<TLiftButton> prevButton;  ///< a child: posts cmLiftPrev (up or left arrow)
     int16_t thumbPos;         ///< the thumb's offset from the inner start of the track
     int16_t thumbSize;        ///< the thumb's length; -1 when the whole range is visible (no thumb)
-    int16_t rangeMin, rangeMax;  ///< both ends included
-    int16_t first, last;         ///< the visible window, both ends included
+    ///@{
+    /// both ends included
+    int16_t rangeMin, rangeMax;
+    ///@}
+    ///@{
+    /// the visible window, both ends included
+    int16_t first, last;
+    ///@}
     int16_t step;                ///< one arrow press moves the window this far
     int16_t wheelStep;           ///< one notch of the wheel moves the window this far; 0: step
     uint16_t pageNextKey;        ///< with Shift held, pages forward (End or PgDn)
@@ -96,12 +102,14 @@ public:
     /// A left press at the screen point: pages, or drags the thumb. Nonzero when it was the lift's.
     virtual int16_t TrackPress(const TPoint& where);
 
-    void SetTarget(TObject* object);
+    void SetTarget(TObject* object);  ///< the object the notifications name (not owned)
+    /// The range, both ends included; with refresh nonzero the thumb is recomputed and the notification posted.
     void SetRange(int16_t min, int16_t max, int16_t refresh);
+    /// The visible window, both ends included; refresh as for SetRange.
     void SetWindow(int16_t first, int16_t last, int16_t refresh);
-    void SetStep(int16_t step);
-    void SetWheelStep(int16_t step);
-    void GetWindow(int16_t& first, int16_t& last) const;
+    void SetStep(int16_t step);       ///< how far one arrow press moves the window
+    void SetWheelStep(int16_t step);  ///< how far one notch of the wheel moves it; 0: the step
+    void GetWindow(int16_t& first, int16_t& last) const;  ///< the visible window into first and last
 
     ///@{
     /// The moves; each recomputes (and notifies) only when the window changed. All keep its length.
@@ -150,4 +158,4 @@ public:
     void Click() override;
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

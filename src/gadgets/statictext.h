@@ -46,4 +46,4 @@ private:
     void PlaceText();
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

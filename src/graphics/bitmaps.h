@@ -19,11 +19,11 @@ public:
     KAVRO_CLASS_MEMBERS(TScreenBitmap);
 
     GrContext* context;  ///< the off-screen context; none for an empty size or when the kit could not make one
-    int16_t width;
-    int16_t height;
+    int16_t width;   ///< pixels across
+    int16_t height;  ///< pixels down
 
     TScreenBitmap();
-    TScreenBitmap(int16_t width, int16_t height);
+    TScreenBitmap(int16_t width, int16_t height);  ///< a picture of width by height pixels, cleared to 0
     ~TScreenBitmap() override;
 
     TAtom* Build() override;
@@ -121,10 +121,12 @@ public:
     void Draw(const TRect& clip) override;
 };
 
+/// \cond internal
 ///@{
 /// The bitmap module's start and close; nothing to do.
 void InitBitmaps();
 void CloseBitmaps();
 ///@}
+/// \endcond
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -86,7 +86,7 @@ public:
     /// A copy of this table that never maps to entry (ExcludeDitherEntry over the current mode's palette).
     TDitherTable* Without(int16_t entry) const;
 
-    uint8_t* table = nullptr;
+    uint8_t* table = nullptr;  ///< the 16384 bytes of the table, or none before it is made
     /// Nonzero when the table came from the palette file, zero when it was computed.
     int16_t fromFile = 0;
 
@@ -97,13 +97,19 @@ private:
     TDitherTable(const TDitherTable& from, int16_t entry);
 };
 
-extern TColorMapper* ColorMapper;
+extern TColorMapper* ColorMapper;  ///< the mapper of the current mode, which the colour conversions use
 
+/// \cond internal
 void InitColors();
 void CloseColors();
+/// \endcond
+/// Gives the three library greys their colours again (palette entries, or colours in true colour).
 void ApplyGreys();
+/// Puts the fixed palette of the current palette mode back into the palette; nothing in true colour.
 void LoadDefaultPalette();
+/// Sets a palette entry, each component held in 0..255.
 void SetPaletteEntry(int16_t entry, int16_t red, int16_t green, int16_t blue);
+/// Sets library grey i (0 dark, 1 mid, 2 light; others do nothing) and applies the greys.
 void SetSystemGrey(int16_t i, int16_t red, int16_t green, int16_t blue);
 
 /// The palette file name of a palette mode (16 or 256 colours) into buffer (PathSize bytes).
@@ -121,4 +127,4 @@ void CmykToRgb(uint8_t first, uint8_t second, uint8_t third, uint8_t black, uint
                uint8_t& blue);
 ///@}
 
-}  ///< namespace kavro
+}  // namespace kavro

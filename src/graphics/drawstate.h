@@ -26,15 +26,18 @@ class TZone;
 /// underline and engraved flags.
 struct TFontState {
     TFont* font = nullptr;  ///< whose settings these are; none: nothing was saved
-    GrTextOption textOption;
-    GrColor underline = 0;
-    int16_t engraved = 0;
+    GrTextOption textOption;  ///< the font's text options (style, alignment, background)
+    GrColor underline = 0;    ///< the font's underline flag
+    int16_t engraved = 0;     ///< the font's engraved flag
 };
 
 /// The whole drawing state as one value, taken and put back around code that draws.
 struct TDrawState {
     GrContext* context = nullptr;  ///< the drawing target; none: the screen
-    int clipX1 = 0, clipY1 = 0, clipX2 = -1, clipY2 = -1;  ///< its clip box; x1 > x2 or y1 > y2: empty
+    ///@{
+    /// its clip box; x1 > x2 or y1 > y2: empty
+    int clipX1 = 0, clipY1 = 0, clipX2 = -1, clipY2 = -1;
+    ///@}
     ///@{
     /// The zone's part; not restored when the state was taken without a zone.
     bool hasZone = false;
@@ -57,8 +60,8 @@ void RestoreDrawState(TZone* zone, const TDrawState& state);
 /// Nests, and may be used inside a Draw too.
 class TDrawScope {
 public:
-    explicit TDrawScope(TZone* zone);
-    ~TDrawScope();
+    explicit TDrawScope(TZone* zone);  ///< saves the drawing state, then zone's BeginDraw
+    ~TDrawScope();  ///< the zone's EndDraw, then the saved state back
 
     /// The kit's clip box on the zone's local rectangle (on the screen, cut to it).
     void ClipTo(const TRect& local);
@@ -73,4 +76,4 @@ private:
     TDrawState saved;
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

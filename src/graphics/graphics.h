@@ -20,7 +20,7 @@ enum : int16_t {
     csSleep = 5,     ///< sleep bubble: the screen saver
     csBeam = 6,      ///< text I-beam: edit lines
 };
-constexpr int16_t CursorShapeCount = 7;
+constexpr int16_t CursorShapeCount = 7;  ///< the number of shapes, csArrow to csBeam
 /// One cursor is built for each shape.
 constexpr int16_t GraphicsCursorCount = CursorShapeCount;
 
@@ -32,16 +32,24 @@ extern GrCursor* Cursors[GraphicsCursorCount];
 /// One cursor picture: one byte a pixel, row by row; 0 transparent, 1 to 5 the library colours black, dark
 /// grey, mid grey, light grey and white.
 struct TCursorPicture {
+    ///@{
+    /// The picture's size in pixels.
     int16_t width, height;
+    ///@}
+    ///@{
+    /// The pixel that points, from the picture's top-left corner.
     int16_t hotX, hotY;
+    ///@}
     const uint8_t* pixels;  ///< width x height bytes
 };
 /// The picture of shape n; csArrow's for any value that is not a shape.
 const TCursorPicture& CursorPicture(int16_t n);
 
+/// \cond internal
 void InitGraphics();
 void CloseGraphics();
+/// \endcond
 /// The module's message handler: 2000 "Mouse driver not found", and the missing system font.
 int16_t GraphicsErrorMessages(char* buffer);
 
-}  ///< namespace kavro
+}  // namespace kavro

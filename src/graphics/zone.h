@@ -20,6 +20,7 @@ class TStream;
 class TFont;
 class TZone;
 
+/// \cond internal
 ///@{
 /// Shape now shown and the one before it; both csArrow at start.
 extern uint8_t CurrentCursorShape;
@@ -29,14 +30,16 @@ extern uint8_t PreviousCursorShape;
 /// The zone under the mouse after the last mouse-over pass. It lives here rather than in the shell because
 /// zones claim it (TrackMouse) and clear it (destructor), and the shell sits above this library.
 extern TZone* MouseOverZone;
+/// \endcond
 
 /// A rectangle of the screen that draws itself: the base of every window, gadget and view.
 /// A zone's bounds are in its parent's local coordinates; its own local coordinates start at (0, 0), its
 /// top-left corner, so a child placed at (10, 30) in a window stands 10 pixels right of and 30 below the window's
 /// outer corner, title bar included. client is the rectangle left for content (a title bar or an inner frame
-/// narrows it), which each child is told of as it is added (ParentChanged); a child is never moved into it. A zone paints itself in Draw, called by the paint pass with the clip rectangle;
-/// to change its face, the program changes its state and calls Invalidate, and the damaged rectangle is
-/// repainted when the main loop is idle. The grow options (gfGrow...) say which edges follow the parent when
+/// narrows it), which each child is told of as it is added (ParentChanged); a child is never moved into it.
+/// A zone paints itself in Draw, called by the paint pass with the clip rectangle; to change its face, the
+/// program changes its state and calls Invalidate, and the damaged rectangle is repainted when the main loop
+/// is idle. The grow options (gfGrow...) say which edges follow the parent when
 /// the parent is resized.
 class TZone : public TObject {
 public:
@@ -53,8 +56,11 @@ public:
     TScreenZone* childRegion;  ///< where its children are painted: its whole rectangle
 
     TZone();
+    ///@{
+    /// A zone at (x, y) of its parent, width by height pixels (or with rect as its bounds).
     TZone(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TZone(const TRect& rect);
+    ///@}
 
     /// The object's operations the zone changes: the tree ones keep the regions up to date.
     ~TZone() override;
@@ -183,4 +189,4 @@ private:
 /// The atom as a TZone, or null: what dynamic_cast<TZone*> gives.
 inline TZone* AsZone(TAtom* atom) { return AtomCast<TZone>(atom); }
 
-}  ///< namespace kavro
+}  // namespace kavro

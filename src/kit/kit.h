@@ -28,8 +28,8 @@ constexpr GrColor GrWRITEMODE = 0x03000000u;   ///< mask of the write operation
 constexpr GrColor GrUNDERLINE = 0x04000000u;   ///< text foreground flag: draw a line under the text
 constexpr GrColor GrNOCOLOR = GrXOR | 0u;      ///< XOR with 0 changes nothing; as a text background: none
 
-inline GrColor GrColorValue(GrColor c) { return c & GrCVALUEMASK; }
-inline GrColor GrColorMode(GrColor c) { return c & GrWRITEMODE; }
+inline GrColor GrColorValue(GrColor c) { return c & GrCVALUEMASK; }  ///< the colour bits of a value
+inline GrColor GrColorMode(GrColor c) { return c & GrWRITEMODE; }    ///< the write operation of a value
 
 ///@{
 // ---------------------------------------------------------------------------------------------------------------
@@ -70,9 +70,9 @@ void GrRepaintAnswer(int whole);
 ///@}
 
 int GrSizeX();  ///< screen width in pixels (0 in text mode)
-int GrSizeY();
+int GrSizeY();  ///< screen height in pixels (0 in text mode)
 int GrMaxX();   ///< largest x of the screen
-int GrMaxY();
+int GrMaxY();   ///< largest y of the screen
 
 // ---------------------------------------------------------------------------------------------------------------
 /// Contexts: the screen and memory contexts, each an array of colour values with its own clip box.
@@ -160,13 +160,13 @@ const char* GrFontMapNames();
 int GrFontHeight(const GrFont* font);  ///< the pixel height the name gives (0 for none)
 ///@}
 
-constexpr int GrALIGN_LEFT = 0;
-constexpr int GrALIGN_CENTER = 1;
-constexpr int GrALIGN_RIGHT = 2;   ///< the text's last column is at x
-constexpr int GrALIGN_TOP = 0;
-constexpr int GrALIGN_MIDDLE = 1;
-constexpr int GrALIGN_BOTTOM = 2;  ///< the text's last row is at y
-constexpr int GrALIGN_BASELINE = 3;
+constexpr int GrALIGN_LEFT = 0;      ///< the text's first column is at x
+constexpr int GrALIGN_CENTER = 1;    ///< the text's middle column is at x
+constexpr int GrALIGN_RIGHT = 2;     ///< the text's last column is at x
+constexpr int GrALIGN_TOP = 0;       ///< the text's first row is at y
+constexpr int GrALIGN_MIDDLE = 1;    ///< the text's middle row is at y
+constexpr int GrALIGN_BOTTOM = 2;    ///< the text's last row is at y
+constexpr int GrALIGN_BASELINE = 3;  ///< the font's baseline is at y
 constexpr int GrTEXT_RIGHT = 0;    ///< the only direction drawn; others are drawn as this one
 constexpr int GrBYTE_TEXT = 0;     ///< character type: one byte a character, code page 437
 
@@ -174,13 +174,13 @@ constexpr int GrBYTE_TEXT = 0;     ///< character type: one byte a character, co
 struct GrTextOption {
     GrFont* font = nullptr;     ///< none: nothing is drawn, sizes are 0
     int xMag = 1;               ///< whole-number magnification, 1 and up
-    int yMag = 1;
+    int yMag = 1;               ///< the same downwards
     GrColor fgColor = 0;        ///< with its write operation, plus GrUNDERLINE for underlined text
     GrColor bgColor = GrNOCOLOR;  ///< filled behind the text; GrNOCOLOR: none
-    int direction = GrTEXT_RIGHT;
-    int xAlign = GrALIGN_LEFT;
-    int yAlign = GrALIGN_TOP;
-    int charType = GrBYTE_TEXT;
+    int direction = GrTEXT_RIGHT;  ///< GrTEXT_RIGHT
+    int xAlign = GrALIGN_LEFT;     ///< which column of the text x names (GrALIGN_LEFT, CENTER, RIGHT)
+    int yAlign = GrALIGN_TOP;      ///< which row of the text y names (GrALIGN_TOP, MIDDLE, BOTTOM, BASELINE)
+    int charType = GrBYTE_TEXT;    ///< GrBYTE_TEXT
 };
 
 ///@{
@@ -195,9 +195,18 @@ int GrCharHeight(int chr, const GrTextOption* opt);
 // ---------------------------------------------------------------------------------------------------------------
 /// Mouse cursors: drawn over the picture when it is shown, never into the framebuffer.
 struct GrCursor {
-    int width, height;  ///< of the picture
-    int hotX, hotY;     ///< the pixel that points
-    int x, y;           ///< where the pointer is; kept up to date for the current cursor
+    ///@{
+    /// of the picture
+    int width, height;
+    ///@}
+    ///@{
+    /// the pixel that points
+    int hotX, hotY;
+    ///@}
+    ///@{
+    /// where the pointer is; kept up to date for the current cursor
+    int x, y;
+    ///@}
 };
 
 /// Builds a cursor from a byte map (row by row, w x h): byte 0 is transparent, byte k (1..) is colours[k - 1],
@@ -206,11 +215,11 @@ GrCursor* GrBuildCursor(const unsigned char* pixels, int w, int h, int hotX, int
                         int ncolours);
 void GrDestroyCursor(GrCursor* cursor);  ///< if it is the mouse cursor, the mouse has none afterwards
 
-void MouseSetCursor(GrCursor* cursor);
-GrCursor* MouseGetCursor();
-void MouseDisplayCursor();
-void MouseEraseCursor();
-int MouseCursorIsDisplayed();
+void MouseSetCursor(GrCursor* cursor);  ///< the cursor the mouse shows from now on; none: no picture
+GrCursor* MouseGetCursor();             ///< the cursor the mouse shows, or none
+void MouseDisplayCursor();              ///< shows the cursor over the picture
+void MouseEraseCursor();                ///< hides the cursor
+int MouseCursorIsDisplayed();           ///< 1 while the cursor is shown
 
 constexpr int MouseCursorNormal = 0;  ///< the cursor picture only
 constexpr int MouseCursorRubber = 1;  ///< rectangle from the anchor (a, b) to the pointer
@@ -227,9 +236,9 @@ void MouseSetCursorMode(int mode, int a, int b, GrColor colour);  ///< modes 1 a
 
 void MouseWarp(int x, int y);  ///< moves the pointer (within the limits); produces no event
 void MouseSetLimits(int x1, int y1, int x2, int y2);  ///< the pointer stays inside; cut to the screen
-void MouseGetLimits(int* x1, int* y1, int* x2, int* y2);
-int MousePosX();
-int MousePosY();
+void MouseGetLimits(int* x1, int* y1, int* x2, int* y2);  ///< the limits in force (a null pointer is skipped)
+int MousePosX();  ///< the pointer's x on the screen
+int MousePosY();  ///< the pointer's y on the screen
 
 ///@{
 // ---------------------------------------------------------------------------------------------------------------
@@ -270,6 +279,7 @@ struct KitInputKind {
     const char* word;    ///< for a button: its name in the script's `down` and `up`; for a wheel: the script's verb
     uint32_t eventKind;  ///< the event's kind (core/event.h); 0: none is delivered, it counts as input all the same
 };
+/// Every kind of input, in the shell's order of precedence.
 inline constexpr KitInputKind KitInputKinds[] = {
     {MOUSE_KEY, 0, false, nullptr, evKeyDown},
     {MOUSE_LEFT_DOWN, MOUSE_LEFT_BUTTON, true, "left", evLeftDown},  // or evDoubleClick, the shell decides
@@ -315,7 +325,10 @@ constexpr int KitWheelLimit = 1000;
 /// One input event as the kit's queue gives it: a key, a button, a move or a turn of the wheel.
 struct MouseEvent {
     int flags = 0;    ///< one MOUSE_... kind bit
-    int x = 0, y = 0; ///< pointer position
+    ///@{
+    /// pointer position
+    int x = 0, y = 0;
+    ///@}
     int buttons = 0;  ///< MOUSE_..._BUTTON bits held after the event
     int key = 0;      ///< for MOUSE_KEY
     int steps = 0;    ///< for MOUSE_WHEEL and MOUSE_HWHEEL: the notches, signed, at most KitWheelLimit either way
@@ -324,10 +337,12 @@ struct MouseEvent {
 };
 
 int MouseDetect();  ///< nonzero: a pointer exists (always, once a graphics mode is set)
-void MouseEventMode(int mode);
+void MouseEventMode(int mode);  ///< kept for the old interface: there is one mode, and the call does nothing
 void MouseEventEnable(int keyboard, int mouse);  ///< which kinds are queued
+/// \cond internal
 void MouseInit();    ///< starts queueing
 void MouseUnInit();  ///< stops queueing and empties the queue
+/// \endcond
 ///@{
 /// Takes the oldest queued event whose kind is in mask. Without MOUSE_POLL it waits until one comes. With it,
 /// when none is queued, it waits up to 10 ms for input (presenting the picture if it changed) and returns 0
@@ -368,4 +383,4 @@ void GrPresent();
 /// Hundredths since program start on the kit's clock (virtual in headless runs).
 int32_t GrClock();
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -4,7 +4,9 @@
 
 namespace kavro {
 
+/// \cond internal
 void InitMechanism();
 void CloseMechanism();
+/// \endcond
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -33,4 +33,4 @@ void CloseLog();
 /// Message handler of errSpyCreate, errSpyOpen and errSpyWrite.
 int16_t LogErrorMessages(char *buffer);
 
-}  ///< namespace kavro
+}  // namespace kavro

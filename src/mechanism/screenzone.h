@@ -22,8 +22,11 @@ public:
     KAVRO_CLASS_MEMBERS(TScreenZone);
 
     TScreenZone();
+    ///@{
+    /// A node for the rectangle from (x1, y1) to (x2, y2); a head is made empty and given rectangles by AddRect.
     TScreenZone(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     explicit TScreenZone(const TRect &r);
+    ///@}
     TAtom *Build() override;
 };
 
@@ -40,6 +43,7 @@ int16_t CutNode(TScreenZone *region, TScreenZone *node, const TRect &r);
 void Normalise(TScreenZone *region);
 /// Cuts the rectangle out of every node, then normalises.
 void SubtractRect(TScreenZone *region, const TRect &r);
+/// \cond internal
 /// A region's rectangles kept aside, with what the region code knew of them, to be put back later.
 struct TRegionCopy {
     std::vector<TRect> rects;
@@ -67,9 +71,10 @@ private:
     std::vector<TRect> done_;         ///< the rectangles of the last call
     std::vector<TRegionCopy> a_, b_;  ///< the regions after 0, 1, ... of them
 };
+/// \endcond
 /// Destroys every node of the region, keeping the head.
 void ClearRegion(TScreenZone *region);
 /// Number of rectangles.
 int32_t RegionCount(TScreenZone *region);
 
-}  ///< namespace kavro
+}  // namespace kavro

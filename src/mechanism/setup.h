@@ -6,15 +6,15 @@
 
 namespace kavro {
 
-constexpr int SetupFontSize = 22;
-constexpr int SetupFileSize = 30;
+constexpr int SetupFontSize = 22;  ///< bytes of the font name's field, the terminator included
+constexpr int SetupFileSize = 30;  ///< bytes of kavro.cfg
 
 /// The set-up read from kavro.cfg: the system font and the screen mode.
 struct TSetup {
     char systemFont[SetupFontSize];  ///< always zero-terminated in memory
-    int16_t screenWidth;
-    int16_t screenHeight;
-    int32_t colourCount;
+    int16_t screenWidth;   ///< pixels across
+    int16_t screenHeight;  ///< pixels down
+    int32_t colourCount;   ///< 16 or 256 (the palette modes), or any other number: true colour
 };
 
 /// The process-wide set-up; the graphics start takes the screen mode from it.
@@ -45,7 +45,7 @@ void ScreenModeName(const TSetup &setup, char *name, size_t size);
 /// space and no control byte.
 int16_t SetupFontFits(const char *name);
 /// Text from outside as it is shown on the console or in the trace: a control byte (an escape sequence would
-/// set the terminal's title or clear it) becomes \xHH; cut where the next byte would not fit size.
+/// set the terminal's title or clear it) becomes `\xHH`; cut where the next byte would not fit size.
 void ShownSetupText(const char *text, char *shown, size_t size);
 
 /// Reads kavro.cfg into Setup; a missing or unreadable file is rewritten with the defaults, an insane
@@ -53,10 +53,10 @@ void ShownSetupText(const char *text, char *shown, size_t size);
 /// file's (the file is left as it is); a name that is not a mode ends the process with status 1 and one
 /// line naming the choices, before anything is drawn. Reports the result in the trace and on the console.
 void ReadSetup();
-///@{
 /// Writes Setup to kavro.cfg.
 void WriteSetup();
+/// \cond internal
 void CloseSetup();
-///@}
+/// \endcond
 
-}  ///< namespace kavro
+}  // namespace kavro

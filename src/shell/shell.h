@@ -27,7 +27,7 @@ public:
     int16_t steps;    ///< Step calls in the current run
     int32_t lastMove; ///< second at which the cursor last moved
 
-    explicit TScreenSaver(TShell* shell);
+    explicit TScreenSaver(TShell* shell);  ///< a saver for shell, not running
     /// Clips to the whole screen, fills it black, shows the sleep cursor (csSleep).
     virtual void Start();
     /// At most once a second: moves the cursor to a random place 20 pixels or more inside the screen.
@@ -131,4 +131,4 @@ TShell* ShellAbove(TAtom* atom);
 /// shell (nothing could ever release it).
 int16_t WaitLeftRelease(TObject* from, TEvent& release);
 
-}  ///< namespace kavro
+}  // namespace kavro

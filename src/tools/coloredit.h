@@ -31,13 +31,19 @@ class TColorView : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TColorView);
 
-    uint8_t red, green, blue;  ///< the colour shown
+    ///@{
+    /// the colour shown
+    uint8_t red, green, blue;
+    ///@}
     /// The colour value the swatch is filled with: 32 bits, as the kit's true-colour values need 24.
     GrColor swatchColour;
 
     TColorView();
+    ///@{
+    /// A black swatch at (x, y) of its parent, width by height (or with rect as its bounds).
     TColorView(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TColorView(const TRect& rect);
+    ///@}
     /// Gives the borrowed palette entry back (the default palette again), when the swatch borrowed one.
     ~TColorView() override;
 
@@ -57,7 +63,10 @@ class TColorHSView : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TColorHSView);
 
-    uint8_t hue, saturation, value;  ///< the colour marked
+    ///@{
+    /// the colour marked
+    uint8_t hue, saturation, value;
+    ///@}
     TScreenBitmap* planeBitmap;      ///< owned: 128 by 128, hue to the right, saturation upwards; none by default
     TScreenBitmap* rampBitmap;       ///< owned: 20 by 128, the value ramp, white at the top
 
@@ -72,8 +81,8 @@ public:
     int16_t HandleEvent(TEvent& event) override;
     void Draw(const TRect& clip) override;
 
-    void SetHSV(uint8_t hue, uint8_t saturation, uint8_t value);
-    void GetHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const;
+    void SetHSV(uint8_t hue, uint8_t saturation, uint8_t value);  ///< marks that colour and repaints
+    void GetHSV(uint8_t& hue, uint8_t& saturation, uint8_t& value) const;  ///< the colour marked
 
     TColorHSView(const TColorHSView&) = delete;
     TColorHSView& operator=(const TColorHSView&) = delete;
@@ -90,7 +99,9 @@ class TColorEdit : public TDialog {
 public:
     KAVRO_CLASS_MEMBERS(TColorEdit);
 
-    TLink<TEditInteger> redEdit;  ///< children; none in a default or loaded dialog, nor once one is destroyed
+    ///@{
+    /// The dialog's parts, its children; none in a default or loaded dialog, nor once one is destroyed.
+    TLink<TEditInteger> redEdit;
     TLink<TEditInteger> greenEdit;
     TLink<TEditInteger> blueEdit;
     TLink<TEditInteger> hueEdit;
@@ -98,6 +109,7 @@ public:
     TLink<TEditInteger> valueEdit;
     TLink<TColorHSView> hsView;
     TLink<TColorView> colorView;
+    ///@}
 
     TColorEdit();
     /// "Color Editor", 257 by 252 at (x, y).
@@ -130,4 +142,4 @@ int32_t EditColorRGB(int16_t x, int16_t y, uint8_t& red, uint8_t& green, uint8_t
 int32_t EditColorHSV(int16_t x, int16_t y, uint8_t& hue, uint8_t& saturation, uint8_t& value);
 ///@}
 
-}  ///< namespace kavro
+}  // namespace kavro

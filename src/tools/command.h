@@ -74,9 +74,13 @@ class TCommandWindow : public TStdWindow {
 public:
     KAVRO_CLASS_MEMBERS(TCommandWindow);
 
-    TLink<TCommandEdit> edit;  ///< children, destroyed with the window; none in a default window, nor once
-    TLink<TCommandViewer> viewer;  ///< one of them is destroyed
+    ///@{
+    /// The window's parts, children destroyed with it; none in a default window, nor once one of them is
+    /// destroyed.
+    TLink<TCommandEdit> edit;
+    TLink<TCommandViewer> viewer;
     TLink<TLift> lift;
+    ///@}
 
     TCommandWindow();
     ///@{
@@ -101,4 +105,4 @@ private:
 /// opened is its own to close. The tools module calls it when it closes.
 void CloseCommandLog();
 
-}  ///< namespace kavro
+}  // namespace kavro

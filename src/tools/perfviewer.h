@@ -45,4 +45,4 @@ private:
     void MakeSamples();
 };
 
-}  ///< namespace kavro
+}  // namespace kavro

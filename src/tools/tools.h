@@ -9,8 +9,10 @@ namespace kavro {
 class TObject;
 class TZone;
 
+/// \cond internal
 void InitTools();
 void CloseTools();
+/// \endcond
 
 /// The application as the tools reach it from below: the command window hands its lines to
 /// ToolsApplication, which the application's start sets; without it the lines go to the shell above the
@@ -21,4 +23,4 @@ extern TObject* ToolsApplication;
 /// first and filled back on cmOK; the command that ended the run, 0 when it could not run.
 int32_t RunToolDialog(TZone* zone, void* data);
 
-}  ///< namespace kavro
+}  // namespace kavro

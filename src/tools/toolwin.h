@@ -23,12 +23,14 @@ constexpr int16_t CascadeMenuGap = 5;
 /// Deepest nesting of phases that get a window; deeper ones are only counted.
 constexpr int16_t PhaseStackSize = 20;
 
+/// \cond internal
 extern int16_t ToolWindowNextX;  ///< where the next tool window opens
 extern int16_t ToolWindowNextY;
 extern int16_t PhasesEnabled;    ///< 1 once the application has a desktop to show phase windows on
 extern int16_t PhaseDepth;       ///< phases begun and not ended
 class TPhaseWindow;
 extern TPhaseWindow* PhaseStack[PhaseStackSize];  ///< the window of each level, 0 the outermost; none possible
+/// \endcond
 
 /// A standard window that opens on a cascade, each one below and right of the one before.
 class TToolWindow : public TStdWindow {
@@ -41,10 +43,10 @@ public:
     /// The place the window took, and the cascade's next place as the window found it (they differ when the
     /// cascade started again at the top left for it). Neither is stored.
     struct Place {
-        TPoint at;
-        TPoint before;
+        TPoint at;      ///< the place the window took
+        TPoint before;  ///< the cascade's next place as the window found it
     };
-    Place cascade;
+    Place cascade;  ///< this window's place on the cascade
 
     /// Takes no cascade place (the form the class register and the loader use).
     TToolWindow();
@@ -90,4 +92,4 @@ void PhaseEnd();
 /// Called by the application's start once the desktop exists.
 void EnablePhases();
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -58,6 +58,7 @@ extern TDesktop* Desktop;
 /// a hundred times a second.
 int32_t IdleHundredths();
 
+/// \cond internal
 ///@{
 /// Runs zone (taken over and destroyed) as a modal dialog on the desktop under shell: data handed in first
 /// and filled back on cmOK. The command that ended the run; 0 when there is no desktop or no shell, and for a
@@ -66,9 +67,10 @@ int32_t IdleHundredths();
 class TShell;
 int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data);
 ///@}
+/// \endcond
 
 /// After zone moved or changed size: the regions of the whole desktop (every window cuts those below it), or
 /// of its parent when there is no desktop.
 void RebuildRegionsAround(TZone* zone);
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -27,7 +27,7 @@ void VisibleRegion(TZone* zone, const TRect& local, TScreenZone* region);
 template <class Draw>
 void DrawVisible(TZone* zone, const TRect& local, Draw draw);
 
-}  ///< namespace kavro
+}  // namespace kavro
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -46,4 +46,4 @@ void DrawVisible(TZone* zone, const TRect& local, Draw draw) {
     }
 }
 
-}  ///< namespace kavro
+}  // namespace kavro

@@ -36,8 +36,11 @@ public:
     TPoint minSize;       ///< (50, 70)
 
     TWindow();
+    ///@{
+    /// A window at (x, y) of the desktop, width by height (or with rect as its bounds), to add to the desktop.
     TWindow(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TWindow(const TRect& rect);
+    ///@}
     ~TWindow() override;
 
     TAtom* Build() override;
@@ -73,4 +76,4 @@ private:
     TRegionSteps aboveSteps;
 };
 
-}  ///< namespace kavro
+}  // namespace kavro
