@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <typeinfo>
 
+/// Every name of the toolkit. Each installed header brings them to global scope (`using namespace kavro`)
+/// unless the program defines KAVRO_NO_GLOBAL_NAMES before its first include.
 namespace kavro {
 
 class TStream;
