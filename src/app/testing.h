@@ -50,7 +50,7 @@ public:
     ///@{
     /// The scratch system folder; a kavro.cfg written there before Start is the set-up the run uses.
     const std::string& Folder() const { return folder_; }
-    std::string TracePath() const { return folder_ + "/trace.txt"; }
+    std::string TracePath() const { return folder_ + "/trace.txt"; }  ///< the run's trace file, in that folder
     ///@}
 
     /// Makes the application with these arguments on its own thread (its constructor's Init starts the
@@ -84,9 +84,9 @@ public:
     ///@{
     /// A press and release of the left button, or of any button of the kit's table (MOUSE_..._BUTTON).
     bool Click(int x, int y, int button = MOUSE_LEFT_BUTTON);
-    bool DoubleClick(int x, int y);
-    bool RightClick(int x, int y);
-    bool Move(int x, int y);
+    bool DoubleClick(int x, int y);  ///< two clicks of the left button in quick succession
+    bool RightClick(int x, int y);   ///< a press and release of the right button
+    bool Move(int x, int y);         ///< the pointer to (x, y), no button changed
     ///@}
     ///@{
     /// The pointer to (x, y), then notches of the wheel there: negative up, positive down; HWheel's wheel
@@ -136,9 +136,9 @@ public:
 
     ///@{
     /// The picture: what the screen shows as 0xRRGGBB, without the cursor (0 outside the screen).
-    int Width() const;
-    int Height() const;
-    uint32_t Pixel(int x, int y) const;
+    int Width() const;                   ///< the screen's width in pixels
+    int Height() const;                  ///< the screen's height in pixels
+    uint32_t Pixel(int x, int y) const;  ///< the pixel at (x, y)
     std::vector<uint32_t> Screen(bool withCursor = false) const;  ///< row by row from the top left
     ///@}
     /// Pixels of that colour in the rectangle (corners included, cut to the screen).

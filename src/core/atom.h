@@ -153,13 +153,13 @@ public:
     ///@{
     /// Another link to the same atom.
     TLink(const TLink &other) : TAtomLink() { *this = static_cast<T *>(other); }
-    TLink &operator=(T *object) {
+    TLink &operator=(T *object) {  ///< links to object (null: to none)
         Set(object, object);
         return *this;
     }
-    TLink &operator=(const TLink &other) { return *this = static_cast<T *>(other); }
-    operator T *() const { return static_cast<T *>(typed_); }
-    T *operator->() const { return static_cast<T *>(typed_); }
+    TLink &operator=(const TLink &other) { return *this = static_cast<T *>(other); }  ///< links to other's atom
+    operator T *() const { return static_cast<T *>(typed_); }    ///< the atom, or null once it is destroyed
+    T *operator->() const { return static_cast<T *>(typed_); }  ///< the atom's members
     ///@}
 };
 
@@ -172,6 +172,7 @@ TAtom *FirstSibling(TAtom *atom);
 TAtom *LastSibling(TAtom *atom);
 ///@}
 
+/// \cond internal
 ///@{
 /// Class register.
 extern TAtom **RegisterTable;
@@ -179,6 +180,7 @@ extern int16_t RegisterCount;     ///< classes registered (ids may have gaps: a 
 extern int16_t RegisterCapacity;  ///< entries of RegisterTable; starts at 10, grows by 10 until an id fits
 extern TStream *RegisterLog;
 ///@}
+/// \endcond
 
 /// The modules that register classes at their start, in the order the application starts them.
 enum TRegisterModule : int16_t { rmMechanism, rmGraphics, rmGadgets, rmTools, rmExtras };
@@ -224,7 +226,7 @@ inline constexpr TKnownClass KnownClasses[] = {
 ///@{
 /// The first id after the library's own classes: where the extras and then a program's own classes begin.
 inline constexpr int16_t FirstOwnClassId = 0x2D;
-inline constexpr int16_t KnownClassCount = int16_t(sizeof KnownClasses / sizeof KnownClasses[0]);
+inline constexpr int16_t KnownClassCount = int16_t(sizeof KnownClasses / sizeof KnownClasses[0]);  ///< entries of KnownClasses
 ///@}
 /// The fixed id of the toolkit class of that name, or -1; known when compiling.
 constexpr int16_t KnownClassId(const char *name) {
@@ -314,8 +316,9 @@ void WriteInt(TStream &stream, uint16_t value);
 /// The variable changes only when the read succeeds.
 void ReadInt(TStream &stream, int16_t &value);
 void ReadInt(TStream &stream, uint16_t &value);
-void WriteString(TStream &stream, const char *text);
 ///@}
+/// Writes text as a 2-byte length and its bytes; a null text as length 0.
+void WriteString(TStream &stream, const char *text);
 /// Sets text to a new zero-terminated block from malloc (free it with FreeAndNull), or to null for
 /// length 0 or a failed read. The previous value of text is not freed.
 void ReadString(TStream &stream, char *&text);

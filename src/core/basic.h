@@ -35,8 +35,8 @@ char* MakeFullPath(char* dest, const char* source, size_t size);
 /// the fatal-error hook with errPathTooLong naming file: a cut path would name another file. When the hook
 /// returns, dest is empty and the result false.
 bool BuildPath(char* dest, size_t size, const char* directory, const char* file);
-void ToBackSlashes(char* text);
-void ToForwardSlashes(char* text);
+void ToBackSlashes(char* text);     ///< every '/' of text becomes '\\'
+void ToForwardSlashes(char* text);  ///< every '\\' of text becomes '/'
 ///@}
 
 /// r * n / 32767.0 truncated toward zero, r drawn in 0..32767.

@@ -9,7 +9,7 @@ namespace kavro {
 ///@{
 /// Room any formatted time or date text needs, whatever the format (at most 49 characters) and the fields.
 constexpr size_t DateTimeTextSize = 300;
-constexpr size_t DateTimeFormatSize = 50;
+constexpr size_t DateTimeFormatSize = 50;  ///< bytes of a format, the terminator included
 ///@}
 
 /// A local date and time of day, broken down into its fields, with the formats that print it.

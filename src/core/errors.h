@@ -36,7 +36,7 @@ constexpr int ErrorMessageSize = 100;
 ///@{
 /// A handler reads ErrorCode; if it knows the code it copies the message into the buffer and returns nonzero.
 using TErrorHandler = int16_t (*)(char* buffer);
-using TFatalErrorHook = int16_t (*)();
+using TFatalErrorHook = int16_t (*)();  ///< what FatalErrorHook holds: called for an error the program cannot go on from
 ///@}
 
 extern int16_t ErrorCode;               ///< the pending error; 0: none

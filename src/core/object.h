@@ -13,26 +13,26 @@ namespace kavro {
 
 ///@{
 /// State bits.
-const uint16_t sfMouseIn = 0x0001;
-const uint16_t sfSelected = 0x0002;
-const uint16_t sfPressed = 0x0004;
-const uint16_t sfVisible = 0x0008;
-const uint16_t sfDisabled = 0x0010;
-const uint16_t sfHighlighted = 0x0080;
+const uint16_t sfMouseIn = 0x0001;      ///< the mouse is over it
+const uint16_t sfSelected = 0x0002;     ///< the selected one of its siblings (the focus, when its parents are)
+const uint16_t sfPressed = 0x0004;      ///< held down by the mouse (a button, a lift's thumb)
+const uint16_t sfVisible = 0x0008;      ///< shown; a zone without it is neither drawn nor hit
+const uint16_t sfDisabled = 0x0010;     ///< takes no input and is drawn engraved
+const uint16_t sfHighlighted = 0x0080;  ///< the highlighted entry of a menu
 ///@}
 
 ///@{
 /// Option bits.
-const uint16_t ofSelectable = 0x0002;
-const uint16_t ofUnfocusedKeys = 0x0008;
-const uint16_t gfGrowLeft = 0x0010;
-const uint16_t gfGrowTop = 0x0020;
-const uint16_t gfGrowRight = 0x0040;
-const uint16_t gfGrowBottom = 0x0080;
-const uint16_t gfGrowAll = gfGrowLeft | gfGrowTop | gfGrowRight | gfGrowBottom;
-const uint16_t ofSeparator = 0x1000;
-const uint16_t ofMenuBar = 0x2000;
-const uint16_t ofFramed = 0x4000;
+const uint16_t ofSelectable = 0x0002;     ///< may be selected, and so take the focus (Tab stops at it)
+const uint16_t ofUnfocusedKeys = 0x0008;  ///< hears keys while not focused, after the focused sibling (hot keys)
+const uint16_t gfGrowLeft = 0x0010;       ///< its left edge moves with its parent's right edge
+const uint16_t gfGrowTop = 0x0020;        ///< its top edge moves with its parent's bottom edge
+const uint16_t gfGrowRight = 0x0040;      ///< its right edge moves with its parent's right edge
+const uint16_t gfGrowBottom = 0x0080;     ///< its bottom edge moves with its parent's bottom edge
+const uint16_t gfGrowAll = gfGrowLeft | gfGrowTop | gfGrowRight | gfGrowBottom;  ///< all four edges move
+const uint16_t ofSeparator = 0x1000;      ///< a menu entry that is a separator line
+const uint16_t ofMenuBar = 0x2000;        ///< the menu is the application's menu bar
+const uint16_t ofFramed = 0x4000;         ///< an edit line drawn with its sunken frame
 ///@}
 
 /// An atom that handles events: the base of everything that takes input or commands.
@@ -76,9 +76,11 @@ public:
     ///@{
     /// Tab and Shift-Tab move the selection among the siblings while this object is selected.
     virtual int16_t HandleKey(uint16_t key, uint16_t shift);
-    virtual void Select();
-    virtual void Deselect();
     ///@}
+    /// Makes a selectable object the selected one of its siblings: the others are deselected, and it hears
+    /// cmSelected.
+    virtual void Select();
+    virtual void Deselect();  ///< a selected object hears cmDeselected and is no longer selected
     /// 0 when not selected, else the parent's answer; a selected object without a parent answers 1.
     virtual int16_t IsFocused();
     ///@{

@@ -29,10 +29,12 @@ void TraceOpen(uint8_t mode);
 ///@{
 /// Writes the indentation and the formatted message. Does nothing while bit 0 of TraceMode is clear.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void TraceIndent();
-void TraceUnindent();
-void TraceClose();
 ///@}
+void TraceIndent();    ///< the lines after it are indented one level more
+void TraceUnindent();  ///< one level less (never below none)
+/// \cond internal
+void TraceClose();
+/// \endcond
 
 /// The name of the trace file chosen by the last TraceOpen (empty before it, and when it was refused).
 const char* TraceFileName();

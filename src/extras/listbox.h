@@ -62,14 +62,14 @@ public:
     ///@{
     /// Removes the item; an index out of range is refused with a trace line.
     void RemoveItem(int32_t index);
-    void Clear();
-    int32_t ItemCount() const { return count; }
     ///@}
+    void Clear();                                 ///< removes every item
+    int32_t ItemCount() const { return count; }  ///< the number of items
     ///@{
     /// The item's text, or null for an index out of range.
     const char* ItemText(int32_t index) const;
-    int32_t Selected() const { return selected; }
     ///@}
+    int32_t Selected() const { return selected; }  ///< the selected item's index; -1: none
     /// Selects the item (held in the range; -1: none), brings it into view and posts cmListSelected when
     /// it changed.
     void SetSelected(int32_t index);

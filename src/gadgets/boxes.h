@@ -157,11 +157,13 @@ private:
     void CreatePictures();
 };
 
+/// \cond internal
 ///@{
 /// The boxes module, started after graphics and closed after the gadgets module. Its classes' ids belong to
 /// the gadgets module, which registers them; start and close have nothing of their own to do.
 void BoxesStart();
 void BoxesClose();
 ///@}
+/// \endcond
 
 }  // namespace kavro

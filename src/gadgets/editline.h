@@ -185,8 +185,9 @@ private:
     ///@{
     /// A caret move that cannot be made: the selection goes all the same without extend.
     void StayPut(int16_t extend);
-    void SetSelection(int16_t a, int16_t b);
     ///@}
+    /// The selection becomes the characters between a and b (either order), both held to the text.
+    void SetSelection(int16_t a, int16_t b);
 
     /// The left press now held went to this line: only then does a move with the button down drag its
     /// selection (a press begun elsewhere and moved over the line leaves it alone).

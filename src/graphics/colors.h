@@ -26,6 +26,7 @@ inline constexpr int16_t BasePalette16[13][3] = {
     {60, 182, 60},  {85, 255, 85},  {153, 44, 44},  {198, 60, 60},  {250, 80, 80},
     {90, 90, 90},   {170, 170, 170}, {255, 255, 255},
 };
+/// The three library greys, dark, mid and light, as the set-up starts them.
 inline constexpr int16_t DefaultSystemGreys[3][3] = {{70, 70, 70}, {140, 140, 140}, {200, 200, 200}};
 ///@}
 
@@ -33,7 +34,7 @@ inline constexpr int16_t DefaultSystemGreys[3][3] = {{70, 70, 70}, {140, 140, 14
 /// Palette entries that hold the greys: 13-15 with 16 colours, 252-254 with 256.
 constexpr int16_t FirstGreyEntry16 = 13;
 constexpr int16_t FirstGreyEntry256 = 252;
-constexpr int16_t ColorCubeSize = 252;
+constexpr int16_t ColorCubeSize = 252;  ///< entries of the 256-colour mode's colour cube, 0 to 251
 ///@}
 
 /// Size of a dither table and of a palette file.
@@ -115,16 +116,20 @@ void SetSystemGrey(int16_t i, int16_t red, int16_t green, int16_t blue);
 /// The palette file name of a palette mode (16 or 256 colours) into buffer (PathSize bytes).
 void PaletteFileName(char* buffer, int colors);
 
-///@{
+/// Red, green and blue into hue, saturation and value, each 0..255.
 /// Hue is scaled to 0..255 for a full turn.
 void RgbToHsv(uint8_t red, uint8_t green, uint8_t blue, uint8_t& hue, uint8_t& saturation, uint8_t& value);
+/// Hue, saturation and value into red, green and blue (hue as for RgbToHsv).
 void HsvToRgb(uint8_t hue, uint8_t saturation, uint8_t value, uint8_t& red, uint8_t& green, uint8_t& blue);
+/// Red, green and blue into cyan, magenta and yellow.
 void RgbToCmy(uint8_t red, uint8_t green, uint8_t blue, uint8_t& first, uint8_t& second, uint8_t& third);
+/// Cyan, magenta and yellow into red, green and blue.
 void CmyToRgb(uint8_t first, uint8_t second, uint8_t third, uint8_t& red, uint8_t& green, uint8_t& blue);
+/// Red, green and blue into cyan, magenta, yellow and black.
 void RgbToCmyk(uint8_t red, uint8_t green, uint8_t blue, uint8_t& first, uint8_t& second, uint8_t& third,
                uint8_t& black);
+/// Cyan, magenta, yellow and black into red, green and blue.
 void CmykToRgb(uint8_t first, uint8_t second, uint8_t third, uint8_t black, uint8_t& red, uint8_t& green,
                uint8_t& blue);
-///@}
 
 }  // namespace kavro

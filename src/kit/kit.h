@@ -101,11 +101,11 @@ void GrResetClipBox();  ///< the whole context
 // ---------------------------------------------------------------------------------------------------------------
 // Drawing, into the current context, clipped, with the colour's write operation.
 void GrClearContext(GrColor c);  ///< the whole context, ignoring the clip box
-void GrPlot(int x, int y, GrColor c);
+void GrPlot(int x, int y, GrColor c);  ///< one pixel
 GrColor GrPixel(int x, int y);  ///< value at (x, y) of the current context; GrNOCOLOR outside it
-void GrHLine(int x1, int x2, int y, GrColor c);
-void GrVLine(int x, int y1, int y2, GrColor c);
-void GrLine(int x1, int y1, int x2, int y2, GrColor c);
+void GrHLine(int x1, int x2, int y, GrColor c);  ///< a horizontal line, both ends included
+void GrVLine(int x, int y1, int y2, GrColor c);  ///< a vertical line, both ends included
+void GrLine(int x1, int y1, int x2, int y2, GrColor c);  ///< a straight line, both ends included
 ///@}
 ///@{
 /// Outline touching every pixel once, so that two XOR boxes cancel.

@@ -107,6 +107,7 @@ public:
     void RunScreenSaver();
 };
 
+/// \cond internal
 ///@{
 /// Shell-wide state, one copy for the process; the shell that runs resets the marked items when it takes
 /// the state (TakeShellState).
@@ -122,6 +123,7 @@ extern void* DelayedObject;
 ///@}
 /// MouseOverZone (declared with the zone) is reset with them.
 extern int16_t MouseOverSuspended;        ///< reset to 0
+/// \endcond
 
 /// The shell at the root of the tree atom lives in, or null.
 TShell* ShellAbove(TAtom* atom);
