@@ -65,7 +65,7 @@ public:
 
     KAVRO_CLASS_MEMBERS(TAtom);  ///< ClassId is 0 until registered
 
-    TAtom();
+    TAtom();  ///< an atom with no parent, no siblings and no children
     /// Every class level that overrides Remove calls CleanUp() in its own destructor, so that the clean-up
     /// runs once, at the most derived level, with that level's Remove in force.
     virtual ~TAtom();
@@ -126,7 +126,7 @@ TClassStamp<T>::TClassStamp(TAtom *self) {
 /// pointer. A program keeps one to a window its close box may destroy.
 class TAtomLink {
 public:
-    TAtomLink() = default;
+    TAtomLink() = default;  ///< a link to no atom
     ~TAtomLink() { Set(nullptr, nullptr); }
     TAtomLink(const TAtomLink &) = delete;
     TAtomLink &operator=(const TAtomLink &) = delete;
@@ -148,7 +148,7 @@ private:
 template <class T>
 class TLink : public TAtomLink {
 public:
-    TLink() = default;
+    TLink() = default;  ///< a link to no atom
     explicit TLink(T *object) { *this = object; }  ///< a link to object (null for none)
     ///@{
     /// Another link to the same atom.

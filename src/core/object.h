@@ -53,8 +53,8 @@ public:
 
     KAVRO_CLASS_MEMBERS(TObject);
 
-    TObject();
-    ~TObject() override;
+    TObject();  ///< the default form, which the class register and the loader build
+    ~TObject() override;  ///< destroys the object with its children and what it owns
     TAtom *Build() override;
     /// TAtom's Add, then the child's Inserted and Select (when the child is a TObject).
     void Add(TAtom *child) override;

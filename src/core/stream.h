@@ -22,7 +22,7 @@ public:
     /// would block the open or swallow the bytes.
     bool notRegularFile;
 
-    TStream();
+    TStream();  ///< a stream with no file open
     TStream(const char* name, uint16_t mode);  ///< a stream with Open(name, mode) done
     /// Closes the stream; the file handle is released even while an error is pending.
     virtual ~TStream();

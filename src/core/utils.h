@@ -38,7 +38,7 @@ struct TClipItem {
 struct TClipText : TClipItem {
     char* text;  ///< owned copy
     explicit TClipText(const char* text_);  ///< an item with a copy of the text
-    ~TClipText();
+    ~TClipText();  ///< frees the copy of the text
     TClipText(const TClipText&) = delete;
     TClipText& operator=(const TClipText&) = delete;
 };

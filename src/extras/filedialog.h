@@ -48,7 +48,7 @@ public:
 
     /// The dialog titled title, over no folder yet (ShowFolder shows one), that puts the choice in path.
     TFileDialog(const char* title, const char* pattern, uint16_t flags, char* path, int32_t size);
-    ~TFileDialog() override;
+    ~TFileDialog() override;  ///< destroys the object with its children and what it owns
 
     /// Reads the folder (relative to the current one unless absolute) and shows it; false, with nothing
     /// changed, when it cannot be read.

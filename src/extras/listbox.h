@@ -42,7 +42,7 @@ public:
     TListBox();
     TListBox(int16_t x, int16_t y, int16_t width, int16_t height);
     ///@}
-    ~TListBox() override;
+    ~TListBox() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The zone's part (the lift comes back as a child), then the item count as 4 bytes and each item as a

@@ -41,7 +41,7 @@ public:
 
     /// The box with its text and the buttons (mb... values), centred on the screen.
     TMessageBox(const char* text, uint16_t buttons);
-    ~TMessageBox() override;
+    ~TMessageBox() override;  ///< destroys the object with its children and what it owns
 
     /// The dialog's handling; then Enter that no button took works the default button, Esc the escape one.
     int16_t HandleEvent(TEvent& event) override;

@@ -47,7 +47,7 @@ public:
     TDialog(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
     TDialog(const TRect& rect, const char* title);
     ///@}
-    ~TDialog() override;
+    ~TDialog() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The standard window's handling, then the four dialog commands: the command becomes endState.

@@ -25,7 +25,7 @@ public:
     TWindowIFrame(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TWindowIFrame(const TRect& rect);
     ///@}
-    ~TWindowIFrame() override;
+    ~TWindowIFrame() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The sunken bevel around the whole zone, and the inside in mid grey wherever none of the zones added after

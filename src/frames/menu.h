@@ -43,7 +43,7 @@ public:
     TMenuChoice(const char* text, uint16_t hotKey, int16_t command, uint16_t state, uint16_t options);
     /// An entry that opens subMenu, which it takes over.
     TMenuChoice(const char* text, TMenu* subMenu, uint16_t state);
-    ~TMenuChoice() override;
+    ~TMenuChoice() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// A left press with the mouse inside chooses an enabled entry.
@@ -79,11 +79,11 @@ public:
     int16_t labelWidth;  ///< widest hot-key label or ">>", set by Arrange
     TMenu* parentMenu;   ///< the menu whose entry opens this one; not owned
 
-    TMenu();
+    TMenu();  ///< the default form, which the class register and the loader build
     /// A 100 by 50 window at (5, 5) with no frame extras; options are or-ed in. With ofMenuBar the menu
     /// becomes MenuBar.
     TMenu(const char* title, uint16_t options);
-    ~TMenu() override;
+    ~TMenu() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// Left presses go to Activate, keys to HandleKey.

@@ -48,12 +48,12 @@ public:
     TSysIcone* picture;  ///< owned, or null
     int16_t corner;      ///< 1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left
 
-    TWindowFrameCorner();
+    TWindowFrameCorner();  ///< the default form, which the class register and the loader build
     /// Placed at (x, y), 10 by 10; the options are or-ed in; a cursor shape other than csArrow becomes the zone's;
     /// the picture, when given, is built as a 10 by 10 system icon from the data.
     TWindowFrameCorner(int16_t x, int16_t y, const int8_t* pictureData, int16_t cursorShape, int16_t corner,
                        uint16_t options);
-    ~TWindowFrameCorner() override;
+    ~TWindowFrameCorner() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The zone's stored form only; the corner number, its cursor and its picture are not stored, so they
@@ -79,7 +79,7 @@ public:
     TStdWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title, uint16_t style);
     TStdWindow(const TRect& rect, const char* title, uint16_t style);
     ///@}
-    ~TStdWindow() override;
+    ~TStdWindow() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// Redraws the frame bands on cmSelected and cmDeselected; never consumes them.

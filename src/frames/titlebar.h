@@ -30,13 +30,13 @@ public:
 
     char* title;  ///< owned copy, or null
 
-    TTitleBar();
+    TTitleBar();  ///< the default form, which the class register and the loader build
     ///@{
     /// Placed at (x, y) with the width given and a height of 21 whatever height is passed.
     TTitleBar(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
     TTitleBar(const TRect& rect, const char* title);
     ///@}
-    ~TTitleBar() override;
+    ~TTitleBar() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// Redraws on cmSelected and cmDeselected (not consumed); a left press inside drags the window.
@@ -63,10 +63,10 @@ public:
 
     TLink<TWindow> window;  ///< the window the box acts on; not owned, not stored; none once it is destroyed
 
-    TTitleBox();
+    TTitleBox();  ///< the default form, which the class register and the loader build
     /// A 15 by 15 button at (x, y) with style 0, no caption and the icon, which the box takes over.
     TTitleBox(int16_t x, int16_t y, TWindow* window, int16_t command, uint16_t hotKey, TScreenBitmap* icon);
-    ~TTitleBox() override;
+    ~TTitleBox() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// Posts command with the window as the event's object.
@@ -81,21 +81,21 @@ public:
 class TCloseBox : public TTitleBox {
 public:
     TCloseBox(int16_t x, int16_t y, TWindow* window);  ///< the box at (x, y) of the title bar, for window
-    ~TCloseBox() override;
+    ~TCloseBox() override;  ///< destroys the object with its children and what it owns
 };
 
 /// The title box that posts cmReduce for its window; what that does is the program's to decide.
 class TReduceBox : public TTitleBox {
 public:
     TReduceBox(int16_t x, int16_t y, TWindow* window);  ///< the box at (x, y) of the title bar, for window
-    ~TReduceBox() override;
+    ~TReduceBox() override;  ///< destroys the object with its children and what it owns
 };
 
 /// The title box that posts cmEnlarge for its window (also F5); what that does is the program's to decide.
 class TEnlargeBox : public TTitleBox {
 public:
     TEnlargeBox(int16_t x, int16_t y, TWindow* window);  ///< the box at (x, y) of the title bar, for window
-    ~TEnlargeBox() override;
+    ~TEnlargeBox() override;  ///< destroys the object with its children and what it owns
 };
 
 ///@{

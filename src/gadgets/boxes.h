@@ -28,13 +28,13 @@ public:
     char* title;     ///< " title " as drawn (malloc block, owned), or null for none
     uint16_t value;  ///< a bit set for check boxes, or the number of the chosen radio box
 
-    TGroupBox();
+    TGroupBox();  ///< the default form, which the class register and the loader build
     ///@{
     /// The title is copied with one space before and one after; null means no title.
     TGroupBox(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
     TGroupBox(const TRect& rect, const char* title);
     ///@}
-    ~TGroupBox() override;
+    ~TGroupBox() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The zone's part, then the title (spaces included) as a counted text. The value is not stored.
@@ -64,12 +64,12 @@ public:
 
     char* label;  ///< cut to the width less 20, '&' kept (malloc block, owned), or null
 
-    TItemBox();
+    TItemBox();  ///< the default form, which the class register and the loader build
     /// 16 high, command 0; the hot key is the label's '&' letter, when the cut left one.
     TItemBox(int16_t x, int16_t y, int16_t width, uint16_t style, const char* label);
     /// Only the rectangle's top-left corner and width are used.
     TItemBox(const TRect& rect, uint16_t style, const char* label);
-    ~TItemBox() override;
+    ~TItemBox() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The button's part, then the label as a counted text.
@@ -108,10 +108,10 @@ public:
     uint16_t mask;         ///< the bits of the group's value the box toggles
     TSysIcone* checkMark;  ///< owned, 9 by 10
 
-    TCheckBox();
+    TCheckBox();  ///< the default form, which the class register and the loader build
     /// An item box that toggles the bits of mask in its group's value.
     TCheckBox(int16_t x, int16_t y, int16_t width, uint16_t style, uint16_t mask, const char* label);
-    ~TCheckBox() override;
+    ~TCheckBox() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     void Store(TStream& stream) override;
@@ -135,10 +135,10 @@ public:
     TSysIcone* raisedCircle;  ///< owned, 16 by 16
     TSysIcone* dot;           ///< owned, 9 by 9, the mark of the chosen box
 
-    TRadioBox();
+    TRadioBox();  ///< the default form, which the class register and the loader build
     /// An item box that sets its group's value to choiceValue.
     TRadioBox(int16_t x, int16_t y, int16_t width, uint16_t style, uint16_t choiceValue, const char* label);
-    ~TRadioBox() override;
+    ~TRadioBox() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     void Store(TStream& stream) override;

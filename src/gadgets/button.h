@@ -40,7 +40,7 @@ public:
     uint16_t style;   ///< bs... bits
     TRect ownArea;    ///< (0,0)-(width-1,height-1): what goes down and up
 
-    TButton();
+    TButton();  ///< the default form, which the class register and the loader build
     ///@{
     /// A button at (x, y) of its parent, width by height (or with rect as its bounds), that posts command;
     /// hotKey (0: none) presses it, style is any of the bs... bits.
@@ -48,7 +48,7 @@ public:
             uint16_t style);
     TButton(const TRect& rect, int32_t command, uint16_t hotKey, uint16_t style);
     ///@}
-    ~TButton() override;
+    ~TButton() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     void Store(TStream& stream) override;
@@ -94,7 +94,7 @@ public:
     int16_t iconX, iconY;
     ///@}
 
-    TStdButton();
+    TStdButton();  ///< the default form, which the class register and the loader build
     ///@{
     /// The caption is copied; the icon passes to the button. Either may be null.
     TStdButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command, uint16_t hotKey,
@@ -102,7 +102,7 @@ public:
     TStdButton(const TRect& rect, int32_t command, uint16_t hotKey, uint16_t style, const char* caption,
                TScreenBitmap* icon);
     ///@}
-    ~TStdButton() override;
+    ~TStdButton() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     void Store(TStream& stream) override;
@@ -130,28 +130,28 @@ constexpr int16_t PresetButtonHeight = 23;
 class TOkButton : public TStdButton {
 public:
     TOkButton(int16_t x, int16_t y);  ///< the button at (x, y), PresetButtonWidth by PresetButtonHeight
-    ~TOkButton() override;
+    ~TOkButton() override;  ///< destroys the object with its children and what it owns
 };
 
 /// The Cancel button of a dialog: posts cmCancel, and Esc presses it.
 class TCancelButton : public TStdButton {
 public:
     TCancelButton(int16_t x, int16_t y);  ///< the button at (x, y), PresetButtonWidth by PresetButtonHeight
-    ~TCancelButton() override;
+    ~TCancelButton() override;  ///< destroys the object with its children and what it owns
 };
 
 /// The Yes button of a question: posts cmYes.
 class TYesButton : public TStdButton {
 public:
     TYesButton(int16_t x, int16_t y);  ///< the button at (x, y), PresetButtonWidth by PresetButtonHeight
-    ~TYesButton() override;
+    ~TYesButton() override;  ///< destroys the object with its children and what it owns
 };
 
 /// The No button of a question: posts cmNo.
 class TNoButton : public TStdButton {
 public:
     TNoButton(int16_t x, int16_t y);  ///< the button at (x, y), PresetButtonWidth by PresetButtonHeight
-    ~TNoButton() override;
+    ~TNoButton() override;  ///< destroys the object with its children and what it owns
 };
 
 ///@{

@@ -84,7 +84,7 @@ public:
     TEditLine(int16_t x, int16_t y, int16_t width, int16_t maxLength, int16_t scrollStep, int16_t framed);
     /// Only the rectangle's top-left corner and width are used.
     TEditLine(const TRect& rect, int16_t maxLength, int16_t scrollStep, int16_t framed);
-    ~TEditLine() override;
+    ~TEditLine() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The zone's part only; a loaded line gets its field placed for the loaded size.
@@ -199,13 +199,13 @@ class TEditReal : public TEditLine {
 public:
     KAVRO_CLASS_MEMBERS(TEditReal);
 
-    TEditReal();
+    TEditReal();  ///< the default form, which the class register and the loader build
     ///@{
     /// A real line at (x, y) of its parent, width pixels wide (or in rect), with the sunken frame when framed.
     TEditReal(int16_t x, int16_t y, int16_t width, int16_t framed);
     TEditReal(const TRect& rect, int16_t framed);
     ///@}
-    ~TEditReal() override;
+    ~TEditReal() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The record is a 4-byte real, little-endian.
@@ -246,7 +246,7 @@ public:
     TEditInteger(int16_t x, int16_t y, int16_t width, uint16_t intKind, int16_t framed);
     TEditInteger(const TRect& rect, uint16_t intKind, int16_t framed);
     ///@}
-    ~TEditInteger() override;
+    ~TEditInteger() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The record: the number held in the kind's range (a number past either end gives that end), in 1, 2

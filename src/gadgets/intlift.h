@@ -37,7 +37,7 @@ public:
     /// Stands one pixel right of the editor, top-aligned with it, in the editor's parent's coordinates, with
     /// its up button, a spacer and its down button.
     TIntegerLift(TEditInteger* editor, int32_t minValue, int32_t maxValue);
-    ~TIntegerLift() override;
+    ~TIntegerLift() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The zone's handling, then cmStepUp and cmStepDown from the lift's own buttons, and the wheel over the

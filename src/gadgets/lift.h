@@ -82,7 +82,7 @@ public:
     TLift(int16_t x, int16_t y, int16_t width, int16_t height, int16_t horizontal);
     TLift(const TRect& rect, int16_t horizontal);
     ///@}
-    ~TLift() override;
+    ~TLift() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The zone's stored form only. The buttons come back as children and are linked again by their
@@ -147,11 +147,11 @@ class TLiftButton : public TStdButton {
 public:
     KAVRO_CLASS_MEMBERS(TLiftButton);
 
-    TLiftButton();
+    TLiftButton();  ///< the default form, which the class register and the loader build
     /// A 13-by-13 arrow button at (x, y) in the lift; the icon is built from the 64 bytes at iconPixels. It
     /// acts at the press, repeats while held, and its hot key works only with Shift held.
     TLiftButton(int16_t x, int16_t y, int16_t command, uint16_t hotKey, const int8_t* iconPixels);
-    ~TLiftButton() override;
+    ~TLiftButton() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// Posts command with the lift (the parent) as the event's object.

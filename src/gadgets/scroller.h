@@ -52,7 +52,7 @@ public:
               TLift* hLift, TLift* vLift);
     TScroller(const TRect& rect, int16_t worldWidth, int16_t worldHeight, TLift* hLift, TLift* vLift);
     ///@}
-    ~TScroller() override;
+    ~TScroller() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The lifts' notifications naming this scroller: scroll to the lift's window. The wheel over the
@@ -105,7 +105,7 @@ public:
     TTextScroller(int16_t x, int16_t y, int16_t width, int16_t height, TLift* hLift, TLift* vLift);
     TTextScroller(const TRect& rect, TLift* hLift, TLift* vLift);
     ///@}
-    ~TTextScroller() override;
+    ~TTextScroller() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The cells inside the clip rectangle, each row blanked black to the right of its text.

@@ -26,7 +26,7 @@ public:
     TStaticText(int16_t x, int16_t y, int16_t width, int16_t height, const char* text);
     TStaticText(const TRect& rect, const char* text);
     ///@}
-    ~TStaticText() override;
+    ~TStaticText() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The zone's part, then the text as a counted text.

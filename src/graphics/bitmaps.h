@@ -22,9 +22,9 @@ public:
     int16_t width;   ///< pixels across
     int16_t height;  ///< pixels down
 
-    TScreenBitmap();
+    TScreenBitmap();  ///< the default form, which the class register and the loader build
     TScreenBitmap(int16_t width, int16_t height);  ///< a picture of width by height pixels, cleared to 0
-    ~TScreenBitmap() override;
+    ~TScreenBitmap() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The atom part, then width and height.
@@ -63,10 +63,10 @@ public:
 
     int8_t* pixels;  ///< width x height bytes, rows from the top; each a signed index into a colour table
 
-    TMapping();
+    TMapping();  ///< the default form, which the class register and the loader build
     /// data: width x height bytes, or null for a map of zeros.
     TMapping(int16_t width, int16_t height, const int8_t* data);
-    ~TMapping() override;
+    ~TMapping() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The bitmap part, then the pixel bytes.
@@ -90,10 +90,10 @@ class TSysIcone : public TMapping {
 public:
     KAVRO_CLASS_MEMBERS(TSysIcone);
 
-    TSysIcone();
+    TSysIcone();  ///< the default form, which the class register and the loader build
     /// The map's bytes index the library colours 0..4; rendered at once with the colours in force.
     TSysIcone(int16_t width, int16_t height, const int8_t* data);
-    ~TSysIcone() override;
+    ~TSysIcone() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The mapping's load, then rendered with the current library colours.
@@ -111,10 +111,10 @@ public:
     TScreenBitmap* bitmap;  ///< the picture shown
     int16_t ownsBitmap;     ///< nonzero: destroyed with the object
 
-    TMappingObject();
+    TMappingObject();  ///< the default form, which the class register and the loader build
     /// A zone at (x, y) the size of the bitmap.
     TMappingObject(int16_t x, int16_t y, TScreenBitmap* bitmap, int16_t owns);
-    ~TMappingObject() override;
+    ~TMappingObject() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// Copies the whole bitmap at the zone's screen origin; the clip box limits it.

@@ -69,8 +69,8 @@ void Palette256(int16_t (*palette)[3]);
 /// Turns a red, green and blue into a colour value of the current mode: the direct mapping.
 class TColorMapper {
 public:
-    TColorMapper() = default;
-    virtual ~TColorMapper();
+    TColorMapper() = default;  ///< the direct mapping
+    virtual ~TColorMapper();  ///< destroys the mapper
     /// The mode's colour for red, green and blue; x and y are ignored.
     virtual GrColor Map(int16_t x, int16_t y, int16_t red, int16_t green, int16_t blue);
 };
@@ -80,7 +80,7 @@ class TDitherTable : public TColorMapper {
 public:
     /// Reads the palette file of the current mode; a missing or short file gives the computed table.
     TDitherTable();
-    ~TDitherTable() override;
+    ~TDitherTable() override;  ///< frees the table
     /// The table's entry for the colour at pixel (x, y). Components outside 0..255 are clamped and any x and y
     /// (negative ones included) pick their parity, so the lookup never leaves the table.
     GrColor Map(int16_t x, int16_t y, int16_t red, int16_t green, int16_t blue) override;

@@ -33,7 +33,7 @@ public:
     /// longer than FontNameMax characters is cut to that length. When the regular font is missing all four
     /// pointers are empty: sizes are 0 and nothing is drawn.
     explicit TFont(const char* name);
-    virtual ~TFont();
+    virtual ~TFont();  ///< unloads the four fonts
     ///@}
 
     void SetStyle(int16_t style);  ///< style & 3: 0 regular, 1 bold, 2 italic, 3 bold italic

@@ -55,7 +55,7 @@ public:
     TScreenZone* ownRegion;  ///< where the zone paints its own face: its rectangle less its visible children
     TScreenZone* childRegion;  ///< where its children are painted: its whole rectangle
 
-    TZone();
+    TZone();  ///< the default form, which the class register and the loader build
     ///@{
     /// A zone at (x, y) of its parent, width by height pixels (or with rect as its bounds).
     TZone(int16_t x, int16_t y, int16_t width, int16_t height);

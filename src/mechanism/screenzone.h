@@ -21,7 +21,7 @@ public:
 
     KAVRO_CLASS_MEMBERS(TScreenZone);
 
-    TScreenZone();
+    TScreenZone();  ///< the default form, which the class register and the loader build
     ///@{
     /// A node for the rectangle from (x1, y1) to (x2, y2); a head is made empty and given rectangles by AddRect.
     TScreenZone(int16_t x1, int16_t y1, int16_t x2, int16_t y2);

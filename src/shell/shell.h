@@ -51,8 +51,8 @@ public:
     TDateTime lastClock;               ///< time of day of the last evClock (25:70:70 at start)
     int16_t modalRuns = 0;             ///< runs of Exec going on now for zones other than the shell, nested
 
-    TShell();
-    ~TShell() override;
+    TShell();  ///< the default form, which the class register and the loader build
+    ~TShell() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The object's handling (Tab, Shift+Tab, hot keys), then cmMouseRefresh: queue a mouse move at the

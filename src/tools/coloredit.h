@@ -38,7 +38,7 @@ public:
     /// The colour value the swatch is filled with: 32 bits, as the kit's true-colour values need 24.
     GrColor swatchColour;
 
-    TColorView();
+    TColorView();  ///< the default form, which the class register and the loader build
     ///@{
     /// A black swatch at (x, y) of its parent, width by height (or with rect as its bounds).
     TColorView(int16_t x, int16_t y, int16_t width, int16_t height);
@@ -74,7 +74,7 @@ public:
     TColorHSView();
     /// 152 by 132 at (x, y), with both pictures built.
     TColorHSView(int16_t x, int16_t y);
-    ~TColorHSView() override;
+    ~TColorHSView() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// A left press, or a move with the left button held, picks in the plane or the ramp.
@@ -111,10 +111,10 @@ public:
     TLink<TColorView> colorView;
     ///@}
 
-    TColorEdit();
+    TColorEdit();  ///< the default form, which the class register and the loader build
     /// "Color Editor", 257 by 252 at (x, y).
     TColorEdit(int16_t x, int16_t y);
-    ~TColorEdit() override;
+    ~TColorEdit() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The dialog's part, then each loaded number field is given its kind again (one byte).

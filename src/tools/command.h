@@ -30,13 +30,13 @@ public:
     /// MaxLines lines shows its last ones.
     int32_t firstLogLine;
 
-    TCommandViewer();
+    TCommandViewer();  ///< the default form, which the class register and the loader build
     ///@{
     /// No horizontal lift; 80 columns and the log's lines.
     TCommandViewer(int16_t x, int16_t y, int16_t width, int16_t height, TLift* vLift);
     TCommandViewer(const TRect& rect, TLift* vLift);
     ///@}
-    ~TCommandViewer() override;
+    ~TCommandViewer() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// Line n of the view from the log (cut at 199 characters), none outside the log.
@@ -55,10 +55,10 @@ public:
 
     TLink<TCommandWindow> window;  ///< the window whose Execute Enter runs; not owned; none once it is destroyed
 
-    TCommandEdit();
+    TCommandEdit();  ///< the default form, which the class register and the loader build
     /// 80 characters, steps of 10, framed (22 high); it keeps to its window's bottom and stretches with it.
     TCommandEdit(int16_t x, int16_t y, int16_t width);
-    ~TCommandEdit() override;
+    ~TCommandEdit() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The edit line's keys; Enter hands the line to the window and empties it. Enter travels on unless
@@ -82,14 +82,14 @@ public:
     TLink<TLift> lift;
     ///@}
 
-    TCommandWindow();
+    TCommandWindow();  ///< the default form, which the class register and the loader build
     ///@{
     /// Along the bottom of the screen with a 5-pixel margin, 200 high. The full constructors open the
     /// message log (empty) when the application has not, and it then stays open until the tools close.
     explicit TCommandWindow(const char* title);
     TCommandWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
     ///@}
-    ~TCommandWindow() override;
+    ~TCommandWindow() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
 

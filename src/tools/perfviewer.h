@@ -29,7 +29,7 @@ public:
     TPerfViewer(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TPerfViewer(const TRect& rect);
     ///@}
-    ~TPerfViewer() override;
+    ~TPerfViewer() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     void Draw(const TRect& clip) override;

@@ -71,7 +71,7 @@ public:
 
     TLink<TGauge> gauge;  ///< a child; none in a default window, nor once it is destroyed
 
-    TPhaseWindow();
+    TPhaseWindow();  ///< the default form, which the class register and the loader build
     /// "Execution...", 200 by 90, the message in a label and the gauge below it.
     explicit TPhaseWindow(const char* message);
     /// Leaves the phase stack, if it stands there.

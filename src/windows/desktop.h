@@ -21,7 +21,7 @@ public:
     /// Covers ScreenRect, selected, with the whole screen damaged so the first Update paints it all;
     /// becomes Desktop, unless it is read from an object stream (LoadingObjects).
     TDesktop();
-    ~TDesktop() override;
+    ~TDesktop() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// The plain unlink: the desktop has no zone above it to repaint.

@@ -35,13 +35,13 @@ public:
     uint8_t windowFlags;  ///< kept only for the stored form
     TPoint minSize;       ///< (50, 70)
 
-    TWindow();
+    TWindow();  ///< the default form, which the class register and the loader build
     ///@{
     /// A window at (x, y) of the desktop, width by height (or with rect as its bounds), to add to the desktop.
     TWindow(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TWindow(const TRect& rect);
     ///@}
-    ~TWindow() override;
+    ~TWindow() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
     /// Deselects, leaves the parent (which repaints the uncovered area), then selects and repaints the top
