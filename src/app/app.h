@@ -61,9 +61,9 @@ public:
     /// Starts the modules (trace, register, set-up, graphics, gadgets, tools), the desktop and the menu bar,
     /// for the program file programName (argv[0]); TApp(programName) calls it.
     void Init(const char* programName);
-    ///@{
     /// The main loop until cmQuit, then Close: the desktop with every window goes while the derived
     /// application is whole, so its destructor needs nothing of its own. Work to save goes in CanQuit.
+    ///@{
     void Run();
     void Close();  ///< once: later calls do nothing
     ///@}

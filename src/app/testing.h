@@ -47,8 +47,8 @@ public:
     TTestSession(const TTestSession&) = delete;
     TTestSession& operator=(const TTestSession&) = delete;
 
-    ///@{
     /// The scratch system folder; a kavro.cfg written there before Start is the set-up the run uses.
+    ///@{
     const std::string& Folder() const { return folder_; }
     std::string TracePath() const { return folder_ + "/trace.txt"; }  ///< the run's trace file, in that folder
     ///@}
@@ -81,16 +81,16 @@ public:
     /// One key a character (UTF-8 in, code page 437 out; "\n" is Enter). False, typing nothing, when a
     /// character is not in the code page.
     bool Type(const std::string& utf8);
-    ///@{
     /// A press and release of the left button, or of any button of the kit's table (MOUSE_..._BUTTON).
+    ///@{
     bool Click(int x, int y, int button = MOUSE_LEFT_BUTTON);
     bool DoubleClick(int x, int y);  ///< two clicks of the left button in quick succession
     bool RightClick(int x, int y);   ///< a press and release of the right button
     bool Move(int x, int y);         ///< the pointer to (x, y), no button changed
     ///@}
-    ///@{
     /// The pointer to (x, y), then notches of the wheel there: negative up, positive down; HWheel's wheel
     /// goes across, negative left, positive right.
+    ///@{
     bool Wheel(int x, int y, int steps);
     bool HWheel(int x, int y, int steps);
     ///@}
@@ -99,19 +99,19 @@ public:
     /// The live keyboard flags (ShiftState: kbLeftShift, kbCtrlShift, kbAltShift) from now on.
     void SetShift(uint16_t flags);
 
-    ///@{
     /// The desktop's clipboard, UTF-8 (empty: no text), empty when the session starts: what another program
     /// puts there for the application to paste, and what the application's cut and copy put there.
+    ///@{
     void SetDesktopClipboard(const std::string& utf8);
     std::string DesktopClipboard() const;
     ///@}
 
-    ///@{
     /// The same input queued without running the loop: what comes at one instant, taken by whatever reads
     /// it next, then RunUntilIdle. Two queued presses make a double click. Needed only for an application
     /// the test made itself, whose modal runs go on inside the test's own call: queued before the call that
     /// opens the dialog, or the run, waiting for input nobody queued, ends the program with status 3 and
     /// "input script ended" after 100 empty polls.
+    ///@{
     void QueueKey(uint16_t key, uint16_t shift = 0);
     bool QueueType(const std::string& utf8);
     void QueueClick(int x, int y);
@@ -121,21 +121,21 @@ public:
     /// has passed and it waits for input again, or its run has ended. For an application the test made, turns
     /// on this thread, false when that takes more than maxTurns.
     bool RunUntilIdle(int maxTurns = 1000);
-    ///@{
     /// Lets the virtual clock run one hundredth at a time, the application running each (timers, delayed
     /// commands and the clock event come as in a run), then RunUntilIdle.
+    ///@{
     bool AdvanceClock(int32_t hundredths);
     int32_t Clock() const;  ///< hundredths since the start (ClockHundredths)
     ///@}
 
-    ///@{
     /// The application's run has ended (its quit was accepted): endState is nonzero.
+    ///@{
     bool Ended() const;
     int32_t EndState() const;
     ///@}
 
-    ///@{
     /// The picture: what the screen shows as 0xRRGGBB, without the cursor (0 outside the screen).
+    ///@{
     int Width() const;                   ///< the screen's width in pixels
     int Height() const;                  ///< the screen's height in pixels
     uint32_t Pixel(int x, int y) const;  ///< the pixel at (x, y)

@@ -20,9 +20,9 @@ enum : int16_t {
     errBadObjectStream = 120,  ///< "Corrupt object stream"
 };
 
-///@{
 /// Bounds the loader keeps to, whatever the stream claims: a stored tree deeper or larger than this is
 /// refused with errBadObjectStream.
+///@{
 constexpr int32_t MaxLoadDepth = 256;
 constexpr int32_t MaxLoadObjects = 1000000;
 ///@}
@@ -86,10 +86,10 @@ public:
     TAtom(const TAtom &) = delete;
     TAtom &operator=(const TAtom &) = delete;
 
-    ///@{
     /// Atoms come from these, so that each knows whether it was made with new: the library destroys the
     /// children of a parent that ends, a dialog ExecView ran and a window its close box closed, and an atom on
     /// the stack, static or inside another object must never reach delete (see MadeWithNew).
+    ///@{
     static void *operator new(std::size_t size);
     static void *operator new(std::size_t size, const std::nothrow_t &) noexcept;
     static void operator delete(void *block) noexcept;
@@ -132,8 +132,8 @@ public:
     TAtomLink &operator=(const TAtomLink &) = delete;
 
 protected:
-    ///@{
     /// atom and typed are the same object, seen as an atom and as the holder's type.
+    ///@{
     void Set(TAtom *atom, void *typed);
     void *typed_ = nullptr;
     ///@}
@@ -150,10 +150,11 @@ class TLink : public TAtomLink {
 public:
     TLink() = default;  ///< a link to no atom
     explicit TLink(T *object) { *this = object; }  ///< a link to object (null for none)
-    ///@{
     /// Another link to the same atom.
+    ///@{
     TLink(const TLink &other) : TAtomLink() { *this = static_cast<T *>(other); }
-    TLink &operator=(T *object) {  ///< links to object (null: to none)
+    /// Links to object (null: to none).
+    TLink &operator=(T *object) {
         Set(object, object);
         return *this;
     }
@@ -166,15 +167,15 @@ public:
 /// Clears every link to the atom (its clean-up does).
 void ClearLinksTo(TAtom *gone);
 
-///@{
 /// Head and tail of the sibling list an atom belongs to (the atom itself when it is the head or tail).
+///@{
 TAtom *FirstSibling(TAtom *atom);
 TAtom *LastSibling(TAtom *atom);
 ///@}
 
 /// \cond internal
-///@{
 /// Class register.
+///@{
 extern TAtom **RegisterTable;
 extern int16_t RegisterCount;     ///< classes registered (ids may have gaps: a class not linked in stays free)
 extern int16_t RegisterCapacity;  ///< entries of RegisterTable; starts at 10, grows by 10 until an id fits
@@ -183,11 +184,30 @@ extern TStream *RegisterLog;
 /// \endcond
 
 /// The modules that register classes at their start, in the order the application starts them.
-enum TRegisterModule : int16_t { rmMechanism, rmGraphics, rmGadgets, rmTools, rmExtras };
+enum TRegisterModule : int16_t {
+    rmMechanism,  ///< the mechanism module: the core's classes
+    rmGraphics,   ///< the graphics module: those of mechanism, graphics, shell and windows
+    rmGadgets,    ///< the gadgets module: those of gadgets and frames
+    rmTools,      ///< the tools module: those of tools and app
+    rmExtras,     ///< the extras module: those of extras
+};
 
 /// The layers, lowest first: the folders of src/. The build gives the files of each layer its own name as
 /// KAVRO_LAYER, so that a class's KAVRO_CLASS line knows its folder.
-enum class TLayer : int16_t { platform, core, kit, mechanism, graphics, shell, windows, gadgets, frames, tools, extras, app };
+enum class TLayer : int16_t {
+    platform,   ///< operating-system services
+    core,       ///< atoms, objects, the register, events, geometry, errors
+    kit,        ///< the graphics kit and its devices
+    mechanism,  ///< set-up, message log, regions
+    graphics,   ///< the zone, fonts, colours, pictures
+    shell,      ///< the event loop
+    windows,    ///< window and desktop
+    gadgets,    ///< buttons and the other gadgets
+    frames,     ///< framed windows, menus, dialogs
+    tools,      ///< command window, tool windows, colour editor
+    extras,     ///< list box, message box, file dialog
+    app,        ///< the application object
+};
 
 /// The module that registers a layer's classes: each module those of the band of layers from its own up to
 /// the next module's (the mechanism module the core's; the graphics module the mechanism's, the graphics',
@@ -223,8 +243,8 @@ inline constexpr TKnownClass KnownClasses[] = {
     {"TCommandWindow"}, {"TColorView"},     {"TColorHSView"},  {"TColorEdit"},     {"TApp"},
     {"TListBox"},
 };
-///@{
 /// The first id after the library's own classes: where the extras and then a program's own classes begin.
+///@{
 inline constexpr int16_t FirstOwnClassId = 0x2D;
 inline constexpr int16_t KnownClassCount = int16_t(sizeof KnownClasses / sizeof KnownClasses[0]);  ///< entries of KnownClasses
 ///@}
@@ -306,14 +326,14 @@ TAtom *LoadObject(TStream &stream);
 /// and must not take over what the running program holds (its desktop).
 bool LoadingObjects();
 
-///@{
 /// Field encodings of Store and Load: 16-bit integers as 4-byte little-endian integers (sign-extended,
 /// low 16 bits kept on reading); texts as a 2-byte length and the bytes, a null text as length 0.
+///@{
 void WriteInt(TStream &stream, int16_t value);
 void WriteInt(TStream &stream, uint16_t value);
 ///@}
-///@{
 /// The variable changes only when the read succeeds.
+///@{
 void ReadInt(TStream &stream, int16_t &value);
 void ReadInt(TStream &stream, uint16_t &value);
 ///@}

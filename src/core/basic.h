@@ -30,10 +30,10 @@ void CloseBasic();
 /// separators collapse; letter case is kept (Linux names are case-sensitive). The source is not changed.
 /// A result that does not fit in size bytes leaves dest empty, so that it never names another file.
 char* MakeFullPath(char* dest, const char* source, size_t size);
-///@{
 /// Forms directory, "/" and file into dest (size bytes). A path that does not fit ends the process through
 /// the fatal-error hook with errPathTooLong naming file: a cut path would name another file. When the hook
 /// returns, dest is empty and the result false.
+///@{
 bool BuildPath(char* dest, size_t size, const char* directory, const char* file);
 void ToBackSlashes(char* text);     ///< every '/' of text becomes '\\'
 void ToForwardSlashes(char* text);  ///< every '\\' of text becomes '/'
@@ -41,8 +41,8 @@ void ToForwardSlashes(char* text);  ///< every '\\' of text becomes '/'
 
 /// r * n / 32767.0 truncated toward zero, r drawn in 0..32767.
 int16_t Random(int16_t n);
-///@{
 /// The generator behind Random: returns 0..32767. Null restores the runtime generator.
+///@{
 using TRandomGenerator = int (*)();
 void SetRandomGenerator(TRandomGenerator generator);
 ///@}
@@ -52,9 +52,9 @@ int32_t ClockHundredths();
 /// Lets n hundredths pass (sleeping in small steps; in headless runs the virtual clock advances).
 void WaitHundredths(int32_t n);
 
-///@{
 /// Replaces every tab of text by width spaces (width 0..10, clamped). The result is cut so that it never
 /// exceeds the 500-byte work buffer, nor size bytes in the three-argument form.
+///@{
 constexpr int ExpandTabsBufferSize = 500;
 void ExpandTabs(char* text, int16_t width);
 void ExpandTabs(char* text, int16_t width, size_t size);

@@ -6,8 +6,8 @@
 
 namespace kavro {
 
-///@{
 /// Room any formatted time or date text needs, whatever the format (at most 49 characters) and the fields.
+///@{
 constexpr size_t DateTimeTextSize = 300;
 constexpr size_t DateTimeFormatSize = 50;  ///< bytes of a format, the terminator included
 ///@}
@@ -25,15 +25,15 @@ public:
     char timeFormat[DateTimeFormatSize];  ///< the letter-coded format of the time
     char dateFormat[DateTimeFormatSize];  ///< the letter-coded format of the date
 
-    ///@{
     /// The current local time (the wall clock of the run), default formats "HH:MM:SS" and "DT, MMT DD YY".
+    ///@{
     TDateTime();
     TDateTime(const TDateTime& other) = default;
     TDateTime& operator=(const TDateTime& other) = default;
     ///@}
 
-    ///@{
     /// Copies at most 49 characters of text; null gives an empty format.
+    ///@{
     void SetTimeFormat(const char* text);
     void SetDateFormat(const char* text);
     ///@}

@@ -10,8 +10,8 @@
 
 namespace kavro {
 
-///@{
 /// Event kinds (values of TEvent::type; only the low word carries them).
+///@{
 const uint32_t evLeftDown = 0x0001;
 const uint32_t evRightDown = 0x0002;
 const uint32_t evLeftUp = 0x0004;
@@ -24,30 +24,30 @@ const uint32_t evClock = 0x0E00;
 const uint32_t evCommand = 0x2000;
 const uint32_t evNothing = 0x8000;
 ///@}
-///@{
 /// The mouse wheel turned: longArg holds the notches (signed: negative up or left, positive down or right) and
 /// byteArg the axis (whVertical, whHorizontal); where, buttons and shift are the pointer's as for a press. The one
 /// bit of the low word that neither the broadcast mask nor another kind holds, so it goes to the modal zone and
 /// is taken by the zone under the pointer, or its parents, like a press; no zone that waits for a press mistakes
 /// it for one. The two argument fields are those a command alone gives meaning to: the steps take the signed
 /// 32-bit one, wide enough for whatever count a device reports at once.
+///@{
 const uint32_t evWheel = 0x4000;
 const uint8_t whVertical = 0;    ///< byteArg of evWheel: the usual wheel, up and down
 const uint8_t whHorizontal = 1;  ///< a wheel (or tilt) that scrolls left and right
 ///@}
 
-///@{
 /// Groups of kinds used by the routing rules.
+///@{
 const uint32_t evMouse = evLeftDown | evRightDown | evLeftUp | evRightUp | evDoubleClick | evMouseMove | evMouseOver;
 const uint32_t evKeyboard = evKeyDown;  ///< key events take the two-pass route through focused children
 const uint32_t evBroadcast = 0x9F00;    ///< kinds the shell hands to the whole tree (evClock, evNothing)
 ///@}
 
-///@{
 /// Key codes: the character code below 0x100, otherwise the scan code in the high byte, as the kit gives them
 /// for a press on a PC keyboard.
 /// Ctrl with a letter: its control character, 1 to 26 (Ctrl+H, Ctrl+I, Ctrl+M and Ctrl+J are the same codes
 /// as Backspace, Tab, Enter and Ctrl+Enter).
+///@{
 const uint16_t kbCtrlA = 0x0001;
 const uint16_t kbCtrlB = 0x0002;
 const uint16_t kbCtrlC = 0x0003;
@@ -75,8 +75,8 @@ const uint16_t kbCtrlX = 0x0018;
 const uint16_t kbCtrlY = 0x0019;
 const uint16_t kbCtrlZ = 0x001A;
 ///@}
-///@{
 /// Editing keys.
+///@{
 const uint16_t kbBackspace = 0x0008;
 const uint16_t kbTab = 0x0009;
 const uint16_t kbEnter = 0x000D;
@@ -91,9 +91,9 @@ const uint16_t kbAltEnter = 0x1C00;
 const uint16_t kbCtrlTab = 0x9400;
 const uint16_t kbAltTab = 0xA500;
 ///@}
-///@{
 /// Alt with a letter: the scan code of the letter's key. The letters are named on the QWERTZ keyboard, as
 /// the menus name them (Alt+Z is the key right of T, Alt+Y the key left of X).
+///@{
 const uint16_t kbAltA = 0x1E00;
 const uint16_t kbAltB = 0x3000;
 const uint16_t kbAltC = 0x2E00;
@@ -121,8 +121,8 @@ const uint16_t kbAltX = 0x2D00;
 const uint16_t kbAltY = 0x2C00;
 const uint16_t kbAltZ = 0x1500;
 ///@}
-///@{
 /// Function keys, alone and with Shift, Ctrl or Alt.
+///@{
 const uint16_t kbF1 = 0x3B00;
 const uint16_t kbF2 = 0x3C00;
 const uint16_t kbF3 = 0x3D00;
@@ -172,8 +172,8 @@ const uint16_t kbAltF10 = 0x7100;
 const uint16_t kbAltF11 = 0x8B00;
 const uint16_t kbAltF12 = 0x8C00;
 ///@}
-///@{
 /// The cursor block, alone and with Ctrl or Alt.
+///@{
 const uint16_t kbHome = 0x4700;
 const uint16_t kbUp = 0x4800;
 const uint16_t kbPgUp = 0x4900;
@@ -215,8 +215,8 @@ inline uint16_t KeyFromKitKey(uint16_t value) {
 /// code (the high byte) is taken.
 inline int KitKeyFromKey(uint16_t key) { return key < 0x100 ? int(key) : 0x100 + (key >> 8); }
 
-///@{
 /// BIOS shift flags, as TEvent::shift, ShiftState and the kit's MouseEvent::shift give them.
+///@{
 const uint16_t kbRightShift = 0x0001;
 const uint16_t kbLeftShift = 0x0002;
 const uint16_t kbShift = kbRightShift | kbLeftShift;
@@ -228,8 +228,8 @@ const uint16_t kbCapsState = 0x0040;
 const uint16_t kbInsState = 0x0080;
 ///@}
 
-///@{
 /// Commands of the library.
+///@{
 const int32_t cmSelected = 1100;
 const int32_t cmDeselected = 1101;
 const int32_t cmQuit = 1125;

@@ -11,8 +11,8 @@
 
 namespace kavro {
 
-///@{
 /// State bits.
+///@{
 const uint16_t sfMouseIn = 0x0001;      ///< the mouse is over it
 const uint16_t sfSelected = 0x0002;     ///< the selected one of its siblings (the focus, when its parents are)
 const uint16_t sfPressed = 0x0004;      ///< held down by the mouse (a button, a lift's thumb)
@@ -21,8 +21,8 @@ const uint16_t sfDisabled = 0x0010;     ///< takes no input and is drawn engrave
 const uint16_t sfHighlighted = 0x0080;  ///< the highlighted entry of a menu
 ///@}
 
-///@{
 /// Option bits.
+///@{
 const uint16_t ofSelectable = 0x0002;     ///< may be selected, and so take the focus (Tab stops at it)
 const uint16_t ofUnfocusedKeys = 0x0008;  ///< hears keys while not focused, after the focused sibling (hot keys)
 const uint16_t gfGrowLeft = 0x0010;       ///< its left edge moves with its parent's right edge
@@ -73,8 +73,8 @@ public:
     virtual void GetEvent(TEvent &event);
     /// Hands the event to the parent; without a parent it is dropped.
     virtual void PutEvent(TEvent &event);
-    ///@{
     /// Tab and Shift-Tab move the selection among the siblings while this object is selected.
+    ///@{
     virtual int16_t HandleKey(uint16_t key, uint16_t shift);
     ///@}
     /// Makes a selectable object the selected one of its siblings: the others are deselected, and it hears
@@ -83,8 +83,8 @@ public:
     virtual void Deselect();  ///< a selected object hears cmDeselected and is no longer selected
     /// 0 when not selected, else the parent's answer; a selected object without a parent answers 1.
     virtual int16_t IsFocused();
-    ///@{
     /// The record is the concatenation of the children's records in child order.
+    ///@{
     virtual void SetData(const void *record);
     virtual void GetData(void *record);
     virtual int32_t DataSize();
@@ -95,8 +95,8 @@ public:
     void ClearState(uint16_t mask) { state = uint16_t(state & ~mask); }        ///< clears the mask's state bits
     int16_t HasOption(uint16_t mask) const { return (options & mask) != 0 ? 1 : 0; }  ///< 1: any of the mask's options
 
-    ///@{
     /// The tree links as objects (null where the linked atom is not a TObject).
+    ///@{
     TObject *FirstChild() const;
     TObject *Next() const;
     TObject *Previous() const;
@@ -105,8 +105,8 @@ public:
     TObject *LastSibling() const;
     ///@}
 
-    ///@{
     /// Posts an evCommand through PutEvent, up to the shell's queue.
+    ///@{
     void PostCommand(int32_t command);
     void PostCommandByte(int32_t command, uint8_t value);
     void PostCommandWord(int32_t command, uint16_t value);
@@ -131,9 +131,9 @@ TObject *AsObject(TAtom *atom);
 /// and the record's size; a hook that returns leaves false and nothing touched.
 bool CheckRecordSize(TObject *object, size_t size);
 
-///@{
 /// The typed record forms take the record itself (a struct, an array of bytes) and count sizeof it; a
 /// pointer goes to the untyped forms instead. The record is plain bytes, as the gadgets read and write it.
+///@{
 template <class Record>
 using EnableIfRecord = std::enable_if_t<!std::is_pointer<Record>::value>;
 template <class Record>

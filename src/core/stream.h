@@ -7,6 +7,7 @@
 
 namespace kavro {
 
+/// How Open opens a file: smWrite or smRead, with smText or-ed in for text mode.
 enum : uint16_t {
     smWrite = 1,  ///< create or truncate for writing
     smRead = 2,   ///< open an existing file for reading

@@ -7,8 +7,8 @@
 
 namespace kavro {
 
-///@{
 /// 'a'..'z' become 'A'..'Z' (and back); every other key code is left alone.
+///@{
 void KeyToUpper(uint16_t& key);
 void KeyToUpper(int16_t& key);
 void KeyToLower(uint16_t& key);
@@ -48,8 +48,8 @@ void DestroyClipItem(TClipItem* item);
 
 extern TClipItem* Clipboard;  ///< the item on the library's clipboard, or null; set it with SetClipboard
 
-///@{
 /// Destroys the current item, if any (unless it is item itself), and takes item over.
+///@{
 void SetClipboard(TClipItem* item);
 ///@}
 TClipItem* GetClipboard();  ///< the item on the clipboard, or null

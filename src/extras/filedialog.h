@@ -20,6 +20,7 @@ class TEditLine;
 class TListBox;
 class TStaticText;
 
+/// What the file dialog chooses (its flags).
 enum : uint16_t {
     fdOpen = 0x0000,  ///< a file that exists
     fdSave = 0x0001,  ///< a file to write: a new one, or one to replace once the user says so
@@ -37,8 +38,8 @@ public:
     uint16_t flags;       ///< fdOpen or fdSave
     char* path;    ///< where the choice goes, size bytes with the terminator
     int32_t size;  ///< bytes of path
-    ///@{
     /// the real names behind the lists' items
+    ///@{
     std::vector<std::string> folderNames, fileNames;
     ///@}
     TStaticText* where;  ///< the line that shows the folder (a child)
@@ -65,13 +66,13 @@ public:
     TFileDialog& operator=(const TFileDialog&) = delete;
 
 private:
-    ///@{
     /// A message box over the dialog, which has the focus back after it.
+    ///@{
     int32_t Ask(const std::string& text, uint16_t buttons);
     void SetName(const std::string& shown);
     ///@}
-    ///@{
     /// Goes into the folder, or tells why not; a name typed to go there is taken from the name line.
+    ///@{
     void GoInto(const std::string& target, bool clearName);
     void Choose(const std::string& full, const std::string& shownName);
     ///@}

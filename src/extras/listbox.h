@@ -29,16 +29,16 @@ public:
     KAVRO_CLASS_MEMBERS(TListBox);
 
     char** items;       ///< count owned copies (malloc blocks)
-    ///@{
     /// The items held, and the room for them in items.
+    ///@{
     int32_t count, capacity;
     ///@}
     int32_t selected;   ///< -1: none
     int32_t top;        ///< the first item on show
     TLink<TLift> lift;  ///< a child; none in a default list box
 
-    ///@{
     /// No lift, no items (the form the class register and the loader use).
+    ///@{
     TListBox();
     TListBox(int16_t x, int16_t y, int16_t width, int16_t height);
     ///@}
@@ -59,14 +59,14 @@ public:
 
     /// Adds a copy at the end (null counts as an empty text).
     void AddItem(const char* text);
-    ///@{
     /// Removes the item; an index out of range is refused with a trace line.
+    ///@{
     void RemoveItem(int32_t index);
     ///@}
     void Clear();                                 ///< removes every item
     int32_t ItemCount() const { return count; }  ///< the number of items
-    ///@{
     /// The item's text, or null for an index out of range.
+    ///@{
     const char* ItemText(int32_t index) const;
     ///@}
     int32_t Selected() const { return selected; }  ///< the selected item's index; -1: none
@@ -87,8 +87,8 @@ private:
     int16_t LineHeight() const;
     /// Items a step of the lift stands for: 1 unless the count passes the lift's 16-bit range.
     int32_t LiftScale() const;
-    ///@{
     /// The lift's range and window from the count and top.
+    ///@{
     void UpdateLift();
     void InvalidateLines();
     ///@}

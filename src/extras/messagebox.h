@@ -19,10 +19,10 @@ enum : uint16_t {
     mbOKCancel = 0x0001,     ///< OK, Cancel
     mbYesNo = 0x0002,        ///< Yes, No
     mbYesNoCancel = 0x0003,  ///< Yes, No, Cancel
-    mbButtonsMask = 0x000F,
-    ///@{
+    mbButtonsMask = 0x000F,  ///< the bits that choose the buttons
     /// The kind, or-ed in: the title "Warning" or "Error" and the system's icon of it; without either the
     /// title is "Message" and there is no icon.
+    ///@{
     mbWarning = 0x0100,
     mbError = 0x0200,
     ///@}

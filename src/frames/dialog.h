@@ -42,8 +42,8 @@ public:
 
     /// A default standard window (the form the class register and the loader use).
     TDialog();
-    ///@{
     /// A standard window with window options 0: it cannot be resized or closed from its frame.
+    ///@{
     TDialog(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
     TDialog(const TRect& rect, const char* title);
     ///@}

@@ -20,8 +20,8 @@ public:
 
     /// The zone's default bounds (the form the class register and the loader use).
     TWindowIFrame();
-    ///@{
     /// Placed over the portion of the window's client rectangle it is to surround.
+    ///@{
     TWindowIFrame(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TWindowIFrame(const TRect& rect);
     ///@}

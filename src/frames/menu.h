@@ -14,8 +14,8 @@ namespace kavro {
 
 class TMenu;
 
-///@{
 /// Height of an ordinary entry and of a separator, and where the first entry sits below the menu's top.
+///@{
 constexpr int16_t MenuEntryHeight = 20;
 constexpr int16_t MenuSeparatorHeight = 6;
 constexpr int16_t MenuFirstEntryY = 26;
@@ -52,8 +52,8 @@ public:
     void MouseEnter() override;
     void MouseLeave() override;
 
-    ///@{
     /// The one highlighted entry among its siblings; nothing for a disabled entry.
+    ///@{
     void Highlight();
     void Unhighlight();
     ///@}
@@ -100,8 +100,8 @@ public:
     /// has it destroyed on the next turn (cmCloseWindow), with the pull-downs its entries own.
     void CloseChain();
 
-    ///@{
     /// Entry walks over enabled entries (children of the exact class TMenuChoice without sfDisabled).
+    ///@{
     TMenuChoice* FirstChoice();
     TMenuChoice* LastChoice();
     TMenuChoice* NextChoice(TMenuChoice* entry);

@@ -15,8 +15,8 @@ class TStream;
 class TSysIcone;
 class TTitleBar;
 
-///@{
 /// Window styles, kept in the options word.
+///@{
 const uint16_t wfCorners = 0x0100;     ///< four frame corners
 const uint16_t wfCloseBox = 0x0200;    ///< a close box in the title bar (cmCloseWindow)
 const uint16_t wfReduceBox = 0x0400;   ///< the reduce box (cmReduce)
@@ -31,10 +31,10 @@ constexpr int16_t FrameCornerSize = 10;
 
 /// Corner numbers.
 enum : int16_t {
-    fcTopLeft = 1,
-    fcTopRight = 2,
-    fcBottomRight = 3,
-    fcBottomLeft = 4,
+    fcTopLeft = 1,      ///< the top-left corner
+    fcTopRight = 2,     ///< the top-right corner
+    fcBottomRight = 3,  ///< the bottom-right corner
+    fcBottomLeft = 4,   ///< the bottom-left corner
 };
 
 /// The 10 by 10 picture of a corner (1..4) as library colour indexes, row by row; null for any other number.
@@ -74,8 +74,8 @@ public:
 
     /// No title bar, no corners (the form the class register and the loader use).
     TStdWindow();
-    ///@{
     /// The title is copied by the title bar; style is any of the wf... bits.
+    ///@{
     TStdWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title, uint16_t style);
     TStdWindow(const TRect& rect, const char* title, uint16_t style);
     ///@}

@@ -15,8 +15,8 @@ class TWindow;
 
 /// The bar is always this high; it keeps one mid-grey line at its bottom.
 constexpr int16_t TitleBarHeight = 21;
-///@{
 /// A title box is a square button with a 9 by 9 picture.
+///@{
 constexpr int16_t TitleBoxSize = 15;
 constexpr int16_t TitleBoxIconSize = 9;
 ///@}
@@ -31,8 +31,8 @@ public:
     char* title;  ///< owned copy, or null
 
     TTitleBar();  ///< the default form, which the class register and the loader build
-    ///@{
     /// Placed at (x, y) with the width given and a height of 21 whatever height is passed.
+    ///@{
     TTitleBar(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
     TTitleBar(const TRect& rect, const char* title);
     ///@}
@@ -98,8 +98,8 @@ public:
     ~TEnlargeBox() override;  ///< destroys the object with its children and what it owns
 };
 
-///@{
 /// The 9 by 9 pictures of the three boxes (library colour indexes, row by row).
+///@{
 extern const int8_t CloseBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
 extern const int8_t ReduceBoxPicture[TitleBoxIconSize * TitleBoxIconSize];
 extern const int8_t EnlargeBoxPicture[TitleBoxIconSize * TitleBoxIconSize];

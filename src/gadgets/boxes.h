@@ -29,8 +29,8 @@ public:
     uint16_t value;  ///< a bit set for check boxes, or the number of the chosen radio box
 
     TGroupBox();  ///< the default form, which the class register and the loader build
-    ///@{
     /// The title is copied with one space before and one after; null means no title.
+    ///@{
     TGroupBox(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
     TGroupBox(const TRect& rect, const char* title);
     ///@}
@@ -158,9 +158,9 @@ private:
 };
 
 /// \cond internal
-///@{
 /// The boxes module, started after graphics and closed after the gadgets module. Its classes' ids belong to
 /// the gadgets module, which registers them; start and close have nothing of their own to do.
+///@{
 void BoxesStart();
 void BoxesClose();
 ///@}

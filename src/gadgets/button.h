@@ -22,8 +22,8 @@ enum : uint16_t {
     bsShiftHotKey = 0x10,   ///< the hot key acts only while a Shift key is held
 };
 
-///@{
 /// First repeat and following repeats of a held bsRepeat button, in hundredths of a second.
+///@{
 constexpr int32_t ButtonRepeatFirst = 30;
 constexpr int32_t ButtonRepeatNext = 4;
 ///@}
@@ -41,9 +41,9 @@ public:
     TRect ownArea;    ///< (0,0)-(width-1,height-1): what goes down and up
 
     TButton();  ///< the default form, which the class register and the loader build
-    ///@{
     /// A button at (x, y) of its parent, width by height (or with rect as its bounds), that posts command;
     /// hotKey (0: none) presses it, style is any of the bs... bits.
+    ///@{
     TButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command, uint16_t hotKey,
             uint16_t style);
     TButton(const TRect& rect, int32_t command, uint16_t hotKey, uint16_t style);
@@ -85,18 +85,18 @@ public:
     char* shownCaption;   ///< caption cut to fit (malloc block, owned)
     char* caption;        ///< the button's own copy, '&' included (malloc block, owned)
     TScreenBitmap* icon;  ///< owned
-    ///@{
     /// Where the caption starts on the face.
+    ///@{
     int16_t textX, textY;
     ///@}
-    ///@{
     /// Where the icon stands on the face.
+    ///@{
     int16_t iconX, iconY;
     ///@}
 
     TStdButton();  ///< the default form, which the class register and the loader build
-    ///@{
     /// The caption is copied; the icon passes to the button. Either may be null.
+    ///@{
     TStdButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command, uint16_t hotKey,
                uint16_t style, const char* caption, TScreenBitmap* icon);
     TStdButton(const TRect& rect, int32_t command, uint16_t hotKey, uint16_t style, const char* caption,
@@ -120,8 +120,8 @@ private:
     void FreeCaptions();
 };
 
-///@{
 /// Preset buttons, 80 by 23. They are stored and loaded as TStdButton.
+///@{
 constexpr int16_t PresetButtonWidth = 80;
 constexpr int16_t PresetButtonHeight = 23;
 ///@}
@@ -154,8 +154,8 @@ public:
     ~TNoButton() override;  ///< destroys the object with its children and what it owns
 };
 
-///@{
 /// The two preset icons as fresh TSysIcone pictures in the current library colours (the caller owns them).
+///@{
 TScreenBitmap* CreateReturnArrowIcon();
 TScreenBitmap* CreateCrossIcon();
 ///@}

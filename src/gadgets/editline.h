@@ -21,30 +21,30 @@ class TStream;
 
 /// Most characters a line may hold: its sizes are signed bytes.
 constexpr int16_t EditMaxLength = 127;
-///@{
 /// The loader's lines and the number lines: 40 characters, scrolled by 5.
+///@{
 constexpr int16_t EditDefaultLength = 40;
 constexpr int16_t EditDefaultStep = 5;
 ///@}
-///@{
 /// Heights the constructors give, with and without the sunken frame.
+///@{
 constexpr int16_t EditFramedHeight = 22;
 constexpr int16_t EditPlainHeight = 18;
 ///@}
-///@{
 /// The text field's inside, in pixels: the text starts EditTextLeft columns right of the field's left edge and
 /// EditTextTop rows below its top; two margin columns on each side and two margin rows at the bottom are the
 /// field's colour, so the text has the field's width less EditTextMargins to fit in.
+///@{
 constexpr int16_t EditTextLeft = 2;
 constexpr int16_t EditTextTop = 1;
 constexpr int16_t EditTextMargins = 4;
 constexpr int16_t EditRightMargin = 2;
 constexpr int16_t EditBottomMargin = 2;
 ///@}
-///@{
 /// The mouse: the pointer's x is measured from the zone's left edge plus EditPointerInset (where a framed
 /// line's text starts), and the caret found against a room narrower than the field by EditPressMargins for a
 /// press and by EditTextMargins for a drag.
+///@{
 constexpr int16_t EditPointerInset = 4;
 constexpr int16_t EditPressMargins = 8;
 ///@}
@@ -62,18 +62,18 @@ public:
     int8_t firstVisible;   ///< first character shown
     int8_t cursor;         ///< the caret stands before this character, 0 to the length
     int8_t scrollStep;     ///< characters the view jumps, at least 1
-    ///@{
     /// the text field, placed by Resized
+    ///@{
     int16_t fieldWidth, fieldHeight;
     ///@}
-    ///@{
     /// The text field's top-left corner in the line's local coordinates.
+    ///@{
     int16_t fieldX, fieldY;
     ///@}
     uint16_t fieldColour;  ///< library colour of the field (white)
     uint16_t textColour;   ///< library colour of the text (black)
-    ///@{
     /// characters selStart .. selEnd-1; selStart -1: none (an empty one exists)
+    ///@{
     int16_t selStart, selEnd;
     ///@}
     int16_t anchor;            ///< the end of the selection that stays while it is extended
@@ -129,8 +129,8 @@ public:
     /// Selects the whole text, the caret at its end (a double click, Ctrl+A).
     void SelectAll();
 
-    ///@{
     /// Editing: each builds a candidate and, if it is accepted, shows the result and calls Changed.
+    ///@{
     void TypeChar(char ch);
     void InsertChar(char ch);
     void OverwriteChar(char ch);
@@ -141,8 +141,8 @@ public:
     void Copy();
     void Paste();
     ///@}
-    ///@{
     /// Caret moves; with extend the selection grows from the anchor.
+    ///@{
     void MoveLeft(int16_t extend);
     void MoveRight(int16_t extend);
     void WordLeft(int16_t extend);
@@ -171,8 +171,8 @@ private:
     int16_t FitCount(int16_t from, int16_t width);
     /// Width of text[from .. from+count).
     int16_t PieceWidth(int16_t from, int16_t count);
-    ///@{
     /// The drawing of ShowText and of the caret, under the clip box in force.
+    ///@{
     void DrawTextPart();
     void DrawCaret();
     ///@}
@@ -182,8 +182,8 @@ private:
     void Commit(int16_t newCursor, bool adjust);
     /// The caret moves' common steps; target is where the caret goes.
     void MoveCaret(int16_t target, int16_t extend);
-    ///@{
     /// A caret move that cannot be made: the selection goes all the same without extend.
+    ///@{
     void StayPut(int16_t extend);
     ///@}
     /// The selection becomes the characters between a and b (either order), both held to the text.
@@ -200,8 +200,8 @@ public:
     KAVRO_CLASS_MEMBERS(TEditReal);
 
     TEditReal();  ///< the default form, which the class register and the loader build
-    ///@{
     /// A real line at (x, y) of its parent, width pixels wide (or in rect), with the sunken frame when framed.
+    ///@{
     TEditReal(int16_t x, int16_t y, int16_t width, int16_t framed);
     TEditReal(const TRect& rect, int16_t framed);
     ///@}
@@ -223,12 +223,12 @@ public:
 
 /// Integer kinds: width and signedness of a TEditInteger's record.
 enum : uint16_t {
-    ikSigned8 = 0,
-    ikUnsigned8 = 1,
-    ikSigned16 = 2,
-    ikUnsigned16 = 3,
-    ikSigned32 = 4,
-    ikUnsigned32 = 5,
+    ikSigned8 = 0,     ///< -128 to 127, one byte
+    ikUnsigned8 = 1,   ///< 0 to 255, one byte
+    ikSigned16 = 2,    ///< -32768 to 32767, two bytes
+    ikUnsigned16 = 3,  ///< 0 to 65535, two bytes
+    ikSigned32 = 4,    ///< a signed 32-bit number, four bytes
+    ikUnsigned32 = 5,  ///< an unsigned 32-bit number, four bytes
 };
 
 /// An edit line for a whole number, of one of six integer kinds.
@@ -240,8 +240,8 @@ public:
     /// until its owner gives it its kind again with SetKind.
     uint16_t intKind;
 
-    ///@{
     /// The loader's form: ikSigned16.
+    ///@{
     TEditInteger();
     TEditInteger(int16_t x, int16_t y, int16_t width, uint16_t intKind, int16_t framed);
     TEditInteger(const TRect& rect, uint16_t intKind, int16_t framed);
@@ -272,11 +272,11 @@ public:
 /// text for an infinity or a NaN. Independent of the locale.
 void FormatReal(float value, char* buffer, size_t size);
 
-///@{
 /// The number at the start of text, as a decimal integer reader does it: blanks skipped, an optional sign,
 /// the digits; the rest ignored. A text with no digits gives 0. Magnitudes past IntegerReadLimit give that
 /// limit: far past every integer kind, so the number never wraps and a step by one cannot overflow.
 /// Independent of the locale.
+///@{
 constexpr int64_t IntegerReadLimit = int64_t(1) << 62;
 int64_t ReadInteger(const char* text);
 ///@}

@@ -17,8 +17,8 @@ public:
     int16_t percent;  ///< 0 to 100
 
     TGauge();  ///< the default form, which the class register and the loader build
-    ///@{
     /// A gauge at 0 % at (x, y) of its parent, width by height (or with rect as its bounds).
+    ///@{
     TGauge(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TGauge(const TRect& rect);
     ///@}

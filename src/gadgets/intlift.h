@@ -15,8 +15,8 @@ class TButton;
 class TEditInteger;
 class TStdButton;
 
-///@{
 /// The lift's size: as tall as a framed edit line.
+///@{
 constexpr int16_t IntLiftWidth = 10;
 constexpr int16_t IntLiftHeight = 22;
 ///@}
@@ -44,9 +44,9 @@ public:
     /// lift: one step a notch, up for a notch up.
     int16_t HandleEvent(TEvent& event) override;
 
-    ///@{
     /// Each steps the editor's number when the command being handled came from the lift's own button and
     /// there is an editor; 1 when it stepped.
+    ///@{
     int16_t StepUp();
     int16_t StepDown();
     ///@}
@@ -67,8 +67,8 @@ private:
 };
 
 class TScreenBitmap;
-///@{
 /// The two arrow pictures, 5 by 4, as fresh TSysIcone objects (the caller owns them).
+///@{
 TScreenBitmap* CreateUpArrowIcon();
 TScreenBitmap* CreateDownArrowIcon();
 ///@}

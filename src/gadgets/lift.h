@@ -18,8 +18,8 @@ namespace kavro {
 class TStream;
 class TLiftButton;
 
-///@{
 /// The strip's thickness, and the arrow buttons' size.
+///@{
 constexpr int16_t LiftThickness = 14;
 constexpr int16_t LiftButtonSize = 13;
 ///@}
@@ -27,9 +27,9 @@ constexpr int16_t LiftButtonSize = 13;
 constexpr int16_t LiftArrowSize = 8;
 /// The thumb is never shorter than this.
 constexpr int16_t LiftThumbMin = 30;
-///@{
 /// Along the lift, counted back from its far end: the next arrow's button, a line, the previous arrow's button,
 /// a line, then the track, whose bevel ends one pixel before that line and whose face one pixel before the bevel.
+///@{
 constexpr int16_t LiftNextButtonBack = LiftButtonSize;
 constexpr int16_t LiftNextLineBack = LiftButtonSize + 1;
 constexpr int16_t LiftPrevButtonBack = 2 * LiftButtonSize + 1;
@@ -41,8 +41,8 @@ constexpr int16_t LiftFaceBack = LiftBevelBack + 1;
 /// the bevel.
 constexpr int16_t LiftTrackMargin = 31;
 
-///@{
 /// The four arrow pictures (library colour indexes, row by row).
+///@{
 extern const int8_t LiftUpArrow[LiftArrowSize * LiftArrowSize];
 extern const int8_t LiftDownArrow[LiftArrowSize * LiftArrowSize];
 extern const int8_t LiftLeftArrow[LiftArrowSize * LiftArrowSize];
@@ -60,12 +60,12 @@ public:
     TLink<TLiftButton> prevButton;  ///< a child: posts cmLiftPrev (up or left arrow)
     int16_t thumbPos;         ///< the thumb's offset from the inner start of the track
     int16_t thumbSize;        ///< the thumb's length; -1 when the whole range is visible (no thumb)
-    ///@{
     /// both ends included
+    ///@{
     int16_t rangeMin, rangeMax;
     ///@}
-    ///@{
     /// the visible window, both ends included
+    ///@{
     int16_t first, last;
     ///@}
     int16_t step;                ///< one arrow press moves the window this far
@@ -76,9 +76,9 @@ public:
 
     /// Horizontal, no buttons, range and window all 0 (the form the class register and the loader use).
     TLift();
-    ///@{
     /// The rectangle is the whole strip of the parent the lift may use; the lift keeps its last 14 rows
     /// (horizontal) or columns (vertical), makes its buttons and starts with the window 80..120 of 51..150.
+    ///@{
     TLift(int16_t x, int16_t y, int16_t width, int16_t height, int16_t horizontal);
     TLift(const TRect& rect, int16_t horizontal);
     ///@}
@@ -111,8 +111,8 @@ public:
     void SetWheelStep(int16_t step);  ///< how far one notch of the wheel moves it; 0: the step
     void GetWindow(int16_t& first, int16_t& last) const;  ///< the visible window into first and last
 
-    ///@{
     /// The moves; each recomputes (and notifies) only when the window changed. All keep its length.
+    ///@{
     void StepNext();
     void StepPrev();
     void PageNext();

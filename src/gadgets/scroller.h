@@ -26,28 +26,28 @@ public:
 
     TLink<TLift> hLift;  ///< not owned; normally a sibling; none once the lift is destroyed
     TLink<TLift> vLift;  ///< the same, for the vertical lift
-    ///@{
     /// in units of unitX by unitY pixels
+    ///@{
     int16_t worldWidth, worldHeight;
     ///@}
-    ///@{
     /// the world point shown at the zone's top-left corner, in units
+    ///@{
     int16_t scrollX, scrollY;
     ///@}
-    ///@{
     /// the lifts' steps, in pixels (at least one unit)
+    ///@{
     int16_t stepX, stepY;
     ///@}
-    ///@{
     /// Pixels in one unit of the world, the position and the lifts, across and down: 1, unless a text
     /// scroller's world in pixels would pass ScrollerWorldMax, when it scrolls by whole cells.
+    ///@{
     int16_t unitX, unitY;
     ///@}
 
     /// A 100-by-100 world, no lifts.
     TScroller();
-    ///@{
     /// Becomes the target of each lift given and hands them its world and size.
+    ///@{
     TScroller(int16_t x, int16_t y, int16_t width, int16_t height, int16_t worldWidth, int16_t worldHeight,
               TLift* hLift, TLift* vLift);
     TScroller(const TRect& rect, int16_t worldWidth, int16_t worldHeight, TLift* hLift, TLift* vLift);
@@ -86,22 +86,22 @@ public:
 
     int16_t lineCount;     ///< lines of the text
     int16_t columnCount;   ///< character columns
-    ///@{
     /// one character cell, at least 1 by 1
+    ///@{
     int16_t cellWidth, cellHeight;
     ///@}
     char** lineCache;      ///< cacheCount owned copies (malloc blocks), an entry none when its line has no text
     uint8_t** colorCache;  ///< those lines' colour bytes, an entry none when its line has none
-    ///@{
     /// the line numbers held
+    ///@{
     int16_t cacheFirst, cacheLast;
     ///@}
     int16_t cacheCount;             ///< entries of each array
 
     /// An empty cache and the cell size measured; no lines.
     TTextScroller();
-    ///@{
     /// A scroller with a 100-by-100 world, then 80 columns of 50 lines.
+    ///@{
     TTextScroller(int16_t x, int16_t y, int16_t width, int16_t height, TLift* hLift, TLift* vLift);
     TTextScroller(const TRect& rect, TLift* hLift, TLift* vLift);
     ///@}
@@ -134,8 +134,8 @@ public:
     TTextScroller& operator=(const TTextScroller&) = delete;
 
 private:
-    ///@{
     /// The world point at the top-left corner, in pixels.
+    ///@{
     int32_t PixelX() const { return int32_t(scrollX) * unitX; }
     int32_t PixelY() const { return int32_t(scrollY) * unitY; }
     void InitTextScroller();

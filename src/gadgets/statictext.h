@@ -21,8 +21,8 @@ public:
 
     /// No text (the form the class register and the loader use).
     TStaticText();
-    ///@{
     /// The text is copied and cut from the right until it fits the width; null leaves the label empty.
+    ///@{
     TStaticText(int16_t x, int16_t y, int16_t width, int16_t height, const char* text);
     TStaticText(const TRect& rect, const char* text);
     ///@}

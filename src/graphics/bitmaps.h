@@ -41,13 +41,13 @@ public:
     void SetSize(int16_t width, int16_t height);
     /// Replaces the context when the size changes; the picture is lost. The same size keeps it.
     void Resize(int16_t width, int16_t height);
-    ///@{
     /// Makes the bitmap (or the screen) the kit's drawing target.
+    ///@{
     void TargetBitmap();
     void TargetScreen();
     ///@}
-    ///@{
     /// Copies the whole bitmap, or a part of it, to the screen at (x, y). Nothing without a context.
+    ///@{
     void CopyToScreen(int16_t x, int16_t y);
     void CopyRectToScreen(int16_t sx, int16_t sy, int16_t x, int16_t y, int16_t w, int16_t h);
     ///@}
@@ -122,8 +122,8 @@ public:
 };
 
 /// \cond internal
-///@{
 /// The bitmap module's start and close; nothing to do.
+///@{
 void InitBitmaps();
 void CloseBitmaps();
 ///@}

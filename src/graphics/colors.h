@@ -13,14 +13,21 @@ namespace kavro {
 extern int16_t ColorMode;
 /// The five library colours, 0 to 4: indexes into LibraryColors, and what SetColour and the system icons'
 /// pixel maps take. Mid grey is the face colour of windows and gadgets.
-enum : int16_t { lcBlack, lcDarkGrey, lcMidGrey, lcLightGrey, lcWhite, LibraryColorCount };
+enum : int16_t {
+    lcBlack,           ///< black
+    lcDarkGrey,        ///< dark grey (the first of the three library greys)
+    lcMidGrey,         ///< mid grey, the face of windows and gadgets
+    lcLightGrey,       ///< light grey
+    lcWhite,           ///< white
+    LibraryColorCount  ///< the number of library colours
+};
 /// The library colours as kit colour values, by index.
 extern GrColor LibraryColors[LibraryColorCount];
 /// The three greys behind library colours 1 to 3, changed by SetSystemGrey.
 extern int16_t SystemGreys[3][3];
 
-///@{
 /// Fixed palette entries 0 to 12 of the 16-colour mode (red, green, blue).
+///@{
 inline constexpr int16_t BasePalette16[13][3] = {
     {0, 0, 0},      {0, 0, 191},    {0, 170, 170},  {85, 255, 255}, {48, 140, 43},
     {60, 182, 60},  {85, 255, 85},  {153, 44, 44},  {198, 60, 60},  {250, 80, 80},
@@ -30,8 +37,8 @@ inline constexpr int16_t BasePalette16[13][3] = {
 inline constexpr int16_t DefaultSystemGreys[3][3] = {{70, 70, 70}, {140, 140, 140}, {200, 200, 200}};
 ///@}
 
-///@{
 /// Palette entries that hold the greys: 13-15 with 16 colours, 252-254 with 256.
+///@{
 constexpr int16_t FirstGreyEntry16 = 13;
 constexpr int16_t FirstGreyEntry256 = 252;
 constexpr int16_t ColorCubeSize = 252;  ///< entries of the 256-colour mode's colour cube, 0 to 251

@@ -28,10 +28,10 @@ public:
     GrColor underline = 0;         ///< 0 or GrUNDERLINE, added to the colour of the text drawn
     int16_t engraved = 0;          ///< nonzero: every text is drawn engraved, whatever its colour
 
-    ///@{
     /// Loads name, then name + "I", "B" and "BI"; a missing variant is replaced by the regular font. A name
     /// longer than FontNameMax characters is cut to that length. When the regular font is missing all four
     /// pointers are empty: sizes are 0 and nothing is drawn.
+    ///@{
     explicit TFont(const char* name);
     virtual ~TFont();  ///< unloads the four fonts
     ///@}

@@ -16,7 +16,7 @@ enum : int16_t {
     csHand = 1,      ///< grabbing hand: a window being moved
     csSizeNWSE = 2,  ///< diagonal double arrow, top left to bottom right: those two frame corners
     csSizeNESW = 3,  ///< the other diagonal: the top-right and bottom-left corners
-    csCircle = 4,
+    csCircle = 4,    ///< a circle
     csSleep = 5,     ///< sleep bubble: the screen saver
     csBeam = 6,      ///< text I-beam: edit lines
 };
@@ -32,12 +32,12 @@ extern GrCursor* Cursors[GraphicsCursorCount];
 /// One cursor picture: one byte a pixel, row by row; 0 transparent, 1 to 5 the library colours black, dark
 /// grey, mid grey, light grey and white.
 struct TCursorPicture {
-    ///@{
     /// The picture's size in pixels.
+    ///@{
     int16_t width, height;
     ///@}
-    ///@{
     /// The pixel that points, from the picture's top-left corner.
+    ///@{
     int16_t hotX, hotY;
     ///@}
     const uint8_t* pixels;  ///< width x height bytes

@@ -21,8 +21,8 @@ class TFont;
 class TZone;
 
 /// \cond internal
-///@{
 /// Shape now shown and the one before it; both csArrow at start.
+///@{
 extern uint8_t CurrentCursorShape;
 extern uint8_t PreviousCursorShape;
 ///@}
@@ -56,8 +56,8 @@ public:
     TScreenZone* childRegion;  ///< where its children are painted: its whole rectangle
 
     TZone();  ///< the default form, which the class register and the loader build
-    ///@{
     /// A zone at (x, y) of its parent, width by height pixels (or with rect as its bounds).
+    ///@{
     TZone(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TZone(const TRect& rect);
     ///@}
@@ -74,15 +74,15 @@ public:
     /// Paints the face inside the local clip rectangle; the kit's clip box is already set to it. Whatever it
     /// changes of the drawing state (graphics/drawstate.h) is put back after it.
     virtual void Draw(const TRect& clip);
-    ///@{
     /// Declares a local rectangle damaged; it travels up the parents into the desktop's damage list.
+    ///@{
     virtual void Invalidate(const TRect& rect);
     virtual void InvalidateRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     virtual void InvalidateAll();
     ///@}
-    ///@{
     /// Repaints the portion of the local rectangle that this zone and its children show, each Draw in the caller's
     /// drawing state, which is the caller's again afterwards. A zone that has no regions yet builds them first.
+    ///@{
     virtual void Paint(const TRect& rect);
     virtual void MouseEnter();
     virtual void MouseLeave();
@@ -91,8 +91,8 @@ public:
     virtual void Update();
     /// point is in the parent's coordinates (as bounds are); out becomes the screen point.
     virtual void MakeGlobal(const TPoint& point, TPoint& out);
-    ///@{
     /// The inverse: a screen point into the parent's coordinates.
+    ///@{
     virtual void MakeLocal(const TPoint& point, TPoint& out);
     virtual void UpdateRegions();
     virtual void GetBounds(TRect& out);
@@ -107,15 +107,15 @@ public:
     virtual int16_t TrackMouse(const TPoint& point, uint16_t buttons);
     /// Called on a child when it is added, with the parent's client rectangle.
     virtual void ParentChanged(const TRect& parentClient);
-    ///@{
     /// Moves the edges selected by the grow flags, then the children's, then rebuilds the regions.
+    ///@{
     virtual void Grow(int16_t dx, int16_t dy);
     virtual void Resized();
     ///@}
 
-    ///@{
     /// SetData and GetData of a typed record, which must be DataSize bytes: CheckRecordSize makes sure
     /// before anything is read or written (a mismatch ends the program, naming both sizes).
+    ///@{
     template <class Record, class = EnableIfRecord<Record>>
     void SetRecord(const Record& record) {
         static_assert(std::is_trivially_copyable<Record>::value, "a record is plain bytes");
@@ -128,15 +128,15 @@ public:
     }
     ///@}
 
-    ///@{
     /// Geometry.
+    ///@{
     void Locate(int16_t x, int16_t y, int16_t width, int16_t height);
     TZone* ParentZone();  ///< the parent when it is a zone, else null
     TAtom* NextChild(TAtom* child);
     ///@}
 
-    ///@{
     /// Drawing, in local coordinates, through the kit with colour | writeMode.
+    ///@{
     void BeginDraw();
     int16_t EndDraw();  ///< nonzero when the nesting reached 0
     void Plot(const TPoint& point);
@@ -150,21 +150,21 @@ public:
     void DrawChar(int16_t x, int16_t y, char character, TFont* font);
     void DrawMnemonicText(int16_t x, int16_t y, const char* text, TFont* font);
     ///@}
-    ///@{
     /// Two-pixel 3-D frame; returns 1 when sunken, 0 when raised.
+    ///@{
     int16_t Bevel(int16_t sunken, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     int16_t BevelAll(int16_t sunken);
     ///@}
-    ///@{
     /// One of the five library colours (lcBlack to lcWhite); other indexes leave the colour unchanged.
+    ///@{
     void SetColour(int16_t index);
     void SetColourValue(GrColor value);
     ///@}
     /// 0 write, 1 XOR, 2 OR, 3 AND; other modes change nothing.
     void SetWriteMode(int16_t mode);
 
-    ///@{
     /// A cursor shape (csArrow to csBeam); other values do nothing.
+    ///@{
     static void SetCursorShape(int16_t n);
     static void RestoreCursorShape();
     ///@}
@@ -176,9 +176,9 @@ private:
     void DefaultInit();
     /// New regions, each one rectangle: the whole zone.
     void ResetRegions();
-    ///@{
     /// The visible children cut out of the own region, kept step by step: a rebuild after a change near the
     /// end of the child list (the last child added or moved) starts from where the change begins.
+    ///@{
     TRegionSteps childSteps;
     TRegionCopy wholeCopy;  ///< the whole zone as one rectangle
     ///@}

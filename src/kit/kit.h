@@ -38,33 +38,33 @@ constexpr int GrModeText = 0;      ///< back to text: the window closes, drawing
 constexpr int GrModeGraphics = 9;  ///< graphics of the given width, height and colour count
 ///@}
 
-///@{
 /// Sets the mode. Kind 9: width x height pixels (defaults 640 x 480 when out of 1..4096), colours 16 or 256
 /// (palette modes) or anything else (true colour). The first graphics mode opens the display device named by
 /// KAVRO_VIDEO ("sdl", the default, or "headless"; a build with KAVRO_WITH_SDL=OFF has headless alone, its
 /// default); without a display, or naming a device the build left out, it prints one line and exits with status 1.
 /// Kind 0 (text) closes the device. Returns nonzero on success.
+///@{
 int GrSetMode(int kind, int width = 0, int height = 0, long colors = 0);
 int GrCurrentMode();  ///< GrModeText or GrModeGraphics
 ///@}
 
-///@{
 /// The title of the window of the sdl device (the application's short name). May be called before the mode is set.
+///@{
 void GrSetWindowTitle(const char* title);
 const char* GrWindowTitle();  ///< the title in force ("KAVRO" until one is set)
 ///@}
-///@{
 /// What closing the window does: the hook is called from the event poll, once the device's poll or wait has
 /// returned. Without a hook the close arrives as the key Alt+Q (0x110).
+///@{
 using GrCloseRequestHook = void (*)();
 void GrSetCloseRequestHook(GrCloseRequestHook hook);
 ///@}
-///@{
 /// Repaint requests: a device may ask the program to paint its picture again from its own state (the headless
 /// script's `check` does, and compares). The program looks at its idle work (GrRepaintRequested, nonzero while a
 /// request waits) and answers in two steps: it paints what it has marked as damaged and not yet painted and
 /// calls GrRepaintAnswer(0), then marks the whole screen damaged, paints it and calls GrRepaintAnswer(1). A
 /// program that never looks cannot be asked.
+///@{
 int GrRepaintRequested();
 void GrRepaintAnswer(int whole);
 ///@}
@@ -78,9 +78,9 @@ int GrMaxY();   ///< largest y of the screen
 /// Contexts: the screen and memory contexts, each an array of colour values with its own clip box.
 struct GrContext;
 
-///@{
 /// A memory context of w x h pixels, cleared to 0; none when the size is not positive or memory is short.
 /// The memory block and target record of the old interface are accepted and ignored (pass none).
+///@{
 GrContext* GrCreateContext(int w, int h, void* memory = nullptr, GrContext* where = nullptr);
 void GrDestroyContext(GrContext* ctx);  ///< none or the screen: nothing
 void GrSetContext(const GrContext* ctx); ///< none: the screen
@@ -90,8 +90,8 @@ int GrContextWidth(const GrContext* ctx);   ///< none: the screen's
 int GrContextHeight(const GrContext* ctx);
 ///@}
 
-///@{
 /// Clip box of the current context, corners in any order, cut to the context. An empty result clips everything.
+///@{
 void GrSetClipBox(int x1, int y1, int x2, int y2);
 void GrGetClipBox(int* x1, int* y1, int* x2, int* y2);
 void GrResetClipBox();  ///< the whole context
@@ -107,8 +107,8 @@ void GrHLine(int x1, int x2, int y, GrColor c);  ///< a horizontal line, both en
 void GrVLine(int x, int y1, int y2, GrColor c);  ///< a vertical line, both ends included
 void GrLine(int x1, int y1, int x2, int y2, GrColor c);  ///< a straight line, both ends included
 ///@}
-///@{
 /// Outline touching every pixel once, so that two XOR boxes cancel.
+///@{
 void GrBox(int x1, int y1, int x2, int y2, GrColor c);
 void GrFilledBox(int x1, int y1, int x2, int y2, GrColor c);
 ///@}
@@ -126,9 +126,9 @@ long GrNumFreeColors();  ///< palette cells still free for GrAllocCell
 ///@}
 /// Reserves the next free writable palette cell and returns its index; GrNOCOLOR when none is left or in true colour.
 GrColor GrAllocCell();
-///@{
 /// The colour value nearest to r, g, b (0-255, clamped): 0xRRGGBB in true colour, the nearest palette entry
 /// otherwise.
+///@{
 GrColor GrAllocColor(int r, int g, int b);
 void GrFreeColor(GrColor c);  ///< gives a reserved cell back
 ///@}
@@ -146,16 +146,16 @@ struct GrFont;
 /// "COUR14BI"... None when the name is unknown or its file cannot be read. Each call gives its own handle.
 /// A file that is not a regular file, that FreeType cannot load or that draws no 'W' counts as missing.
 GrFont* GrLoadFont(const char* name);
-///@{
 /// After a GrLoadFont that gave none: the first font file found for the name that could not be used (truncated,
 /// not a font), so that it can be named; empty when it loaded, or when the name or any file was not found.
+///@{
 const char* GrUnusableFontFile();
 void GrUnloadFont(GrFont* font);
 ///@}
 /// 1 when the font map in force names the font (letter case aside), whether or not its file can be loaded.
 int GrFontNamed(const char* name);
-///@{
 /// The names of the font map in force, in its order, with ", " between them.
+///@{
 const char* GrFontMapNames();
 int GrFontHeight(const GrFont* font);  ///< the pixel height the name gives (0 for none)
 ///@}
@@ -183,8 +183,8 @@ struct GrTextOption {
     int charType = GrBYTE_TEXT;    ///< GrBYTE_TEXT
 };
 
-///@{
 /// Draws len bytes of text with (x, y) the point the alignment refers to (by default the top-left corner).
+///@{
 void GrDrawString(const void* text, int len, int x, int y, const GrTextOption* opt);
 int GrStringWidth(const void* text, int len, const GrTextOption* opt);
 int GrStringHeight(const void* text, int len, const GrTextOption* opt);  ///< the font's height times yMag
@@ -195,16 +195,16 @@ int GrCharHeight(int chr, const GrTextOption* opt);
 // ---------------------------------------------------------------------------------------------------------------
 /// Mouse cursors: drawn over the picture when it is shown, never into the framebuffer.
 struct GrCursor {
-    ///@{
     /// of the picture
+    ///@{
     int width, height;
     ///@}
-    ///@{
     /// the pixel that points
+    ///@{
     int hotX, hotY;
     ///@}
-    ///@{
     /// where the pointer is; kept up to date for the current cursor
+    ///@{
     int x, y;
     ///@}
 };
@@ -226,10 +226,10 @@ constexpr int MouseCursorRubber = 1;  ///< rectangle from the anchor (a, b) to t
 constexpr int MouseCursorLine = 2;    ///< line from the anchor (a, b) to the pointer
 constexpr int MouseCursorBox = 3;     ///< rectangle (a, b)-(c, d) relative to the pointer, carried with it
 
-///@{
 /// Mode 0: normal. Mode 1 or 2: anchor (a, b) in screen pixels, drawn in colour. Mode 3: corners (a, b) and (c, d)
 /// as offsets from the pointer. The outline is drawn with the GrBox rule over the shown picture; an XOR colour
 /// inverts what is under it. Unknown modes are taken as 0.
+///@{
 void MouseSetCursorMode(int mode, int a = 0, int b = 0, int c = 0, int d = 0, GrColor colour = 0);
 void MouseSetCursorMode(int mode, int a, int b, GrColor colour);  ///< modes 1 and 2
 ///@}
@@ -261,8 +261,8 @@ constexpr int MOUSE_NOPAINT = 0x20000; ///< in the mask: accepted, the cursor is
 constexpr int MOUSE_ALL = MOUSE_EVENTS | MOUSE_POLL | MOUSE_NOPAINT;
 ///@}
 
-///@{
 /// Button bits of MouseEvent::buttons.
+///@{
 constexpr int MOUSE_LEFT_BUTTON = 1;
 constexpr int MOUSE_RIGHT_BUTTON = 2;
 constexpr int MOUSE_MIDDLE_BUTTON = 4;
@@ -325,8 +325,8 @@ constexpr int KitWheelLimit = 1000;
 /// One input event as the kit's queue gives it: a key, a button, a move or a turn of the wheel.
 struct MouseEvent {
     int flags = 0;    ///< one MOUSE_... kind bit
-    ///@{
     /// pointer position
+    ///@{
     int x = 0, y = 0;
     ///@}
     int buttons = 0;  ///< MOUSE_..._BUTTON bits held after the event
@@ -343,25 +343,25 @@ void MouseEventEnable(int keyboard, int mouse);  ///< which kinds are queued
 void MouseInit();    ///< starts queueing
 void MouseUnInit();  ///< stops queueing and empties the queue
 /// \endcond
-///@{
 /// Takes the oldest queued event whose kind is in mask. Without MOUSE_POLL it waits until one comes. With it,
 /// when none is queued, it waits up to 10 ms for input (presenting the picture if it changed) and returns 0
 /// when none came. Events of kinds outside the mask are dropped. Returns nonzero when *ev was filled.
+///@{
 int MouseGetEvent(int mask, MouseEvent* ev);
 int MousePendingEvent();  ///< nonzero when an event is queued
 ///@}
 
-///@{
 /// How long a poll (MOUSE_POLL) that finds no input may wait for some. Without a hook it waits 10 ms, so that a
 /// program polling in a loop wakes a hundred times a second. A program that knows when its next timed work is
 /// due says so through the hook, asked before each such wait: it returns the hundredths that may pass first
 /// (0 or less: the 10 ms wait), and the poll waits that long for input instead, a second at most. Input ends
 /// the wait at once, and the picture is still shown while it lasts.
+///@{
 using GrIdleHook = int32_t (*)();
 void GrSetIdleHook(GrIdleHook hook);
 ///@}
-///@{
 /// The milliseconds the next idle poll would wait, as the hook says.
+///@{
 int GrIdleWaitMs();
 uint16_t MouseShiftState();  ///< live keyboard flags
 ///@}

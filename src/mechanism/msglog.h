@@ -7,8 +7,8 @@
 
 namespace kavro {
 
-///@{
 /// Size of the caller's buffer for ReadLine; a line is read back cut at LogLineSize - 1 characters.
+///@{
 constexpr int LogLineSize = 200;
 constexpr int32_t LogIndexStep = 50;  ///< the index of line starts grows by this many entries at a time
 ///@}

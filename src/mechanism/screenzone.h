@@ -22,16 +22,16 @@ public:
     KAVRO_CLASS_MEMBERS(TScreenZone);
 
     TScreenZone();  ///< the default form, which the class register and the loader build
-    ///@{
     /// A node for the rectangle from (x1, y1) to (x2, y2); a head is made empty and given rectangles by AddRect.
+    ///@{
     TScreenZone(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     explicit TScreenZone(const TRect &r);
     ///@}
     TAtom *Build() override;
 };
 
-///@{
 /// Iteration over a region's rectangles in child order; null at the end.
+///@{
 TScreenZone *First(TScreenZone *region);
 TScreenZone *Next(TScreenZone *node);
 ///@}
@@ -61,8 +61,8 @@ bool SameRegion(TScreenZone *region, const TRegionCopy &copy);
 /// The result is always that of the SubtractRect calls themselves.
 class TRegionSteps {
 public:
-    ///@{
     /// Subtracts rects in order from a and from b (none: only a).
+    ///@{
     void Subtract(TScreenZone *a, TScreenZone *b, const std::vector<TRect> &rects);
     void Forget();
     ///@}

@@ -86,8 +86,8 @@ public:
     /// The one delayed command: fires as an evCommand on the first empty turn more than delay hundredths
     /// after this call. A new call replaces a waiting one.
     void PostDelayed(int32_t command, int32_t delay, void* object);
-    ///@{
     /// While suspended, mouse moves are delivered without the mouse-over pass (drag loops use it).
+    ///@{
     void SuspendMouseOver();
     void ResumeMouseOver();
     ///@}
@@ -108,9 +108,9 @@ public:
 };
 
 /// \cond internal
-///@{
 /// Shell-wide state, one copy for the process; the shell that runs resets the marked items when it takes
 /// the state (TakeShellState).
+///@{
 extern TScreenSaver* CurrentScreenSaver;  ///< reset; owned: replacing it destroys the previous one
 extern int32_t ScreenSaverDelay;          ///< seconds (the application sets 60)
 extern int32_t LastActivity;              ///< second of the last input event or screen-saver end

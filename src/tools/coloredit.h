@@ -18,8 +18,8 @@ class TEditInteger;
 class TScreenBitmap;
 class TStream;
 
-///@{
 /// The palette entry the swatch borrows: with 16 colours, and with 256.
+///@{
 constexpr int16_t SwatchEntry16 = 5;
 constexpr int16_t SwatchEntry256 = 190;
 ///@}
@@ -31,16 +31,16 @@ class TColorView : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TColorView);
 
-    ///@{
     /// the colour shown
+    ///@{
     uint8_t red, green, blue;
     ///@}
     /// The colour value the swatch is filled with: 32 bits, as the kit's true-colour values need 24.
     GrColor swatchColour;
 
     TColorView();  ///< the default form, which the class register and the loader build
-    ///@{
     /// A black swatch at (x, y) of its parent, width by height (or with rect as its bounds).
+    ///@{
     TColorView(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TColorView(const TRect& rect);
     ///@}
@@ -63,8 +63,8 @@ class TColorHSView : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TColorHSView);
 
-    ///@{
     /// the colour marked
+    ///@{
     uint8_t hue, saturation, value;
     ///@}
     TScreenBitmap* planeBitmap;      ///< owned: 128 by 128, hue to the right, saturation upwards; none by default
@@ -99,8 +99,8 @@ class TColorEdit : public TDialog {
 public:
     KAVRO_CLASS_MEMBERS(TColorEdit);
 
-    ///@{
     /// The dialog's parts, its children; none in a default or loaded dialog, nor once one is destroyed.
+    ///@{
     TLink<TEditInteger> redEdit;
     TLink<TEditInteger> greenEdit;
     TLink<TEditInteger> blueEdit;
@@ -135,9 +135,9 @@ private:
     void WriteHSV(uint8_t h, uint8_t s, uint8_t v);
 };
 
-///@{
 /// Runs the editor at (x, y) on the colour; on cmOK the edited colour comes back in the arguments.
 /// Returns the command that ended the run.
+///@{
 int32_t EditColorRGB(int16_t x, int16_t y, uint8_t& red, uint8_t& green, uint8_t& blue);
 int32_t EditColorHSV(int16_t x, int16_t y, uint8_t& hue, uint8_t& saturation, uint8_t& value);
 ///@}

@@ -31,8 +31,8 @@ public:
     int32_t firstLogLine;
 
     TCommandViewer();  ///< the default form, which the class register and the loader build
-    ///@{
     /// No horizontal lift; 80 columns and the log's lines.
+    ///@{
     TCommandViewer(int16_t x, int16_t y, int16_t width, int16_t height, TLift* vLift);
     TCommandViewer(const TRect& rect, TLift* vLift);
     ///@}
@@ -74,18 +74,18 @@ class TCommandWindow : public TStdWindow {
 public:
     KAVRO_CLASS_MEMBERS(TCommandWindow);
 
-    ///@{
     /// The window's parts, children destroyed with it; none in a default window, nor once one of them is
     /// destroyed.
+    ///@{
     TLink<TCommandEdit> edit;
     TLink<TCommandViewer> viewer;
     TLink<TLift> lift;
     ///@}
 
     TCommandWindow();  ///< the default form, which the class register and the loader build
-    ///@{
     /// Along the bottom of the screen with a 5-pixel margin, 200 high. The full constructors open the
     /// message log (empty) when the application has not, and it then stays open until the tools close.
+    ///@{
     explicit TCommandWindow(const char* title);
     TCommandWindow(int16_t x, int16_t y, int16_t width, int16_t height, const char* title);
     ///@}

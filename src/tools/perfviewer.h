@@ -24,8 +24,8 @@ public:
 
     /// No samples (the form the class register and the loader use): it shows mid grey and takes none.
     TPerfViewer();
-    ///@{
     /// One sample a column, none yet.
+    ///@{
     TPerfViewer(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TPerfViewer(const TRect& rect);
     ///@}

@@ -12,8 +12,8 @@ namespace kavro {
 
 class TGauge;
 
-///@{
 /// The cascade's step, and where it starts.
+///@{
 constexpr int16_t CascadeStepX = 30;
 constexpr int16_t CascadeStepY = 20;
 constexpr int16_t CascadeStart = 10;
@@ -83,8 +83,8 @@ public:
     void SetProgress(int16_t percent);
 };
 
-///@{
 /// The phase functions, for applications: a window per nested phase while phases are enabled.
+///@{
 void PhaseBegin(const char* message);
 void PhaseProgress(int16_t percent);
 void PhaseEnd();

@@ -59,11 +59,11 @@ extern TDesktop* Desktop;
 int32_t IdleHundredths();
 
 /// \cond internal
-///@{
 /// Runs zone (taken over and destroyed) as a modal dialog on the desktop under shell: data handed in first
 /// and filled back on cmOK. The command that ended the run; 0 when there is no desktop or no shell, and for a
 /// zone that has a parent already or was not made with new, which is refused (a trace line) and left as it
 /// is. A zone the program destroys during its run ends it (see TShell::Exec) and is not destroyed again.
+///@{
 class TShell;
 int32_t ExecOnDesktop(TShell* shell, TZone* zone, void* data);
 ///@}

@@ -13,8 +13,8 @@ namespace kavro {
 
 class TStream;
 
-///@{
 /// Smallest size the interactive resize keeps (width, height).
+///@{
 constexpr int16_t WindowMinWidth = 50;
 constexpr int16_t WindowMinHeight = 70;
 ///@}
@@ -36,8 +36,8 @@ public:
     TPoint minSize;       ///< (50, 70)
 
     TWindow();  ///< the default form, which the class register and the loader build
-    ///@{
     /// A window at (x, y) of the desktop, width by height (or with rect as its bounds), to add to the desktop.
+    ///@{
     TWindow(int16_t x, int16_t y, int16_t width, int16_t height);
     explicit TWindow(const TRect& rect);
     ///@}
