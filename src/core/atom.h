@@ -132,7 +132,7 @@ public:
     TAtomLink &operator=(const TAtomLink &) = delete;
 
 protected:
-    /// atom and typed are the same object, seen as an atom and as the holder's type.
+    /// Atom and typed are the same object, seen as an atom and as the holder's type.
     ///@{
     void Set(TAtom *atom, void *typed);
     void *typed_ = nullptr;

@@ -256,6 +256,8 @@ const int32_t cmCommandLine = 4100;
 const int32_t cmHSPicked = 4200;
 ///@}
 
+/// An input, a clock tick or a command as it travels through the object tree.
+///
 /// One event, held by value and copied as a whole. Every field is cleared on construction so that a
 /// consumer reading a field its producer did not set sees 0 rather than leftovers.
 struct TEvent {

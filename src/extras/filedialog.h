@@ -30,6 +30,8 @@ enum : uint16_t {
 /// run of characters, '?' any one, letters of either case alike. An empty list matches every name.
 bool FileNameMatches(const char* name, const char* list);
 
+/// A modal dialog in which the user chooses a file to open or to save to.
+///
 /// The dialog itself, for a program that places or runs it on its own; FileDialog runs one.
 class TFileDialog : public TDialog {
 public:
@@ -38,7 +40,7 @@ public:
     uint16_t flags;       ///< fdOpen or fdSave
     char* path;    ///< where the choice goes, size bytes with the terminator
     int32_t size;  ///< bytes of path
-    /// the real names behind the lists' items
+    /// The real names behind the lists' items.
     ///@{
     std::vector<std::string> folderNames, fileNames;
     ///@}

@@ -31,6 +31,8 @@ enum : uint16_t {
 /// The widest a line of the text is wrapped to, in pixels (less on a narrow screen).
 constexpr int16_t MessageTextWidth = 360;
 
+/// A modal question in a dialog sized to its text, answered with one of its buttons.
+///
 /// The box itself, for a program that places or runs it on its own: built centred on the screen with its
 /// text, icon and buttons in place. Not a class of the register: it is stored and loaded as a dialog.
 class TMessageBox : public TDialog {

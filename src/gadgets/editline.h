@@ -56,13 +56,15 @@ public:
 
     char* text;          ///< maxLength + 1 bytes (malloc block, owned): the text, zero-terminated
     char* candidate;     ///< maxLength + 1 bytes: the text as the edit being tried would leave it
+    /// \cond internal
     char* scratch;       ///< maxLength + 12 bytes: pieces being drawn or measured, clipboard assembly
+    /// \endcond
     int8_t maxLength;    ///< 0 to 127
     uint8_t visibleCount;  ///< characters shown from firstVisible on
     int8_t firstVisible;   ///< first character shown
     int8_t cursor;         ///< the caret stands before this character, 0 to the length
     int8_t scrollStep;     ///< characters the view jumps, at least 1
-    /// the text field, placed by Resized
+    /// The text field, placed by Resized.
     ///@{
     int16_t fieldWidth, fieldHeight;
     ///@}
@@ -72,7 +74,7 @@ public:
     ///@}
     uint16_t fieldColour;  ///< library colour of the field (white)
     uint16_t textColour;   ///< library colour of the text (black)
-    /// characters selStart .. selEnd-1; selStart -1: none (an empty one exists)
+    /// Characters selStart .. selEnd-1; selStart -1: none (an empty one exists).
     ///@{
     int16_t selStart, selEnd;
     ///@}

@@ -60,7 +60,7 @@ public:
     TLink<TLiftButton> prevButton;  ///< a child: posts cmLiftPrev (up or left arrow)
     int16_t thumbPos;         ///< the thumb's offset from the inner start of the track
     int16_t thumbSize;        ///< the thumb's length; -1 when the whole range is visible (no thumb)
-    /// both ends included
+    /// Both ends included.
     ///@{
     int16_t rangeMin, rangeMax;
     ///@}

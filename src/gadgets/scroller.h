@@ -26,7 +26,7 @@ public:
 
     TLink<TLift> hLift;  ///< not owned; normally a sibling; none once the lift is destroyed
     TLink<TLift> vLift;  ///< the same, for the vertical lift
-    /// in units of unitX by unitY pixels
+    /// In units of unitX by unitY pixels.
     ///@{
     int16_t worldWidth, worldHeight;
     ///@}
@@ -86,17 +86,19 @@ public:
 
     int16_t lineCount;     ///< lines of the text
     int16_t columnCount;   ///< character columns
-    /// one character cell, at least 1 by 1
+    /// One character cell, at least 1 by 1.
     ///@{
     int16_t cellWidth, cellHeight;
     ///@}
+    /// \cond internal
     char** lineCache;      ///< cacheCount owned copies (malloc blocks), an entry none when its line has no text
     uint8_t** colorCache;  ///< those lines' colour bytes, an entry none when its line has none
-    /// the line numbers held
+    /// The line numbers held.
     ///@{
     int16_t cacheFirst, cacheLast;
     ///@}
     int16_t cacheCount;             ///< entries of each array
+    /// \endcond
 
     /// An empty cache and the cell size measured; no lines.
     TTextScroller();

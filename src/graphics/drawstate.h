@@ -34,7 +34,7 @@ struct TFontState {
 /// The whole drawing state as one value, taken and put back around code that draws.
 struct TDrawState {
     GrContext* context = nullptr;  ///< the drawing target; none: the screen
-    /// its clip box; x1 > x2 or y1 > y2: empty
+    /// Its clip box; x1 > x2 or y1 > y2: empty.
     ///@{
     int clipX1 = 0, clipY1 = 0, clipX2 = -1, clipY2 = -1;
     ///@}

@@ -195,7 +195,7 @@ int GrCharHeight(int chr, const GrTextOption* opt);
 // ---------------------------------------------------------------------------------------------------------------
 /// Mouse cursors: drawn over the picture when it is shown, never into the framebuffer.
 struct GrCursor {
-    /// of the picture
+    /// Of the picture.
     ///@{
     int width, height;
     ///@}
@@ -325,7 +325,7 @@ constexpr int KitWheelLimit = 1000;
 /// One input event as the kit's queue gives it: a key, a button, a move or a turn of the wheel.
 struct MouseEvent {
     int flags = 0;    ///< one MOUSE_... kind bit
-    /// pointer position
+    /// Pointer position.
     ///@{
     int x = 0, y = 0;
     ///@}

@@ -15,9 +15,11 @@ namespace kavro {
 class TScreenZone : public TAtom {
 public:
     TRect rect;  ///< the rectangle this node stands for; a head's own rect is not part of its region
+    /// \cond internal
     /// On a head: a stamp of the rectangles as Normalise or SubtractRect left them, disjoint with nothing to
     /// merge, so that the next operation knows it need not look at every pair (0: not known).
     uint64_t normalStamp = 0;
+    /// \endcond
 
     KAVRO_CLASS_MEMBERS(TScreenZone);
 

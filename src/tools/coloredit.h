@@ -31,7 +31,7 @@ class TColorView : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TColorView);
 
-    /// the colour shown
+    /// The colour shown.
     ///@{
     uint8_t red, green, blue;
     ///@}
@@ -63,7 +63,7 @@ class TColorHSView : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TColorHSView);
 
-    /// the colour marked
+    /// The colour marked.
     ///@{
     uint8_t hue, saturation, value;
     ///@}
