@@ -34,8 +34,8 @@
 namespace kavro {
 
 /// A window for a modal dialog: it ends its run when one of the dialog commands (OK, Cancel, Yes, No) reaches it.
-/// Build it, add its gadgets, and hand it to TApp::ExecView with its data record (see the file's description
-/// for how the record is laid out); ExecView runs it, destroys it and returns the command that ended it.
+/// Build it, add its gadgets, and hand it to TApp::ExecView with its data record (dialog.h says how the
+/// record is laid out); ExecView runs it, destroys it and returns the command that ended it.
 class TDialog : public TStdWindow {
 public:
     KAVRO_CLASS_MEMBERS(TDialog);
