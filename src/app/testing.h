@@ -35,6 +35,9 @@
 namespace kavro {
 
 /// A test of an application run in the test program's own process, driven as a user would drive it.
+/// Start makes the application on a thread of its own; each input call (Key, Type, Click...) hands it control
+/// and returns once it waits for input again, in its main loop or in a dialog. Between two calls the test reads
+/// the picture and the application's state as they stand. The file's description has a whole example.
 class TTestSession {
 public:
     /// A new scratch system folder holding fonts.map, datas/ and fonts/ of systemFolder (by default of

@@ -24,6 +24,8 @@ const int32_t cmListChosen = 4301;    ///< an item was chosen, by a double click
 constexpr int32_t ListWheelLines = 3;
 
 /// A list of texts, one a line, from which the user selects and chooses one.
+/// It counts in items, not pixels, so a long list scrolls as a short one does. A change of the selection posts
+/// cmListSelected, a choice (a double click or Enter) cmListChosen, both with the list as the event's object.
 class TListBox : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TListBox);

@@ -71,6 +71,9 @@ private:
 };
 
 /// A menu: a framed window that lists its entries; the application's menu bar is one, with ofMenuBar.
+/// Its entries are TMenuChoice children, added in order; a choice posts its command, and the hot keys of the
+/// menu bar's entries work from anywhere while no dialog is up (TApp::HandleKey). TApp::CreateMenu fills the
+/// menu bar.
 class TMenu : public TStdWindow {
 public:
     KAVRO_CLASS_MEMBERS(TMenu);

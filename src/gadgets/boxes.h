@@ -21,6 +21,8 @@ constexpr int16_t ItemBoxSize = 16;
 constexpr int16_t ItemBoxLabelX = 20;
 
 /// A titled frame around check boxes or radio boxes that holds their one 16-bit value.
+/// The value is the group's share of the dialog's record (2 bytes): the bits of its check boxes, or the
+/// number of its chosen radio box. Add the boxes to the group, and the group to the dialog.
 class TGroupBox : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TGroupBox);

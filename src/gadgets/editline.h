@@ -50,6 +50,8 @@ constexpr int16_t EditPressMargins = 8;
 ///@}
 
 /// A one-line text field that the user types into: the text gadget of dialogs.
+/// Every change is first built as a candidate text that IsValidText judges, so a line that takes only some
+/// texts overrides IsValidText. In a dialog's record its part is maxLength + 1 bytes: the text and a zero.
 class TEditLine : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TEditLine);

@@ -50,6 +50,9 @@ extern const int8_t LiftRightArrow[LiftArrowSize * LiftArrowSize];
 ///@}
 
 /// The toolkit's scroll bar: moves a window over a range, with a thumb and two arrows.
+/// It models a window [first, last] over a range [rangeMin, rangeMax]: the arrows move the window by step, a
+/// press beside the thumb by one window length, and the thumb drags it. After each move it posts cmLiftMovedH or
+/// cmLiftMovedV naming its target (SetTarget), which reads the window back with GetWindow.
 class TLift : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TLift);

@@ -20,6 +20,8 @@ class TLift;
 constexpr int32_t ScrollerWorldMax = 32767;
 
 /// A view onto a world larger than itself, scrolled by its lifts.
+/// When a lift moves, the pixels that stay visible are moved on the screen and only the uncovered strip is
+/// repainted; a subclass draws the world in Draw from scrollX and scrollY.
 class TScroller : public TZone {
 public:
     KAVRO_CLASS_MEMBERS(TScroller);
