@@ -55,6 +55,8 @@ TDrawState SaveDrawState(const TZone* zone);
 /// part into zone when the state has one, and the settings of each shared font that is still the one saved.
 void RestoreDrawState(TZone* zone, const TDrawState& state);
 
+/// Lets code draw on a zone outside the paint pass, and puts the drawing state back afterwards.
+///
 /// Drawing now, outside the paint pass, leaving everything as it was: the constructor saves the state and
 /// calls the zone's BeginDraw (so origin is current); the destructor calls EndDraw and restores the state.
 /// Nests, and may be used inside a Draw too.

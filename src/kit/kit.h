@@ -193,7 +193,7 @@ int GrCharHeight(int chr, const GrTextOption* opt);
 ///@}
 
 // ---------------------------------------------------------------------------------------------------------------
-/// Mouse cursors: drawn over the picture when it is shown, never into the framebuffer.
+/// A mouse cursor: drawn over the picture when it is shown, never into the framebuffer.
 struct GrCursor {
     /// Of the picture.
     ///@{
@@ -268,6 +268,8 @@ constexpr int MOUSE_RIGHT_BUTTON = 2;
 constexpr int MOUSE_MIDDLE_BUTTON = 4;
 ///@}
 
+/// One kind of input, and the events that carry it from the kit to the shell.
+///
 /// The kinds of input, each from the kit event that carries it to the event the shell makes of it: the one
 /// table that the queue, the headless script's words, the test session, the storm generator and the shell take
 /// them from. In the shell's order of precedence (a kit event carries one kind; one pushed with more is read as
