@@ -189,7 +189,7 @@ enum TRegisterModule : int16_t {
     rmGraphics,   ///< the graphics module: those of mechanism, graphics, shell and windows
     rmGadgets,    ///< the gadgets module: those of gadgets and frames
     rmTools,      ///< the tools module: those of tools and app
-    rmExtras,     ///< the extras module: those of extras
+    rmExtras      ///< the extras module: those of extras
 };
 
 /// The layers, lowest first: the folders of src/. The build gives the files of each layer its own name as
@@ -206,7 +206,7 @@ enum class TLayer : int16_t {
     frames,     ///< framed windows, menus, dialogs
     tools,      ///< command window, tool windows, colour editor
     extras,     ///< list box, message box, file dialog
-    app,        ///< the application object
+    app         ///< the application object
 };
 
 /// The module that registers a layer's classes: each module those of the band of layers from its own up to
