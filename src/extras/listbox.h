@@ -47,30 +47,33 @@ public:
     ~TListBox() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
-    /// The zone's part (the lift comes back as a child), then the item count as 4 bytes and each item as a
+    /// Writes the zone's part (the lift goes as a child), then the item count as 4 bytes and each item as a
     /// counted text. The selection is the record's, not the stored form's.
     void Store(TStream& stream) override;
+    /// Reads what Store wrote: the zone's part with its lift, then the items; nothing is selected after.
     void Load(TStream& stream) override;
-    /// The record: the selected index, 4 bytes little-endian (-1 for none).
+    /// Selects the index the record holds: 4 bytes little-endian, -1 for none.
     void SetData(const void* record) override;
+    /// Writes the selected index into the record: 4 bytes little-endian, -1 for none.
     void GetData(void* record) override;
+    /// The record's size: 4 bytes, the selected index.
     int32_t DataSize() override;
+    /// Clicks select (a double click chooses), the wheel scrolls, the lift's notices move the lines shown.
     int16_t HandleEvent(TEvent& event) override;
+    /// Up, Down, PgUp, PgDn, Home and End move the selection, a letter goes to the next item starting with
+    /// it, Enter chooses; Tab and the rest go on as for any zone.
     int16_t HandleKey(uint16_t key, uint16_t shift) override;
+    /// Draws the frame and the lines on show that meet the clip, the selected one white on black.
     void Draw(const TRect& clip) override;
 
     /// Adds a copy at the end (null counts as an empty text).
     void AddItem(const char* text);
     /// Removes the item; an index out of range is refused with a trace line.
-    ///@{
     void RemoveItem(int32_t index);
-    ///@}
     void Clear();                                 ///< removes every item
     int32_t ItemCount() const { return count; }  ///< the number of items
     /// The item's text, or null for an index out of range.
-    ///@{
     const char* ItemText(int32_t index) const;
-    ///@}
     int32_t Selected() const { return selected; }  ///< the selected item's index; -1: none
     /// Selects the item (held in the range; -1: none), brings it into view and posts cmListSelected when
     /// it changed.
