@@ -67,8 +67,13 @@ public:
     TAtom* Build() override;
     void Remove() override;
     void Add(TAtom* child) override;
+    /// The object's part, then bounds and client (four 16-bit numbers each); a loaded zone's regions are
+    /// made again at once.
+    ///@{
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
+    ///@}
+    /// The object's handling; then a mouse move sets or clears sfMouseIn (TrackMouse).
     int16_t HandleEvent(TEvent& event) override;
 
     /// Paints the face inside the local clip rectangle; the kit's clip box is already set to it. Whatever it
