@@ -61,8 +61,26 @@ storm: build
 	@LSAN_OPTIONS="suppressions=$(LSAN_SUPPRESSIONS)$${LSAN_OPTIONS:+:$$LSAN_OPTIONS}" \
 	  sh scripts/storm -b $(BUILD) -n $(SEEDS) -e $(EVENTS) -j $(JOBS) $(if $(SEED),-s $(SEED))
 
+# The gallery and Quindle as pages for the browser, in build-web/: Emscripten from Debian's packages, and
+# zlib, libpng and FreeType built for it from Debian's source packages (scripts/web-libs, kept in build-web/libs).
+WEB = build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+.PHONY: web web-test
+web:
+	@KAVRO_EXTRA_PKGS="emscripten dpkg-dev" sh scripts/install-deps
+	@$(WEB_ENV) JOBS=$(JOBS) sh scripts/web-libs $(WEB)
+	@P=$(abspath $(WEB))/libs/prefix; $(WEB_ENV) emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release \
+	  -DKAVRO_WITH_SDL=OFF -DKAVRO_TESTS=OFF -DKAVRO_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) \
+	  -DFREETYPE_LIBRARY=$$P/lib/libfreetype.a -DFREETYPE_INCLUDE_DIRS=$$P/include/freetype2 \
+	  -DPNG_LIBRARY=$$P/lib/libpng16.a -DPNG_PNG_INCLUDE_DIR=$$P/include \
+	  -DZLIB_LIBRARY=$$P/lib/libz.a -DZLIB_INCLUDE_DIR=$$P/include >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB) -j $(JOBS) --target gallery quindle
+	@echo "make web: $(WEB)/gallery.html and $(WEB)/quindle.html; serve them with"
+	@echo "  cd $(WEB) && python3 -m http.server 8000"
+	@echo "and open http://localhost:8000/gallery.html"
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf build build-asan build-nosdl build-fuzz build-tsan
+	rm -rf build build-asan build-nosdl build-fuzz build-tsan build-web
