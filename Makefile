@@ -79,6 +79,13 @@ web:
 	@echo "  cd $(WEB) && python3 -m http.server 8000"
 	@echo "and open http://localhost:8000/gallery.html"
 
+# The gallery's page in headless Chromium (Debian's chromium, driven by playwright-core from npm), its pictures
+# compared with the native headless device's (the native build's gallery).
+web-test: web build
+	@KAVRO_EXTRA_PKGS="chromium$$(command -v npm >/dev/null || echo ' nodejs npm')" sh scripts/install-deps
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	cd tests/web && KAVRO_WEB_BUILD=$(abspath $(WEB)) KAVRO_NATIVE_BUILD=$(abspath $(BUILD)) node --test gallery.test.mjs
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
