@@ -65,7 +65,7 @@ storm: build
 # zlib, libpng and FreeType built for it from Debian's source packages (scripts/web-libs, kept in build-web/libs).
 WEB = build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-.PHONY: web web-test
+.PHONY: web web-test web-docs
 web:
 	@KAVRO_EXTRA_PKGS="emscripten dpkg-dev" sh scripts/install-deps
 	@$(WEB_ENV) JOBS=$(JOBS) sh scripts/web-libs $(WEB)
@@ -78,6 +78,13 @@ web:
 	@echo "make web: $(WEB)/gallery.html and $(WEB)/quindle.html; serve them with"
 	@echo "  cd $(WEB) && python3 -m http.server 8000"
 	@echo "and open http://localhost:8000/gallery.html"
+
+# The gallery's page for a static host: docs/web/, where index.html embeds it; and the README's picture of it.
+web-docs: web
+	@cp $(WEB)/gallery.html $(WEB)/gallery.js $(WEB)/gallery.wasm $(WEB)/gallery.data docs/web/
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	@KAVRO_WEB_BUILD=$(abspath $(WEB)) node tests/web/page-shot.mjs
+	@echo "make web-docs: docs/web/ and docs/web.png made again"
 
 # The gallery's page in headless Chromium (Debian's chromium, driven by playwright-core from npm), its pictures
 # compared with the native headless device's (the native build's gallery).

@@ -11,4 +11,10 @@ std::to_chars_result PlatformRealToChars(char* first, char* last, float value, i
 std::from_chars_result PlatformCharsToReal(const char* first, const char* last, float& value);
 std::from_chars_result PlatformCharsToReal(const char* first, const char* last, double& value);
 
+// The same through the C library (snprintf, strtof and strtod in the C locale): what the three above are
+// where the standard library lacks the conversions; here for the tests to hold them to the standard's.
+std::to_chars_result PlatformRealToCharsC(char* first, char* last, float value, int precision);
+std::from_chars_result PlatformCharsToRealC(const char* first, const char* last, float& value);
+std::from_chars_result PlatformCharsToRealC(const char* first, const char* last, double& value);
+
 }  // namespace kavro
