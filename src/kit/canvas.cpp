@@ -63,7 +63,8 @@ int MapKey(int code, int layoutLetter, uint16_t bios) {
     const bool alt = bios & kbAltShift;
     const bool keypad = code & kKeypad;
     const int scan = code & 0xFF;
-    if (code & kTextOnly) return alt || ctrl ? kKeyNone : kKeyText;
+    // A key the page names no physical key for (a character of the layout, of an input method) only types.
+    if ((code & kTextOnly) || code == 0) return alt || ctrl ? kKeyNone : kKeyText;
     if (scan >= 0x3B && scan <= 0x44) {
         const int i = scan - 0x3B;
         return Scan(alt ? 0x68 + i : ctrl ? 0x5E + i : shift ? 0x54 + i : 0x3B + i);

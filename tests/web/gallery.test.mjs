@@ -1,5 +1,5 @@
 // The gallery's page in headless Chromium, worked as a user would: the dialog (F2) with a click and Enter,
-// the text view (F4) with the wheel and Shift+PgDn, the command window (F6) with a typed command, and Alt+Q.
+// the edit lines (F3) with typed text and a copy, the text view (F4) with the wheel and Shift+PgDn, the command window (F6) with a typed command, and Alt+Q.
 // Each picture the canvas holds equals, pixel for pixel, the native headless device's for the same input, and
 // the page tells that the program ended with status 0.
 import assert from 'node:assert/strict';
@@ -21,6 +21,18 @@ const steps = [
   { shot: 'dialog', page: (p) => p.keyboard.press('F2'), script: ['key 0x3C00'] },
   { shot: 'dialog-bold-off', page: (p, at) => p.mouse.click(...at(177, 192)), script: ['click 177 192'] },
   { shot: 'dialog-ended', page: (p) => p.keyboard.press('Enter'), script: ['key 13'] },
+  // The edit lines (F3): a character beyond ASCII typed, the line copied to the page's clipboard (Ctrl+A,
+  // Ctrl+C), Esc.
+  { page: (p) => p.keyboard.press('F3'), script: ['key 0x3D00'] },
+  // The ë comes as a key that names no physical key, as an on-screen keyboard's does (the driver would type
+  // it through an input method, which a canvas does not take).
+  { shot: 'edit-typed', page: async (p) => {
+    await p.keyboard.type(' Zo');
+    await p.locator('canvas').dispatchEvent('keydown', { key: 'ë', code: '', bubbles: true });
+  }, script: ['type  Zoë'] },
+  { clip: 'Kavro Zoë', page: async (p) => { await p.keyboard.press('Control+KeyA'); await p.keyboard.press('Control+KeyC'); },
+    script: ['key 1', 'key 3', 'clipis Kavro Zoë'] },
+  { page: (p) => p.keyboard.press('Escape'), script: ['key 27'] },
   { shot: 'text-view', page: (p) => p.keyboard.press('F4'), script: ['key 0x3E00'] },
   { page: (p, at) => p.mouse.move(...at(300, 200)), script: ['move 300 200'] },
   { shot: 'text-view-wheel', page: (p) => p.mouse.wheel(0, 100), script: ['wheel 1'] },
@@ -91,6 +103,7 @@ test('the gallery page shows what the native headless device shows, and ends wit
   for (const s of steps) {
     if (s.page) await s.page(page, at);
     await settle(page);
+    if (s.clip) assert.equal(await page.evaluate(() => Module.kavroCanvas.state.clip), s.clip, 'the clipboard');
     if (!s.shot) continue;
     const shown = await page.evaluate(() => {
       const c = Module.kavroCanvas.state.canvas;
