@@ -95,6 +95,26 @@ web-test: web build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@$(MAKE) --no-print-directory peers-run
+
+# The showcase beside the same window built with FLTK 1.3, under Xvfb (bench/peers/README.md); `make bench`
+# runs it when Xvfb and FLTK are there, `make peers` installs what it needs first. Its options go in
+# PEERS_FLAGS, as PEERS_FLAGS="--rounds 3 --no-saver".
+.PHONY: peers peers-run
+PEERS_PKGS = libfltk1.3-dev libxtst-dev libxdamage-dev python3
+PEERS_FLAGS ?=
+peers:
+	@KAVRO_EXTRA_PKGS="$(PEERS_PKGS)" sh scripts/install-deps
+	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory peers-run
+
+peers-run:
+	@if command -v Xvfb >/dev/null && command -v python3 >/dev/null && \
+	    [ -x $(BUILD)/bench/peers/fltk_showcase ] && [ -x $(BUILD)/bench/peers/peers_probe ]; then \
+	  python3 bench/peers/run --build $(BUILD) $(PEERS_FLAGS); \
+	else \
+	  echo "bench: the run beside FLTK is skipped: it needs Xvfb, python3, FLTK 1.3's headers and those of XTest and Damage (make peers installs them)"; \
+	fi
 
 clean:
 	rm -rf build build-asan build-nosdl build-fuzz build-tsan build-web
