@@ -49,9 +49,7 @@ int Scan(int code) { return KEY_SCAN + code; }
 // The Ctrl letter of the physical key (US positions), 0 when the scan code is no letter's.
 int LetterOf(int scan) {
     static const char rows[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
-    if (scan < 0x10 || scan > 0x32) return 0;
-    const char c = rows[scan - 0x10];
-    return c ? c : 0;
+    return scan < 0x10 || scan > 0x32 ? 0 : rows[scan - 0x10];
 }
 
 // The kit key of a press of the key with PC scan code scan (flags kKeypad, kTextOnly), the layout's letter
