@@ -26,7 +26,7 @@ EM_JS(void, CanvasPutJs, (const uint8_t* rgba, int x, int y, int w, int h),
       { Module["kavroCanvas"].put(rgba, x, y, w, h); });
 EM_JS(void, CanvasPresentedJs, (), { Module["kavroCanvas"].presented(); });
 EM_JS(int, CanvasTakeJs, (int32_t* events, int max), { return Module["kavroCanvas"].take(events, max); });
-EM_ASYNC_JS(void, CanvasWaitJs, (int ms), { await Module["kavroCanvas"].waitInput(ms); });
+EM_ASYNC_JS(void, CanvasWaitJs, (int ms, int forInput), { await Module["kavroCanvas"].waitInput(ms, forInput); });
 EM_JS(void, CanvasTitleJs, (const char* title), { Module["kavroCanvas"].setTitle(UTF8ToString(title)); });
 EM_JS(void, CanvasSetClipJs, (const char* text), { Module["kavroCanvas"].setClipboard(UTF8ToString(text)); });
 EM_JS(char*, CanvasClipJs, (), {
@@ -179,7 +179,7 @@ public:
 
     void Poll(int waitMs) override {
         if (Take() || waitMs <= 0) return;
-        CanvasWaitJs(waitMs);
+        CanvasWaitJs(waitMs, 1);
         Take();
     }
 
@@ -190,7 +190,7 @@ public:
         for (int32_t left = hundredths; left > 0; left = end - Clock()) {
             Take();
             if (k.screenChanged && k.screen) return;
-            CanvasWaitJs(int(left) * 10);
+            CanvasWaitJs(int(left) * 10, 0);
         }
         Take();
     }

@@ -29,7 +29,8 @@ Module["kavroCanvas"] = (function () {
     shifts: {},           // the Shift keys held, by side
     pictures: 0,          // pictures put into the canvas
     firstPictureMs: -1,   // when the first was, from the page's start
-    polls: 0              // polls that found no input, for a page's tests to know the program waits
+    polls: 0,             // polls that found no input and waited for some
+    polling: false        // the program waits for input (not for its time to pass), for a page's tests
   };
 
   // Event kinds, as canvas.cpp reads them.
@@ -212,14 +213,20 @@ Module["kavroCanvas"] = (function () {
       }
       return n;
     },
-    // Fulfilled when input is ready or after ms.
-    waitInput: function (ms) {
+    // Fulfilled when input is ready or after ms; forInput: the program polls for input, rather than letting
+    // time pass.
+    waitInput: function (ms, forInput) {
       if (ready()) return Promise.resolve();
-      dev.polls++;
+      if (forInput) dev.polls++;
+      dev.polling = !!forInput;
       return new Promise(function (resolve) {
-        dev.wake = resolve;
+        dev.wake = function () {
+          dev.polling = false;
+          resolve();
+        };
         dev.wakeTimer = setTimeout(function () {
           dev.wake = null;
+          dev.polling = false;
           resolve();
         }, ms);
       });

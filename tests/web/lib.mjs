@@ -63,13 +63,14 @@ export async function openPage(page, url) {
     null, { timeout: 30000 });
 }
 
-// Waits until the program has taken all input and waits for more, with the picture unchanged for a while.
+// Waits until the program has taken all input and waits for more (not in a wait of its own, as a button's
+// flash), with the picture unchanged for a while.
 export async function settle(page) {
   let last = -1, calm = 0;
   for (let i = 0; i < 400 && calm < 3; i++) {
     const s = await page.evaluate(() => {
       const d = Module.kavroCanvas.state;
-      return { idle: d.queue.length === 0 && d.wake !== null, pictures: d.pictures, ended: !!document.body.dataset.status };
+      return { idle: d.queue.length === 0 && d.polling, pictures: d.pictures, ended: !!document.body.dataset.status };
     });
     if (s.ended) return;
     calm = s.idle && s.pictures === last ? calm + 1 : 0;
