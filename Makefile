@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: build run test sanitize tsan-testing headless-only fuzz bench clean deps
+.PHONY: build run test sanitize tsan-testing headless-only fuzz bench clean deps docs
 
 deps:
 	@sh scripts/install-deps
@@ -18,6 +18,13 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The reference for application authors, from the installed headers, into $(BUILD)/docs/html (doxygen and
+# graphviz installed when missing); a public name without its comment fails it.
+docs:
+	@KAVRO_EXTRA_PKGS="doxygen graphviz" sh scripts/install-deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) --target docs
 
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder. The leak check passes over
 # what the display libraries keep until exit (the suppressions file); the caller's own LSAN_OPTIONS come after.
