@@ -51,7 +51,9 @@ public:
     /// The entry on mid grey, or dark grey while highlighted, with its mnemonic underlined and its hot key
     /// (or >> for a pull-down) at the right; a separator is a grooved line.
     void Draw(const TRect& clip) override;
+    /// The zone's, then the entry is highlighted (not when disabled).
     void MouseEnter() override;
+    /// The zone's, then the highlight goes.
     void MouseLeave() override;
 
     /// The one highlighted entry among its siblings; nothing for a disabled entry.

@@ -74,6 +74,7 @@ public:
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
     ///@}
+    /// The bitmap's, then the pixel bytes are freed.
     void ReleaseContext() override;
     /// The bitmap's context, then a pixel map of width x height bytes; ErrorCode 100 when it cannot be had.
     void CreateContext() override;

@@ -62,10 +62,11 @@ public:
     explicit TZone(const TRect& rect);
     ///@}
 
-    /// The object's operations the zone changes: the tree ones keep the regions up to date.
-    ~TZone() override;
+    ~TZone() override;  ///< destroys the object with its children and what it owns
     TAtom* Build() override;
+    /// Out of the parent, which rebuilds its regions and repaints where the zone was.
     void Remove() override;
+    /// The object's Add; a zone child is told the client rectangle (ParentChanged), and the regions are rebuilt.
     void Add(TAtom* child) override;
     /// The object's part, then bounds and client (four 16-bit numbers each); a loaded zone's regions are
     /// made again at once.
