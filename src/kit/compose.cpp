@@ -134,14 +134,15 @@ void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* 
 
 namespace {
 
-// The screen's pixels of the box (inclusive, inside the screen) as 0xRRGGBB into rgb, without the overlay.
-void ComposeBox(std::vector<uint32_t>& rgb, const KitBox& b) {
+// The screen's pixels of the box (inclusive, inside the screen) as 0xRRGGBB into to (the box's top left
+// pixel, pitch pixels a row), without the overlay.
+void ComposeScreenBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch) {
     KitState& k = Kit();
     const GrContext& s = *k.screen;
     size_t n = static_cast<size_t>(b.x2 - b.x1 + 1);
     int rows = b.y2 - b.y1 + 1;
-    // Whole rows lie one after the other: one run.
-    if (b.x1 == 0 && b.x2 == s.width - 1) {
+    // Whole rows that lie one after the other: one run.
+    if (b.x1 == 0 && b.x2 == s.width - 1 && pitch == s.width) {
         n *= static_cast<size_t>(rows);
         rows = 1;
     }
@@ -156,11 +157,18 @@ void ComposeBox(std::vector<uint32_t>& rgb, const KitBox& b) {
     }
     for (int r = 0; r < rows; ++r) {
         const size_t at = static_cast<size_t>(b.y1 + r) * s.width + b.x1;
-        KitComposeRow(&rgb[at], &s.pixels[at], n, lut, mask, KitComposePath::Fastest);
+        KitComposeRow(to + r * pitch, &s.pixels[at], n, lut, mask, KitComposePath::Fastest);
     }
 }
 
 }  // namespace
+
+void KitComposeBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch) {
+    KitState& k = Kit();
+    if (!k.screen || b.Empty()) return;
+    ComposeScreenBox(b, to, pitch);
+    KitDrawOverlay(KitPixels{to, pitch, b}, k.screen->width, k.screen->height);
+}
 
 void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor) {
     KitState& k = Kit();
@@ -170,8 +178,9 @@ void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor) {
     }
     const GrContext& s = *k.screen;
     rgb.resize(s.pixels.size());
-    ComposeBox(rgb, KitBox{0, 0, s.width - 1, s.height - 1});
-    if (withCursor) KitDrawOverlay(rgb, s.width, s.height);
+    const KitBox all{0, 0, s.width - 1, s.height - 1};
+    ComposeScreenBox(all, rgb.data(), s.width);
+    if (withCursor) KitDrawOverlay(KitPixels{rgb.data(), s.width, all}, s.width, s.height);
 }
 
 std::vector<uint32_t> KitCompose(bool withCursor) {
@@ -184,32 +193,22 @@ void KitPresentIfChanged() {
     KitState& k = Kit();
     if (!k.device || !k.screen || !k.screenChanged) return;
     k.screenChanged = false;
-    // Composed into the same buffer every time: showing a picture allocates nothing. Only what was drawn
-    // since the last present and what the last overlay covered are composed again; the rest of the buffer
-    // already holds those pixels without overlay. The new overlay goes over it, and the device is told every
-    // box that may differ from what it showed last.
+    // The device is told every box that may differ from what it showed last: what was drawn since the last
+    // present and what the old and the new overlays cover. It composes them itself, into what it keeps.
     const GrContext& s = *k.screen;
     KitBoxList changed;
-    if (k.composeAll || k.shown.size() != s.pixels.size()) {
-        KitComposeInto(k.shown, false);
+    if (k.composeAll) {
         changed.Add(0, 0, s.width - 1, s.height - 1);
     } else {
-        for (int i = 0; i < k.dirty.Count(); ++i) {
-            ComposeBox(k.shown, k.dirty[i]);
-            changed.Add(k.dirty[i]);
-        }
-        for (int i = 0; i < k.overlay.Count(); ++i) {
-            ComposeBox(k.shown, k.overlay[i]);
-            changed.Add(k.overlay[i]);
-        }
-        for (int i = 0; i < k.moved.Count(); ++i) changed.Add(k.moved[i]);
+        for (int i = 0; i < k.dirty.Count(); ++i) changed.Add(k.dirty[i]);
+        for (int i = 0; i < k.overlay.Count(); ++i) changed.Add(k.overlay[i]);
     }
     k.composeAll = false;
     k.dirty.Clear();
-    k.moved.Clear();
-    KitDrawOverlay(k.shown, s.width, s.height, &k.overlay);
+    KitDrawOverlay(KitPixels{}, s.width, s.height, &k.overlay);
     for (int i = 0; i < k.overlay.Count(); ++i) changed.Add(k.overlay[i]);
-    k.device->Present(k.shown, s.width, s.height, changed);
+    k.presented = true;
+    k.device->Present(s.width, s.height, changed);
 }
 
 }  // namespace kavro

@@ -279,26 +279,6 @@ void GrBitBlt(GrContext* dst, int x, int y, const GrContext* src, int x1, int y1
     if (x1 > x2 || y1 > y2) return;
     const int w = x2 - x1 + 1, h = y2 - y1 + 1;
     const GrColor mode = GrColorMode(op), mask = k.valueMask;
-    // A plain copy on the screen moves the shown pixels too, so that the device is told the box but nothing
-    // need be composed there again: a scrolled view costs two copies instead of a copy and a compose. What
-    // of the source shown did not hold yet (drawn since the last present, or under the overlay) is out of
-    // date where it lands, and is composed there.
-    const KitBox from{x1, y1, x2, y2};
-    const bool moveShown =
-        src == dst && dst->isScreen && mode == GrWRITE && !k.composeAll && k.shown.size() == dst->pixels.size();
-    if (moveShown) {
-        KitBox stale[2 * KitBoxList::kMax];
-        int n = 0;
-        for (const KitBoxList* list : {&k.dirty, &k.overlay})
-            for (int i = 0; i < list->Count(); ++i) {
-                const KitBox& b = (*list)[i];
-                if (!b.Meets(from)) continue;
-                stale[n++] = KitBox{std::max(b.x1, x1) + x - x1, std::max(b.y1, y1) + y - y1,
-                                    std::min(b.x2, x2) + x - x1, std::min(b.y2, y2) + y - y1};
-            }
-        for (int i = 0; i < n; ++i) k.dirty.Add(stale[i]);
-    }
-
     // A copy within one context may overlap: take rows in the order that reads each source row before it is
     // overwritten, and move each row with memmove.
     const bool same = (src == dst);
@@ -309,21 +289,13 @@ void GrBitBlt(GrContext* dst, int x, int y, const GrContext* src, int x1, int y1
         GrColor* d = &dst->pixels[static_cast<size_t>(y + row) * dst->width + x];
         if (mode == GrWRITE) {
             std::memmove(d, s, static_cast<size_t>(w) * sizeof(GrColor));
-            if (moveShown)  // the shown picture lies like the screen's pixels
-                std::memmove(&k.shown[size_t(d - dst->pixels.data())], &k.shown[size_t(s - src->pixels.data())],
-                             static_cast<size_t>(w) * sizeof(uint32_t));
         } else if (!same || d <= s) {
             for (int j = 0; j < w; ++j) KitApply(d + j, s[j] & mask, mode, mask);
         } else {
             for (int j = w - 1; j >= 0; --j) KitApply(d + j, s[j] & mask, mode, mask);
         }
     }
-    if (moveShown) {
-        k.screenChanged = true;
-        k.moved.Add(KitBox{x, y, x + w - 1, y + h - 1});
-    } else {
-        Touch(dst, x, y, x + w - 1, y + h - 1);
-    }
+    Touch(dst, x, y, x + w - 1, y + h - 1);
 }
 
 // ------------------------------------------------------------------------------------------------ colours

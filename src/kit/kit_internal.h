@@ -1,6 +1,7 @@
 // Shared state of the kit's parts (drawing, text, cursors, input) and the display device interface.
 // Not for use outside src/kit and the kit's tests.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -75,9 +76,11 @@ public:
     virtual bool Open(int w, int h, std::string* error) = 0;
     virtual bool Resize(int w, int h) = 0;
     virtual void Close() = 0;
-    // Shows the picture (0xRRGGBB, w x h, cursor included). Outside the changed boxes it is the picture of
-    // the last Present: a device that keeps what it showed need only take those boxes.
-    virtual void Present(const std::vector<uint32_t>& rgb, int w, int h, const KitBoxList& changed) = 0;
+    // Shows the picture of w x h pixels (0xRRGGBB, cursor included), which the device takes through
+    // KitComposeBox: the changed boxes now, and the whole picture when it has lost what it showed. Outside
+    // the changed boxes it is the picture of the last Present: a device that keeps what it showed need only
+    // take those boxes.
+    virtual void Present(int w, int h, const KitBoxList& changed) = 0;
     // Gathers input into the queue, waiting up to waitMs for some when none is queued. Called with an empty queue.
     virtual void Poll(int waitMs) = 0;
     // Lets up to hundredths pass (WaitHundredths), gathering input meanwhile. It may return sooner, when input
@@ -137,13 +140,12 @@ struct KitState {
     RGB8 palette[256];
     bool cellUsed[256] = {};
     bool screenChanged = true;  // the picture differs from what was last shown
-    std::vector<uint32_t> shown;  // the picture last presented (0xRRGGBB, cursor included); kept for its memory
-    // What of shown is out of date: the boxes of screen pixels drawn since, or all of it (a new palette).
-    // Outside those boxes and the overlay's, shown holds the pixels without overlay.
+    bool presented = false;     // a picture of this mode was presented
+    // What the device shows that is out of date: the boxes of screen pixels drawn since, or all of it (a new
+    // palette, a new mode).
     bool composeAll = true;
     KitBoxList dirty;
-    KitBoxList moved;    // where shown was brought up to date by copying it along with the screen
-    KitBoxList overlay;  // where the overlay last drawn into shown lies
+    KitBoxList overlay;  // where the overlay of the last present lies
 
     std::unique_ptr<KitDevice> device;
     std::string forcedDevice;  // the device the next open takes whatever KAVRO_VIDEO says (tests); empty: none
@@ -211,8 +213,18 @@ void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* 
                    KitComposePath path);
 std::vector<uint32_t> KitCompose(bool withCursor);  // the picture as shown
 void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor);  // the same into rgb, reusing its memory
-// Draws the cursor and the drag outline over rgb; drawn, when given, gets the boxes they cover.
-void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h, KitBoxList* drawn = nullptr);
+// The box (inside the screen) of the picture as shown, the cursor and drag outline over the screen's pixels,
+// into to, which holds the box's top left pixel, pitch pixels a row.
+void KitComposeBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch);
+// Pixels of 0xRRGGBB that hold the box of the picture: at is its top left pixel, pitch pixels a row.
+struct KitPixels {
+    uint32_t* at = nullptr;
+    ptrdiff_t pitch = 0;
+    KitBox box;
+};
+// Draws what of the cursor and drag outline falls in to's box (none: nothing is drawn) of a w x h
+// picture; drawn, when given, gets the boxes they cover.
+void KitDrawOverlay(const KitPixels& to, int w, int h, KitBoxList* drawn = nullptr);
 void KitMarkChanged();                             // the picture must be shown again
 void KitPresentIfChanged();
 

@@ -115,7 +115,7 @@ int GrSetMode(int kind, int width, int height, long colors) {
         KitCancelRepaint();
         k.mode = GrModeText;
         k.screen.reset();
-        k.shown.clear();
+        k.presented = false;
         k.current = nullptr;
         k.numColors = 0;
         k.cursor = nullptr;
@@ -161,10 +161,9 @@ int GrSetMode(int kind, int width, int height, long colors) {
         return 0;
     }
     k.screen->isScreen = true;
-    k.shown.clear();  // nothing of the new mode has been shown yet
+    k.presented = false;  // nothing of the new mode has been shown yet
     k.composeAll = true;
     k.dirty.Clear();
-    k.moved.Clear();
     k.overlay.Clear();
     k.current = nullptr;
     DefaultPalette(k);

@@ -137,8 +137,9 @@ struct GrFont {
     int height = 0;   // the height the name gives: every line of text is this tall
     int baseline = 0; // rows from the top of the line to the baseline
     // Rendered when first asked for: a program's start draws a few dozen characters of its fonts, and the
-    // rest of the 256 of each font cost most of the start. The face stays open (on the file's bytes) for them.
-    std::string bytes;
+    // rest of the 256 of each font cost most of the start. The face stays open (on the file's mapped bytes)
+    // for them.
+    kavro::MappedFile file;
     FT_Face face = nullptr;
     bool rendered[256] = {};
     Glyph glyphs[256];
@@ -148,6 +149,7 @@ struct GrFont {
     GrFont& operator=(const GrFont&) = delete;
     ~GrFont() {
         if (face) FT_Done_Face(face);
+        kavro::PlatformUnmapFile(&file);
     }
 };
 
@@ -261,30 +263,29 @@ GrFont* GrLoadFont(const char* name) {
     if (!entry) return nullptr;
     FT_Library lib = Library();
     if (!lib) return nullptr;
-    // The file is read here, as a regular file, and FreeType given the bytes: it would open a FIFO itself
+    // The file is mapped here, as a regular file, and FreeType given its bytes: it would open a FIFO itself
     // and wait on it. What is not a regular file, what FreeType cannot load and a font that draws no 'W'
     // (truncated, or no font at all: every text would be blank) are passed over like a missing file.
-    std::string bytes;
     for (const std::string& path : FontFileCandidates(entry->file)) {
         kavro::FileOpenResult why = kavro::FileOpenResult::failed;
-        if (!ReadRegularFile(path, &bytes, &why)) {
+        kavro::MappedFile file;
+        if (!kavro::PlatformMapRegularFile(path.c_str(), &file, &why)) {
             if (why == kavro::FileOpenResult::notRegular)
                 std::fprintf(stderr, "kavro: %s is not a regular file; passed over\n", path.c_str());
             continue;
         }
         FT_Face face = nullptr;
         GrFont* font = nullptr;
-        // The face reads the bytes for as long as it is open: they move into the font with it (a string's
-        // move keeps its buffer).
-        auto kept = std::make_unique<std::string>(std::move(bytes));
-        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(kept->data()), static_cast<FT_Long>(kept->size()),
-                               0, &face) == 0) {
+        // The face reads the bytes for as long as it is open: the mapping goes into the font with it.
+        if (FT_New_Memory_Face(lib, file.bytes, static_cast<FT_Long>(file.size), 0, &face) == 0) {
             font = BuildFont(face, *entry);
-            font->bytes.swap(*kept);
+            font->file = file;
             if (!GlyphOf(*font, static_cast<unsigned char>('W')).inked) {
                 delete font;
                 font = nullptr;
             }
+        } else {
+            kavro::PlatformUnmapFile(&file);
         }
         if (font) {
             unusableFontFile.clear();
