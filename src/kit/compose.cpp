@@ -70,7 +70,8 @@ void KitBoxList::Close(const KitBox& b) {
 
 namespace {
 
-void PlainRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask) {
+template <class T>
+void PlainRow(uint32_t* to, const T* from, size_t n, const uint32_t* lut, GrColor mask) {
     if (!lut) {
         for (size_t i = 0; i < n; ++i) to[i] = from[i] & 0xFFFFFF;
         return;
@@ -88,6 +89,15 @@ void PlainRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, 
 }
 
 #ifdef KAVRO_KIT_AVX2
+// Sixteen colours, eight pixels a step: two 8-entry permutes of the table, the fourth bit of each value
+// choosing between them.
+__attribute__((target("avx2"))) inline __m256i Avx2Sixteen(__m256i v, __m256i low, __m256i high) {
+    const __m256 a = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, v));
+    const __m256 b = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, v));
+    const __m256 which = _mm256_castsi256_ps(_mm256_slli_epi32(v, 28));  // bit 3 into the sign
+    return _mm256_castps_si256(_mm256_blendv_ps(a, b, which));
+}
+
 // Eight pixels a step. Sixteen colours: two 8-entry permutes of the table, the fourth bit choosing between
 // them; true colour: a mask. The 256-colour table is too large for a permute and stays plain.
 __attribute__((target("avx2"))) void Avx2Row(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut,
@@ -105,10 +115,24 @@ __attribute__((target("avx2"))) void Avx2Row(uint32_t* to, const GrColor* from, 
         const __m256i m = _mm256_set1_epi32(15);
         for (; i + 8 <= n; i += 8) {
             const __m256i v = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)), m);
-            const __m256 a = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, v));
-            const __m256 b = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, v));
-            const __m256 which = _mm256_castsi256_ps(_mm256_slli_epi32(v, 28));  // bit 3 into the sign
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_castps_si256(_mm256_blendv_ps(a, b, which)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), Avx2Sixteen(v, low, high));
+        }
+    }
+    PlainRow(to + i, from + i, n - i, lut, mask);
+}
+
+// The same from bytes (a narrow screen: always a table).
+__attribute__((target("avx2"))) void Avx2Row(uint32_t* to, const uint8_t* from, size_t n, const uint32_t* lut,
+                                             GrColor mask) {
+    size_t i = 0;
+    if (mask == 15) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut + 8));
+        const __m256i m = _mm256_set1_epi32(15);
+        for (; i + 8 <= n; i += 8) {
+            const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i));
+            const __m256i v = _mm256_and_si256(_mm256_cvtepu8_epi32(eight), m);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), Avx2Sixteen(v, low, high));
         }
     }
     PlainRow(to + i, from + i, n - i, lut, mask);
@@ -118,8 +142,10 @@ __attribute__((target("avx2"))) void Avx2Row(uint32_t* to, const GrColor* from, 
 
 }  // namespace
 
-void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask,
-                   KitComposePath path) {
+namespace {
+
+template <class T>
+void ComposeRow(uint32_t* to, const T* from, size_t n, const uint32_t* lut, GrColor mask, KitComposePath path) {
 #ifdef KAVRO_KIT_AVX2
     if (path == KitComposePath::Fastest && kavro::PlatformHasAvx2()) {
         Avx2Row(to, from, n, lut, mask);
@@ -128,6 +154,18 @@ void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* 
 #endif
     (void)path;
     PlainRow(to, from, n, lut, mask);
+}
+
+}  // namespace
+
+void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask,
+                   KitComposePath path) {
+    ComposeRow(to, from, n, lut, mask, path);
+}
+
+void KitComposeRow(uint32_t* to, const uint8_t* from, size_t n, const uint32_t* lut, GrColor mask,
+                   KitComposePath path) {
+    ComposeRow(to, from, n, lut, mask, path);
 }
 
 // ------------------------------------------------------------------------------------------------ pictures
@@ -155,10 +193,12 @@ void ComposeScreenBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch) {
         lut = table;
         mask = static_cast<GrColor>(k.numColors - 1);
     }
-    for (int r = 0; r < rows; ++r) {
-        const size_t at = static_cast<size_t>(b.y1 + r) * s.width + b.x1;
-        KitComposeRow(to + r * pitch, &s.pixels[at], n, lut, mask, KitComposePath::Fastest);
-    }
+    KitWithPixels(&s, [&](const auto* pixels) {
+        for (int r = 0; r < rows; ++r) {
+            const size_t at = static_cast<size_t>(b.y1 + r) * s.width + b.x1;
+            KitComposeRow(to + r * pitch, pixels + at, n, lut, mask, KitComposePath::Fastest);
+        }
+    });
 }
 
 }  // namespace
@@ -177,7 +217,7 @@ void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor) {
         return;
     }
     const GrContext& s = *k.screen;
-    rgb.resize(s.pixels.size());
+    rgb.resize(static_cast<size_t>(s.width) * s.height);
     const KitBox all{0, 0, s.width - 1, s.height - 1};
     ComposeScreenBox(all, rgb.data(), s.width);
     if (withCursor) KitDrawOverlay(KitPixels{rgb.data(), s.width, all}, s.width, s.height);

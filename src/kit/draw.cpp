@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "kit/kit_internal.h"
 
@@ -35,7 +36,8 @@ inline GrColor ValueOf(GrColor c) { return c & Kit().valueMask; }
 
 void PutPixel(GrContext* c, int x, int y, GrColor col) {
     if (!InClip(c, x, y)) return;
-    KitApply(&c->pixels[static_cast<size_t>(y) * c->width + x], ValueOf(col), GrColorMode(col), Kit().valueMask);
+    const size_t at = static_cast<size_t>(y) * c->width + x;
+    KitWithPixels(c, [&](auto* p) { KitApply(p + at, ValueOf(col), GrColorMode(col), Kit().valueMask); });
 }
 
 }  // namespace
@@ -46,14 +48,16 @@ void KitSpan(GrContext* c, int x1, int x2, int y, GrColor col) {
     x1 = std::max(x1, c->cx1);
     x2 = std::min(x2, c->cx2);
     if (x1 > x2) return;
-    GrColor* p = &c->pixels[static_cast<size_t>(y) * c->width + x1];
     const GrColor mask = Kit().valueMask, v = col & mask, op = GrColorMode(col);
     const int n = x2 - x1 + 1;
-    if (op == GrWRITE) {
-        std::fill(p, p + n, v);
-    } else {
-        for (int i = 0; i < n; ++i) KitApply(p + i, v, op, mask);
-    }
+    KitWithPixels(c, [&](auto* base) {
+        auto* p = base + static_cast<size_t>(y) * c->width + x1;
+        if (op == GrWRITE) {
+            std::fill(p, p + n, static_cast<std::remove_reference_t<decltype(*p)>>(v));
+        } else {
+            for (int i = 0; i < n; ++i) KitApply(p + i, v, op, mask);
+        }
+    });
 }
 
 namespace {
@@ -63,7 +67,9 @@ void ColumnRun(GrContext* c, int x, int y1, int y2, GrColor col) {
     y1 = std::max(y1, c->cy1);
     y2 = std::min(y2, c->cy2);
     const GrColor v = ValueOf(col), op = GrColorMode(col), mask = Kit().valueMask;
-    for (int y = y1; y <= y2; ++y) KitApply(&c->pixels[static_cast<size_t>(y) * c->width + x], v, op, mask);
+    KitWithPixels(c, [&](auto* base) {
+        for (int y = y1; y <= y2; ++y) KitApply(base + static_cast<size_t>(y) * c->width + x, v, op, mask);
+    });
 }
 
 }  // namespace
@@ -71,11 +77,17 @@ void ColumnRun(GrContext* c, int x, int y1, int y2, GrColor col) {
 // ------------------------------------------------------------------------------------------------ contexts
 
 GrContext* GrCreateContext(int w, int h, void* /*memory*/, GrContext* /*where*/) {
+    return KitCreateContext(w, h, false);
+}
+
+GrContext* KitCreateContext(int w, int h, bool narrow) {
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return nullptr;
     auto* c = new (std::nothrow) GrContext;
     if (!c) return nullptr;
+    c->narrow = narrow;
     try {
-        c->pixels.assign(static_cast<size_t>(w) * h, 0);
+        if (narrow) c->bytes.assign(static_cast<size_t>(w) * h, 0);
+        else c->pixels.assign(static_cast<size_t>(w) * h, 0);
     } catch (const std::bad_alloc&) {
         delete c;
         return nullptr;
@@ -151,11 +163,14 @@ void GrClearContext(GrColor col) {
     GrContext* c = Target();
     if (!c) return;
     const GrColor v = ValueOf(col), op = GrColorMode(col), mask = Kit().valueMask;
-    if (op == GrWRITE) {
-        std::fill(c->pixels.begin(), c->pixels.end(), v);
-    } else {
-        for (GrColor& p : c->pixels) KitApply(&p, v, op, mask);
-    }
+    const size_t n = static_cast<size_t>(c->width) * c->height;
+    KitWithPixels(c, [&](auto* p) {
+        if (op == GrWRITE) {
+            std::fill(p, p + n, static_cast<std::remove_reference_t<decltype(*p)>>(v));
+        } else {
+            for (size_t i = 0; i < n; ++i) KitApply(p + i, v, op, mask);
+        }
+    });
     if (c->isScreen) KitMarkScreenBox(0, 0, c->width - 1, c->height - 1);
 }
 
@@ -169,7 +184,7 @@ void GrPlot(int x, int y, GrColor col) {
 GrColor GrPixel(int x, int y) {
     GrContext* c = Target();
     if (!c || x < 0 || y < 0 || x >= c->width || y >= c->height) return GrNOCOLOR;
-    return c->pixels[static_cast<size_t>(y) * c->width + x];
+    return c->At(static_cast<size_t>(y) * c->width + x);
 }
 
 void GrHLine(int x1, int x2, int y, GrColor col) {
@@ -246,10 +261,11 @@ void GrFilledBox(int x1, int y1, int x2, int y2, GrColor col) {
         x1 = std::max(x1, c->cx1);
         x2 = std::min(x2, c->cx2);
         if (x1 <= x2) {
-            const GrColor* first = &c->pixels[static_cast<size_t>(y1) * c->width + x1];
-            const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * sizeof(GrColor);
-            for (int y = y1 + 1; y <= y2; ++y)
-                std::memcpy(&c->pixels[static_cast<size_t>(y) * c->width + x1], first, bytes);
+            KitWithPixels(c, [&](auto* base) {
+                const auto* first = base + static_cast<size_t>(y1) * c->width + x1;
+                const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * sizeof(*first);
+                for (int y = y1 + 1; y <= y2; ++y) std::memcpy(base + static_cast<size_t>(y) * c->width + x1, first, bytes);
+            });
         }
     } else {
         for (int y = y1; y <= y2; ++y) KitSpan(c, x1, x2, y, col);
@@ -280,21 +296,33 @@ void GrBitBlt(GrContext* dst, int x, int y, const GrContext* src, int x1, int y1
     const int w = x2 - x1 + 1, h = y2 - y1 + 1;
     const GrColor mode = GrColorMode(op), mask = k.valueMask;
     // A copy within one context may overlap: take rows in the order that reads each source row before it is
-    // overwritten, and move each row with memmove.
+    // overwritten, and move each row with memmove. Between a narrow screen and a context of 32-bit pixels
+    // each value is carried over (to a byte: masked to the mode, as it would be shown).
     const bool same = (src == dst);
     const bool upward = !same || y <= y1;
-    for (int i = 0; i < h; ++i) {
-        const int row = upward ? i : h - 1 - i;
-        const GrColor* s = &src->pixels[static_cast<size_t>(y1 + row) * src->width + x1];
-        GrColor* d = &dst->pixels[static_cast<size_t>(y + row) * dst->width + x];
-        if (mode == GrWRITE) {
-            std::memmove(d, s, static_cast<size_t>(w) * sizeof(GrColor));
-        } else if (!same || d <= s) {
-            for (int j = 0; j < w; ++j) KitApply(d + j, s[j] & mask, mode, mask);
-        } else {
-            for (int j = w - 1; j >= 0; --j) KitApply(d + j, s[j] & mask, mode, mask);
-        }
-    }
+    KitWithPixels(dst, [&](auto* dbase) {
+        KitWithPixels(src, [&](const auto* sbase) {
+            using D = std::remove_reference_t<decltype(*dbase)>;
+            using S = std::remove_cv_t<std::remove_reference_t<decltype(*sbase)>>;
+            for (int i = 0; i < h; ++i) {
+                const int row = upward ? i : h - 1 - i;
+                const S* s = sbase + static_cast<size_t>(y1 + row) * src->width + x1;
+                D* d = dbase + static_cast<size_t>(y + row) * dst->width + x;
+                if (mode == GrWRITE) {
+                    if constexpr (std::is_same_v<D, S>)
+                        std::memmove(d, s, static_cast<size_t>(w) * sizeof(D));
+                    else if constexpr (sizeof(D) < sizeof(S))
+                        for (int j = 0; j < w; ++j) d[j] = static_cast<D>(s[j] & mask);
+                    else
+                        for (int j = 0; j < w; ++j) d[j] = s[j];
+                } else if (!same || static_cast<const void*>(d) <= static_cast<const void*>(s)) {
+                    for (int j = 0; j < w; ++j) KitApply(d + j, s[j] & mask, mode, mask);
+                } else {
+                    for (int j = w - 1; j >= 0; --j) KitApply(d + j, s[j] & mask, mode, mask);
+                }
+            }
+        });
+    });
     Touch(dst, x, y, x + w - 1, y + h - 1);
 }
 

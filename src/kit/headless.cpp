@@ -397,7 +397,7 @@ std::string HeadlessClipboard() { return Control().clipboard; }
 uint32_t HeadlessPixelRGB(int x, int y) {
     KitState& k = Kit();
     if (!k.screen || x < 0 || y < 0 || x >= k.screen->width || y >= k.screen->height) return 0;
-    const RGB8 p = KitValueToRGB(k.screen->pixels[static_cast<size_t>(y) * k.screen->width + x]);
+    const RGB8 p = KitValueToRGB(k.screen->At(static_cast<size_t>(y) * k.screen->width + x));
     return (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
 }
 

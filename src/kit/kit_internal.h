@@ -14,10 +14,29 @@ namespace kavro {
 
 struct GrContext {
     int width = 0, height = 0;
-    std::vector<GrColor> pixels;  // width * height values, row by row
+    // width * height values, row by row: a byte each on the screen of a palette mode (where every value
+    // fits one: a quarter of the memory, and of what drawing and composing move), else 32 bits each.
+    bool narrow = false;
+    std::vector<uint8_t> bytes;   // narrow
+    std::vector<GrColor> pixels;  // not narrow
     int cx1 = 0, cy1 = 0, cx2 = -1, cy2 = -1;  // clip box, inclusive; empty when cx1 > cx2
     bool isScreen = false;
+    GrColor At(size_t i) const { return narrow ? bytes[i] : pixels[i]; }
 };
+
+// Calls f with the context's first pixel, as uint8_t* or GrColor* as it holds them: the drawing code is
+// written once for both sizes.
+template <class F>
+decltype(auto) KitWithPixels(GrContext* c, F&& f) {
+    return c->narrow ? f(c->bytes.data()) : f(c->pixels.data());
+}
+template <class F>
+decltype(auto) KitWithPixels(const GrContext* c, F&& f) {
+    return c->narrow ? f(static_cast<const uint8_t*>(c->bytes.data())) : f(static_cast<const GrColor*>(c->pixels.data()));
+}
+
+// A context of w x h pixels cleared to 0, narrow or not; none when the size is out of range or memory short.
+GrContext* KitCreateContext(int w, int h, bool narrow);
 
 struct RGB8 {
     uint8_t r = 0, g = 0, b = 0;
@@ -182,12 +201,14 @@ struct KitState {
 KitState& Kit();
 
 // Writes the pixel value v onto *p with the write operation of colour c (already masked to the mode).
-inline void KitApply(GrColor* p, GrColor v, GrColor op, GrColor mask) {
+// A narrow pixel's mask fits a byte.
+template <class T>
+inline void KitApply(T* p, GrColor v, GrColor op, GrColor mask) {
     switch (op) {
-        case GrXOR: *p = (*p ^ v) & mask; break;
-        case GrOR: *p = (*p | v) & mask; break;
-        case GrAND: *p = (*p & v) & mask; break;
-        default: *p = v; break;
+        case GrXOR: *p = static_cast<T>((*p ^ v) & mask); break;
+        case GrOR: *p = static_cast<T>((*p | v) & mask); break;
+        case GrAND: *p = static_cast<T>((*p & v) & mask); break;
+        default: *p = static_cast<T>(v); break;
     }
 }
 
@@ -211,6 +232,8 @@ RGB8 KitValueToRGB(GrColor v);                     // a pixel value of the curre
 enum class KitComposePath { Plain, Fastest };
 void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask,
                    KitComposePath path);
+void KitComposeRow(uint32_t* to, const uint8_t* from, size_t n, const uint32_t* lut, GrColor mask,
+                   KitComposePath path);  // from a narrow screen (lut given)
 std::vector<uint32_t> KitCompose(bool withCursor);  // the picture as shown
 void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor);  // the same into rgb, reusing its memory
 // The box (inside the screen) of the picture as shown, the cursor and drag outline over the screen's pixels,
