@@ -207,7 +207,12 @@ void KitComposeBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch) {
     KitState& k = Kit();
     if (!k.screen || b.Empty()) return;
     ComposeScreenBox(b, to, pitch);
-    KitDrawOverlay(KitPixels{to, pitch, b}, k.screen->width, k.screen->height);
+    // The overlay only where it lies (its boxes as of the last present).
+    for (int i = 0; i < k.overlay.Count(); ++i)
+        if (k.overlay[i].Meets(b)) {
+            KitDrawOverlay(KitPixels{to, pitch, b}, k.screen->width, k.screen->height);
+            break;
+        }
 }
 
 void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor) {
