@@ -144,10 +144,12 @@ __attribute__((target("avx2"))) void Avx2Row(uint32_t* to, const uint8_t* from, 
 
 namespace {
 
+// Fastest only where the processor has AVX2 (asked by the caller, once for many rows).
 template <class T>
-void ComposeRow(uint32_t* to, const T* from, size_t n, const uint32_t* lut, GrColor mask, KitComposePath path) {
+inline void ComposeRow(uint32_t* to, const T* from, size_t n, const uint32_t* lut, GrColor mask,
+                       KitComposePath path) {
 #ifdef KAVRO_KIT_AVX2
-    if (path == KitComposePath::Fastest && kavro::PlatformHasAvx2()) {
+    if (path == KitComposePath::Fastest) {
         Avx2Row(to, from, n, lut, mask);
         return;
     }
@@ -160,12 +162,18 @@ void ComposeRow(uint32_t* to, const T* from, size_t n, const uint32_t* lut, GrCo
 
 void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask,
                    KitComposePath path) {
-    ComposeRow(to, from, n, lut, mask, path);
+    ComposeRow(to, from, n, lut, mask, kavro::PlatformHasAvx2() ? path : KitComposePath::Plain);
 }
 
 void KitComposeRow(uint32_t* to, const uint8_t* from, size_t n, const uint32_t* lut, GrColor mask,
                    KitComposePath path) {
-    ComposeRow(to, from, n, lut, mask, path);
+    ComposeRow(to, from, n, lut, mask, kavro::PlatformHasAvx2() ? path : KitComposePath::Plain);
+}
+
+void KitPaletteChanged(int first, int last) {
+    KitState& k = Kit();
+    for (int i = first; i <= last; ++i)
+        k.paletteRGB[i] = (uint32_t{k.palette[i].r} << 16) | (uint32_t{k.palette[i].g} << 8) | k.palette[i].b;
 }
 
 // ------------------------------------------------------------------------------------------------ pictures
@@ -184,19 +192,13 @@ void ComposeScreenBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch) {
         n *= static_cast<size_t>(rows);
         rows = 1;
     }
-    uint32_t table[256];
-    const uint32_t* lut = nullptr;
-    GrColor mask = 0;
-    if (k.Paletted()) {
-        for (int i = 0; i < k.numColors; ++i)
-            table[i] = (uint32_t{k.palette[i].r} << 16) | (uint32_t{k.palette[i].g} << 8) | k.palette[i].b;
-        lut = table;
-        mask = static_cast<GrColor>(k.numColors - 1);
-    }
+    const uint32_t* lut = k.Paletted() ? k.paletteRGB : nullptr;
+    const GrColor mask = k.Paletted() ? static_cast<GrColor>(k.numColors - 1) : 0;
+    const KitComposePath path = kavro::PlatformHasAvx2() ? KitComposePath::Fastest : KitComposePath::Plain;
     KitWithPixels(&s, [&](const auto* pixels) {
         for (int r = 0; r < rows; ++r) {
             const size_t at = static_cast<size_t>(b.y1 + r) * s.width + b.x1;
-            KitComposeRow(to + r * pitch, pixels + at, n, lut, mask, KitComposePath::Fastest);
+            ComposeRow(to + r * pitch, pixels + at, n, lut, mask, path);
         }
     });
 }

@@ -155,11 +155,24 @@ void KitDrawOverlay(const KitPixels& to, int w, int h, KitBoxList* drawn) {
     // Only the cursor's rows and columns inside the box.
     const int j1 = std::max(to.box.y1 - oy, 0), j2 = std::min(to.box.y2 - oy, c->height - 1);
     const int i1 = std::max(to.box.x1 - ox, 0), i2 = std::min(to.box.x2 - ox, c->width - 1);
+    if (j1 > j2 || i1 > i2) return;
+    // The cursor's colours as shown, once for all its pixels (a map byte beyond them takes the last).
+    uint32_t rgb[256];
+    bool xored[256];
+    for (int v = 1; v < 256; ++v) {
+        const GrColor colour = c->colours[std::min(v, last) - 1];
+        const RGB8 p = KitValueToRGB(GrColorValue(colour) & k.valueMask);
+        rgb[v] = (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
+        xored[v] = GrColorMode(colour) == GrXOR;
+        if (v > last) break;  // the rest are alike, and only read up to here
+    }
     for (int j = j1; j <= j2; ++j) {
+        const unsigned char* row = &c->map[static_cast<size_t>(j) * c->width];
+        uint32_t* out = to.at + (oy + j - to.box.y1) * to.pitch + (ox - to.box.x1);
         for (int i = i1; i <= i2; ++i) {
-            const int v = c->map[static_cast<size_t>(j) * c->width + i];
+            const int v = std::min<int>(row[i], last + 1);
             if (v == 0) continue;
-            OverlayPixel(to, ox + i, oy + j, c->colours[std::min(v, last) - 1]);
+            out[i] = xored[v] ? (out[i] ^ rgb[v]) & 0xFFFFFF : rgb[v];
         }
     }
 }

@@ -383,6 +383,7 @@ void GrSetColor(GrColor entry, int r, int g, int b) {
     if (e >= static_cast<GrColor>(k.numColors)) return;
     k.palette[e] = RGB8{static_cast<uint8_t>(std::clamp(r, 0, 255)), static_cast<uint8_t>(std::clamp(g, 0, 255)),
                         static_cast<uint8_t>(std::clamp(b, 0, 255))};
+    KitPaletteChanged(int(e), int(e));
     k.screenChanged = true;  // drawn pixels show the new colour
     k.composeAll = true;
 }

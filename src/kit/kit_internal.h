@@ -157,6 +157,7 @@ struct KitState {
     std::unique_ptr<GrContext> screen;
     GrContext* current = nullptr;
     RGB8 palette[256];
+    uint32_t paletteRGB[256] = {};  // the same as 0xRRGGBB, for composing (KitPaletteChanged)
     bool cellUsed[256] = {};
     bool screenChanged = true;  // the picture differs from what was last shown
     bool presented = false;     // a picture of this mode was presented
@@ -225,6 +226,8 @@ inline void KitMarkScreenBox(int x1, int y1, int x2, int y2) {
 // draw many runs inside a box they count once.
 void KitSpan(GrContext* c, int x1, int x2, int y, GrColor col);
 
+// The palette's entries from first to last were set: paletteRGB follows.
+void KitPaletteChanged(int first, int last);
 RGB8 KitValueToRGB(GrColor v);                     // a pixel value of the current mode as red, green, blue
 // One run of n pixel values as 0xRRGGBB: through lut (256 entries) after masking with mask in the palette
 // modes, the low 24 bits in true colour (lut none). Fastest uses the processor's widest instructions when it

@@ -29,6 +29,7 @@ void DefaultPalette(KitState& k) {
         const uint8_t v = static_cast<uint8_t>(8 + i * 10);
         k.palette[232 + i] = RGB8{v, v, v};
     }
+    KitPaletteChanged(0, 255);
     for (bool& used : k.cellUsed) used = false;
 }
 
