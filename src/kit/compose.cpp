@@ -1,7 +1,7 @@
-// Showing the picture: the framebuffer's pixel values turned into 0xRRGGBB (through the palette in the palette
-// modes) in the kit's own buffer, the cursor and drag outline drawn over it, and the result handed to the
-// device with the boxes that changed. Only what was drawn since the last present and what the old and new
-// overlays cover is composed, so the cost follows the change, not the screen.
+// Showing the picture: the device is told the boxes that changed, and composes them into what it keeps (the
+// framebuffer's pixel values turned into 0xRRGGBB, through the palette in the palette modes, the cursor and
+// drag outline drawn over them). Only what was drawn since the last present and what the old and new
+// overlays cover is composed, so the cost follows the change, not the screen; the kit keeps no copy.
 #include <cstring>
 
 #include "kit/kit_internal.h"
