@@ -120,6 +120,15 @@ TEST(GuideDialogs, TheRecordGoesInAndComesBackOnOk) {
     EXPECT_EQ(ui.InModal(), 1);
     EXPECT_TRUE(ShowsGuidePicture("dialogs-contact", Cut(ui, 120, 70, 519, 339)));
     EXPECT_TRUE(ui.Type(" Jr"));     // after the name the record brought
+    EXPECT_TRUE(ui.Key(kbTab));      // a number line too keeps its text: what is typed goes after it
+    EXPECT_TRUE(ui.Type("5"));
+    TEditReal* rating = nullptr;
+    for (TAtom* a = Desktop->firstChild; a; a = a->next)
+        if (TContactDialog* dialog = dynamic_cast<TContactDialog*>(a))
+            for (TAtom* c = dialog->firstChild; c; c = c->next)
+                if (!rating) rating = dynamic_cast<TEditReal*>(c);
+    ASSERT_NE(rating, nullptr);
+    EXPECT_STREQ(rating->text, "4,55");
     EXPECT_TRUE(ui.Key(kbEsc));      // Cancel: the record stays as it was
     EXPECT_EQ(app.lastResult, cmCancel);
     EXPECT_STREQ(app.contact.name, "Ann Smith");
