@@ -1,5 +1,6 @@
 // The kit's one input queue: mouse and keyboard events from the display device, in order.
 #include <algorithm>
+#include <limits>
 
 #include "kit/kit_internal.h"
 
@@ -131,11 +132,11 @@ uint16_t MouseShiftState() {
 void GrSetIdleHook(GrIdleHook hook) { Kit().idleHook = hook; }
 
 int GrIdleWaitMs() {
-    constexpr int kShortest = 10, kLongest = 1000;
+    constexpr int kShortest = 10;
     const GrIdleHook hook = Kit().idleHook;
-    const int32_t hundredths = hook ? hook() : 0;
-    if (hundredths <= 1) return kShortest;
-    return hundredths >= kLongest / 10 ? kLongest : int(hundredths) * 10;
+    const int32_t hundredths = hook ? hook() : -1;
+    if (hundredths < 0) return kShortest;
+    return int(std::min(hundredths, int32_t(std::numeric_limits<int>::max() / 10))) * 10;
 }
 
 int MouseGetEvent(int mask, MouseEvent* ev) {
@@ -152,11 +153,14 @@ int MouseGetEvent(int mask, MouseEvent* ev) {
             }
         }
         if (!k.device || (polled && ((mask & MOUSE_POLL) || k.device->MayGiveUp()))) break;
-        KitPresentIfChanged();
-        // The first poll after an event was handed out is the program's idle turn.
-        k.device->Poll((mask & MOUSE_POLL) ? GrIdleWaitMs() : 10);
+        // The first poll after an event was handed out is the program's idle turn. With work due now (damage
+        // to paint) it does not wait, and the picture is shown once that work is done, before a poll that
+        // waits: a picture half made (the black screen before the first paint) is never shown.
+        const int waitMs = (mask & MOUSE_POLL) ? GrIdleWaitMs() : 10;
+        if (waitMs > 0) KitPresentIfChanged();
+        k.device->Poll(waitMs);
         // What came with the poll is shown before the program takes it (the pointer moved, say).
-        KitPresentIfChanged();
+        if (waitMs > 0 || !k.queue.empty()) KitPresentIfChanged();
         KitAnswerClose();
         if (!k.device) break;  // the close hook ended the graphics
         polled = true;
