@@ -358,7 +358,8 @@ int MousePendingEvent();  ///< nonzero when an event is queued
 /// program polling in a loop wakes a hundred times a second. A program that knows when its next timed work is
 /// due says so through the hook, asked before each such wait: it returns the hundredths that may pass first,
 /// and the poll waits that long for input instead, however long that is; 0: work is due now, and the poll does
-/// not wait at all; less than 0: the hook knows of nothing, the 10 ms wait. Input ends the wait at once, and
+/// not wait at all (for a few empty polls in a row; then the 10 ms wait, so that a loop that does not do that
+/// work does not spin); less than 0: the hook knows of nothing, the 10 ms wait. Input ends the wait at once, and
 /// the picture is still shown while it lasts.
 ///@{
 using GrIdleHook = int32_t (*)();

@@ -153,6 +153,7 @@ struct KitState {
     GrCloseRequestHook closeHook = nullptr;
     bool closeRequested = false;  // a device asked for the close; the hook is called once its poll returns
     GrIdleHook idleHook = nullptr;
+    int pollsWithoutWait = 0;  // empty polls in a row that did not wait, the hook saying work is due now
     KitRepaint repaint;
 
     // Pointer and cursor

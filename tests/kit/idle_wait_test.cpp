@@ -89,6 +89,28 @@ TEST_F(KitIdleWait, WorkDueNowIsNeitherWaitedForNorShownHalfDone) {
     EXPECT_EQ(device->presents, 1);
 }
 
+// A loop that keeps polling while work is due and does not do it (a drag's own loop, with damage waiting for
+// the main loop) is spared the wait a few times only, then gets the short wait and the picture is shown; an
+// event handed out starts the count again.
+TEST_F(KitIdleWait, WorkDueNowThatIsNotDoneDoesNotSpin) {
+    GrSetIdleHook(Hook);
+    hookAnswer = 0;
+    std::vector<int> asked;
+    for (int i = 0; i < 6; ++i) {
+        if (i == 4) GrFilledBox(0, 0, 9, 9, 7);
+        device->presents = 0;
+        asked.push_back(PollOnce());
+        if (i == 4) {
+            EXPECT_EQ(device->presents, 1) << "shown before the short wait";
+        }
+    }
+    EXPECT_EQ(asked, (std::vector<int>{0, 0, 0, 10, 10, 10}));
+    KitQueueKey('d', 0);
+    MouseEvent ev;
+    ASSERT_TRUE(MouseGetEvent(MOUSE_ALL | MOUSE_POLL, &ev));
+    EXPECT_EQ(PollOnce(), 0);
+}
+
 TEST_F(KitIdleWait, ABlockingReadKeepsItsShortStepsAndAnEventQueuedNeedsNoWait) {
     GrSetIdleHook(Hook);
     hookAnswer = 80;
