@@ -22,7 +22,7 @@ public:
     bool Open(int, int, std::string*) override { return true; }
     bool Resize(int, int) override { return true; }
     void Close() override {}
-    void Present(const std::vector<uint32_t>&, int, int, const KitBoxList&) override { ++presents; }
+    void Present(int, int, const KitBoxList&) override { ++presents; }
     void Poll(int waitMs) override {
         waits->push_back(waitMs);
         if (int(waits->size()) - 1 == keyAfter) KitQueueKey('a', 0);
