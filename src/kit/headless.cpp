@@ -65,8 +65,8 @@ bool SaveShot(const char* path, std::string* why) {
     return KitWritePNG(path, KitCompose(true), k.screen->width, k.screen->height, why);
 }
 
-// A poll that may wait no longer than this (10 ms: the kit's shortest) comes while the program's idle work is
-// pending; a stepped program gets up to kStepExtraIdleTurns more idle turns for it before the test runs again.
+// A poll that may wait no longer than this (none at all: damage is pending; 10 ms: a timer is due in a
+// hundredth, or nothing is known) comes while the program's idle work is pending; a stepped program gets up to kStepExtraIdleTurns more idle turns for it before the test runs again.
 constexpr int kStepShortestWait = 10;
 constexpr int kStepExtraIdleTurns = 3;
 

@@ -81,7 +81,8 @@ private:
 // other way round:
 // - a device queues the input it gathers (KitQueueMotion, KitQueueButton, KitQueueKey, KitQueueEvent) and shows
 //   the picture the kit hands it (Present); it neither composes nor presents by itself: the kit presents before
-//   and after each Poll and each Wait;
+//   and after each Poll that may wait (a Poll of 0 ms comes while the program has work due, and the picture is
+//   presented once that is done) and around each Wait;
 // - what it has to ask of the program goes into the kit's state, which the program reads through the kit's own
 //   interface: a close of its window (KitCloseRequested, answered by the kit after the poll or wait returns) and
 //   a repaint (KitRequestRepaint, answered by the program through GrRepaintAnswer and read back with
@@ -174,6 +175,7 @@ struct KitState {
     GrCloseRequestHook closeHook = nullptr;
     bool closeRequested = false;  // a device asked for the close; the hook is called once its poll returns
     GrIdleHook idleHook = nullptr;
+    int pollsWithoutWait = 0;  // empty polls in a row that did not wait, the hook saying work is due now
     KitRepaint repaint;
 
     // Pointer and cursor

@@ -564,9 +564,10 @@ private:
     Display* xDisplay_ = nullptr;  // SDL's connection to the X server (none: not on X)
     bool unsent_ = true;           // requests of the device's own may wait in Xlib's buffer
     bool answerNow_ = false;       // something for the program came outside the queue: the poll ends
-    // SDL also reads when nothing came for a second, for the work it does as it reads (keeping the desktop's
-    // screen saver away while the window is shown, among others).
-    static constexpr Uint32 kHousekeepingMs = 1000;
+    // SDL also reads when nothing came for half a minute, for the work it does as it reads (keeping the
+    // desktop's screen saver away while the window is shown, which it does every 30 s of reads). Only in a
+    // wake-up the program has anyway: an idle program is never woken for it.
+    static constexpr Uint32 kHousekeepingMs = 30000;
     Uint32 lastRead_ = 0;
     bool gone_ = false;     // destroyed by another client
     int pollsSinceGone_ = 0;
