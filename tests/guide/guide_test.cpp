@@ -225,8 +225,11 @@ TEST(GuideExtras, TheFileDialogsPartsWhereTheGuidePlacesThem) {
     std::filesystem::create_directories(folder / "letters");
     std::filesystem::create_directories(folder / "photos");
     for (const char* file : {"family.txt", "friends.txt", "notes.md", "work.txt"}) std::ofstream(folder / file) << "";
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    struct TInFolder {  // the process's current folder for the test's span, whatever ends it
+        std::filesystem::path before = std::filesystem::current_path();
+        explicit TInFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+        ~TInFolder() { std::filesystem::current_path(before); }
+    } inFolder(folder);
     ASSERT_TRUE(ui.Key(kbF2));
     EXPECT_EQ(ui.InModal(), 1);
     EXPECT_TRUE(ShowsGuidePicture("extras-file", Whole(ui)));
@@ -235,7 +238,6 @@ TEST(GuideExtras, TheFileDialogsPartsWhereTheGuidePlacesThem) {
     EXPECT_EQ(ui.InModal(), 2);                 // family.txt exists already: replace it?
     EXPECT_TRUE(ui.Key(kbEnter));
     EXPECT_EQ(ui.InModal(), 0);
-    std::filesystem::current_path(before);
     EXPECT_EQ(std::filesystem::path(app.path), folder / "family.txt");
     EXPECT_EQ(std::filesystem::file_size(folder / "family.txt"), 54u);  // the twelve names, one a line
     EXPECT_TRUE(ui.Key(kbAltQ));
