@@ -184,6 +184,8 @@ void KitPresentIfChanged() {
     KitState& k = Kit();
     if (!k.device || !k.screen || !k.screenChanged) return;
     k.screenChanged = false;
+    if (k.composeAll) k.cursorStale = true;  // a new palette or mode may colour the cursor otherwise
+    KitSyncCursor();
     // Composed into the same buffer every time: showing a picture allocates nothing. Only what was drawn
     // since the last present and what the last overlay covered are composed again; the rest of the buffer
     // already holds those pixels without overlay. The new overlay goes over it, and the device is told every
@@ -207,7 +209,7 @@ void KitPresentIfChanged() {
     k.composeAll = false;
     k.dirty.Clear();
     k.moved.Clear();
-    KitDrawOverlay(k.shown, s.width, s.height, &k.overlay);
+    KitDrawOverlay(k.shown, s.width, s.height, &k.overlay, !k.cursorByDevice);
     for (int i = 0; i < k.overlay.Count(); ++i) changed.Add(k.overlay[i]);
     k.device->Present(k.shown, s.width, s.height, changed);
 }

@@ -57,6 +57,16 @@ private:
     KitBox open_;
 };
 
+// A cursor as a device that shows its own pointer takes it: w x h pixels 0xAARRGGBB (alpha 0 or 255), row by
+// row, with the pixel that points at (hotX, hotY).
+struct KitCursorImage {
+    int w = 0, h = 0, hotX = 0, hotY = 0;
+    std::vector<uint32_t> argb;
+    bool operator==(const KitCursorImage& o) const {
+        return w == o.w && h == o.h && hotX == o.hotX && hotY == o.hotY && argb == o.argb;
+    }
+};
+
 // A display device: where the picture goes and where input comes from. The kit calls the device, never the
 // other way round:
 // - a device queues the input it gathers (KitQueueMotion, KitQueueButton, KitQueueKey, KitQueueEvent) and shows
@@ -83,7 +93,14 @@ public:
     // Lets up to hundredths pass (WaitHundredths), gathering input meanwhile. It may return sooner, when input
     // came that changed the picture (the pointer moved): the kit shows it and waits the rest (KitWait).
     virtual void Wait(int32_t hundredths) = 0;
+    // The kit's pointer was moved by the program to (x, y): a device with a pointer of its own may follow.
     virtual void Warp(int /*x*/, int /*y*/) {}
+    // The cursor to show at the pointer (none: no cursor, or one the device cannot show); the device keeps a
+    // copy. For devices whose window system draws the pointer itself.
+    virtual void SetCursor(const KitCursorImage* /*image*/) {}
+    // The kit's pointer is at (x, y): true when the device shows the cursor given by SetCursor there itself, so
+    // that the kit leaves it out of the picture; false when the kit must draw it (the device then shows none).
+    virtual bool CursorAt(int /*x*/, int /*y*/) { return false; }
     virtual uint16_t ShiftFlags() = 0;
     virtual void SetTitle(const std::string& /*title*/) {}
     // True when a blocking read may give up with nothing (no source of input left).
@@ -162,6 +179,8 @@ struct KitState {
     int cursorMode = MouseCursorNormal;
     int ca = 0, cb = 0, cc = 0, cd = 0;
     GrColor cursorModeColour = 0;
+    bool cursorStale = true;      // the device has not been given the cursor as it is now (KitSyncCursor)
+    bool cursorByDevice = false;  // the device shows the cursor at the pointer: the picture leaves it out
 
     // Input queue
     std::deque<MouseEvent> queue;
@@ -211,8 +230,12 @@ void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* 
                    KitComposePath path);
 std::vector<uint32_t> KitCompose(bool withCursor);  // the picture as shown
 void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor);  // the same into rgb, reusing its memory
-// Draws the cursor and the drag outline over rgb; drawn, when given, gets the boxes they cover.
-void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h, KitBoxList* drawn = nullptr);
+// Draws the cursor (unless picture is false) and the drag outline over rgb; drawn, when given, gets the boxes
+// they cover.
+void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h, KitBoxList* drawn = nullptr, bool picture = true);
+// Gives the device the cursor when it changed (or the palette did) and asks whether the device shows it at the
+// pointer (cursorByDevice).
+void KitSyncCursor();
 void KitMarkChanged();                             // the picture must be shown again
 void KitPresentIfChanged();
 

@@ -1,8 +1,12 @@
-// The sdl display device: a window showing the picture scaled by a whole number, the system pointer hidden
-// (the kit draws its own cursor), PC keys from SDL key presses and text input. Whatever happens to the window
+// The sdl display device: a window showing the picture scaled by a whole number, the kit's cursor shown as the
+// window system's own pointer (made from the same pixels, at the window's scale) while that pointer is where
+// the kit's is, PC keys from SDL key presses and text input. Whatever happens to the window
 // from outside (resized, destroyed, its connection killed) leaves the program either usable or ended.
 // The picture is written straight into the window's own surface, and only the boxes that changed since the
-// last present are copied and sent to the display: a pointer move costs its cursor's two boxes.
+// last present are copied and sent to the display: a pointer move costs nothing when the window system draws the
+// cursor, and its cursor's two boxes when the kit does (KAVRO_CURSOR=drawn, a window system without colour
+// cursors, a cursor that inverts what is under it, the kit's pointer held back by the mouse limits or moved by
+// the program while the user's pointer is elsewhere).
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -14,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kit/keys.h"
 #include "kit/kit_internal.h"
@@ -94,7 +99,8 @@ public:
             Close();
             return false;
         }
-        SDL_ShowCursor(SDL_DISABLE);
+        SDL_ShowCursor(SDL_DISABLE);  // until the kit's pointer is found where the window system's is
+        ChooseCursors();
         SDL_StartTextInput();
         WatchForDestruction();
         Refit();
@@ -117,6 +123,7 @@ public:
         if (staging_) SDL_FreeSurface(staging_);
         staging_ = nullptr;
         surface_ = nullptr;  // the window's own, freed with it
+        FreeCursors();
         if (window_) {
             SDL_StopTextInput();
             SDL_DestroyWindow(window_);
@@ -190,14 +197,33 @@ public:
         }
     }
 
+    // The user's pointer follows only while it is over the window: over another program it is the user's.
     void Warp(int x, int y) override {
-        if (!window_ || gone_) return;
+        if (!window_ || gone_ || SDL_GetMouseFocus() != window_) return;
         warpX_ = x;
         warpY_ = y;
         int wx = 0, wy = 0;
         KitViewToWindow(view_, x, y, &wx, &wy);
         SDL_WarpMouseInWindow(window_, wx, wy);
+        pointerX_ = x;
+        pointerY_ = y;
+        pointerKnown_ = true;
         unsent_ = true;
+    }
+
+    void SetCursor(const KitCursorImage* image) override {
+        hasCursor_ = image != nullptr && systemCursors_;
+        if (hasCursor_) cursorImage_ = *image;
+        else ShowSystemCursor(false);
+    }
+
+    bool CursorAt(int x, int y) override {
+        if (!hasCursor_ || gone_ || !pointerKnown_ || x != pointerX_ || y != pointerY_ || !UseCursor()) {
+            ShowSystemCursor(false);
+            return false;
+        }
+        ShowSystemCursor(true);
+        return true;
     }
 
     uint16_t ShiftFlags() override { return KitBiosShift(static_cast<uint16_t>(SDL_GetModState())); }
@@ -245,6 +271,89 @@ private:
         view_ = KitFitView(winW, winH, picW_, picH_);
         surface_ = nullptr;  // a new size brings a new surface
         SendWholeAgain();
+        // The pointer shown at the new scale; a cursor too large for it is not shown until the kit draws it.
+        if (systemShown_ && !UseCursor()) ShowSystemCursor(false);
+    }
+
+    // KAVRO_CURSOR: "system" (the default) shows the kit's cursors as the window system's pointer, "drawn" has
+    // the kit draw them into the picture (as in shots).
+    void ChooseCursors() {
+        const char* setting = std::getenv("KAVRO_CURSOR");
+        systemCursors_ = true;
+        if (!setting || !*setting || std::strcmp(setting, "system") == 0) return;
+        if (std::strcmp(setting, "drawn") == 0) {
+            systemCursors_ = false;
+            return;
+        }
+        std::fprintf(stderr, "kavro: KAVRO_CURSOR=%s is neither system nor drawn; using system\n", setting);
+    }
+
+    // The window system's cursor for the kit's present one at the window's scale, made the first time and kept;
+    // false when SDL cannot make it (no colour cursors, too large), and the kit draws it then.
+    bool UseCursor() {
+        const int scale = view_.scale;
+        SDL_Cursor* cursor = nullptr;
+        bool found = false;
+        for (const MadeCursor& m : made_)
+            if (m.scale == scale && m.image == cursorImage_) {
+                cursor = m.cursor;
+                found = true;
+                break;
+            }
+        if (!found) {
+            cursor = MakeCursor(cursorImage_, scale);
+            // Kept few: the oldest not in use goes.
+            if (made_.size() >= kMadeCursors)
+                for (auto it = made_.begin(); it != made_.end(); ++it)
+                    if (it->cursor != setCursor_) {
+                        if (it->cursor) SDL_FreeCursor(it->cursor);
+                        made_.erase(it);
+                        break;
+                    }
+            made_.push_back(MadeCursor{cursorImage_, scale, cursor});
+        }
+        if (!cursor) return false;
+        if (cursor != setCursor_) {
+            SDL_SetCursor(cursor);
+            setCursor_ = cursor;
+            unsent_ = true;
+        }
+        return true;
+    }
+
+    // Each pixel a scale x scale block; the hot spot in the middle of its block, where a warp puts the pointer.
+    SDL_Cursor* MakeCursor(const KitCursorImage& image, int scale) {
+        const int w = image.w * scale, h = image.h * scale;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return nullptr;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) + size_t(y) * surface->pitch);
+            const uint32_t* from = &image.argb[size_t(y / scale) * image.w];
+            for (int x = 0; x < w; ++x) row[x] = from[x / scale];
+        }
+        SDL_Cursor* cursor =
+            SDL_CreateColorCursor(surface, image.hotX * scale + scale / 2, image.hotY * scale + scale / 2);
+        SDL_FreeSurface(surface);
+        if (!cursor && debug_)
+            std::fprintf(stderr, "kavro: no window system cursor (%s); the kit draws it\n", SDL_GetError());
+        return cursor;
+    }
+
+    void ShowSystemCursor(bool on) {
+        if (on == systemShown_ || !window_) return;
+        SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+        systemShown_ = on;
+        unsent_ = true;
+    }
+
+    void FreeCursors() {
+        for (const MadeCursor& m : made_)
+            if (m.cursor) SDL_FreeCursor(m.cursor);
+        made_.clear();
+        setCursor_ = nullptr;
+        hasCursor_ = false;
+        systemShown_ = false;
+        pointerKnown_ = false;
     }
 
     // The display may have lost what the window showed: the last picture is sent again whole, when its time
@@ -386,6 +495,13 @@ private:
 
     void PictureAt(int wx, int wy, int* x, int* y) const { KitViewToPicture(view_, wx, wy, x, y); }
 
+    // Where the window system's pointer is, as a picture pixel (outside the picture over the border).
+    void Pointer(int x, int y) {
+        pointerX_ = x;
+        pointerY_ = y;
+        pointerKnown_ = true;
+    }
+
     // A notch is one step; SDL counts up (away from the user) and right as positive, unless the system
     // flips them. The wheel acts at the pointer, where the motion before it left it.
     static void Wheel(const SDL_MouseWheelEvent& w) {
@@ -415,6 +531,7 @@ private:
             case SDL_MOUSEMOTION: {
                 int x = 0, y = 0;
                 PictureAt(e.motion.x, e.motion.y, &x, &y);
+                Pointer(x, y);
                 if (warpX_ >= 0 && x == warpX_ && y == warpY_) {  // the echo of MouseWarp
                     warpX_ = warpY_ = -1;
                     break;
@@ -432,6 +549,7 @@ private:
                 if (!b) break;
                 int x = 0, y = 0;
                 PictureAt(e.button.x, e.button.y, &x, &y);
+                Pointer(x, y);
                 KitQueueMotion(x, y, true);
                 KitQueueButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
@@ -489,6 +607,21 @@ private:
     bool suppressText_ = false;
     bool textRepeat_ = false;  // the text input that follows belongs to a key's auto-repeat
     int warpX_ = -1, warpY_ = -1;
+    // The window system's pointer and the cursors made for it.
+    struct MadeCursor {
+        KitCursorImage image;
+        int scale;
+        SDL_Cursor* cursor;  // none: SDL could not make it
+    };
+    static constexpr size_t kMadeCursors = 16;
+    bool systemCursors_ = true;   // KAVRO_CURSOR is not "drawn"
+    bool hasCursor_ = false;      // cursorImage_ is the kit's cursor, shown while the pointers meet
+    KitCursorImage cursorImage_;
+    std::vector<MadeCursor> made_;
+    SDL_Cursor* setCursor_ = nullptr;  // the one SDL has for the window
+    bool systemShown_ = false;         // the window system's pointer is shown over the window
+    int pointerX_ = 0, pointerY_ = 0;  // the window system's pointer as a picture pixel, when known
+    bool pointerKnown_ = false;
     bool debug_ = false;    // KAVRO_DEBUG_SDL: say which driver runs and, at the end, how many pictures were shown
     long shownCount_ = 0;
 };
