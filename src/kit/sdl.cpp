@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -205,9 +206,7 @@ public:
         int wx = 0, wy = 0;
         KitViewToWindow(view_, x, y, &wx, &wy);
         SDL_WarpMouseInWindow(window_, wx, wy);
-        pointerX_ = x;
-        pointerY_ = y;
-        pointerKnown_ = true;
+        Pointer(wx, wy);
         unsent_ = true;
     }
 
@@ -218,7 +217,9 @@ public:
     }
 
     bool CursorAt(int x, int y) override {
-        if (!hasCursor_ || gone_ || !pointerKnown_ || x != pointerX_ || y != pointerY_ || !UseCursor()) {
+        int px = 0, py = 0;
+        PictureAt(pointerX_, pointerY_, &px, &py);
+        if (!hasCursor_ || gone_ || !pointerKnown_ || x != px || y != py || !UseCursor()) {
             ShowSystemCursor(false);
             return false;
         }
@@ -395,6 +396,8 @@ private:
         xWindow_ = info.info.x11.window;
         xDisplay_ = info.info.x11.display;
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        int event = 0, error = 0;
+        if (!XQueryExtension(xDisplay_, "XInputExtension", &xiOpcode_, &event, &error)) xiOpcode_ = -1;
     }
 
     void WindowDestroyed() {
@@ -479,11 +482,60 @@ private:
         return poll(&fd, 1, ms) != 0;  // a signal ends the wait too: SDL then sees what it asked for
     }
 
-    // SDL reads the display, then the events it read are handled.
+    // SDL reads the display, then the events it read are handled; pointer moves alone are read here.
     void Read() {
         lastRead_ = SDL_GetTicks();
+        if (TakeMoves()) return;
         SDL_PumpEvents();
         TakeQueued();
+    }
+
+    // The pointer's moves over the window, the event that comes most, are taken from Xlib's queue here: SDL's
+    // read of one looks at the connection five times more after it, at a system call or two each. SDL asks
+    // for them through the X input extension (plain X events without it) and does with them just this. True
+    // when only moves came; whatever else came is left, in its order, for SDL.
+    bool TakeMoves() {
+        if (!xDisplay_ || gone_) return false;
+        if (XEventsQueued(xDisplay_, QueuedAlready) == 0 && XEventsQueued(xDisplay_, QueuedAfterReading) == 0)
+            return false;
+        bool took = false;
+        while (XEventsQueued(xDisplay_, QueuedAlready) > 0) {
+            XEvent e;
+            XPeekEvent(xDisplay_, &e);
+            if (e.type == MotionNotify && e.xmotion.window == xWindow_) {
+                XNextEvent(xDisplay_, &e);
+                Motion(e.xmotion.x, e.xmotion.y);
+            } else if (e.type == GenericEvent && e.xcookie.extension == xiOpcode_ &&
+                       (e.xcookie.evtype == XI_Motion || e.xcookie.evtype == XI_RawMotion)) {
+                // Raw moves matter to SDL only in its relative mode, which is not used; moves a touch screen
+                // makes for the pointer are not the pointer's.
+                XNextEvent(xDisplay_, &e);
+                if (e.xcookie.evtype == XI_Motion && XGetEventData(xDisplay_, &e.xcookie)) {
+                    const auto* d = static_cast<const XIDeviceEvent*>(e.xcookie.data);
+                    const bool mine = d->event == xWindow_ && !(d->flags & XIPointerEmulated);
+                    const int wx = static_cast<int>(d->event_x), wy = static_cast<int>(d->event_y);
+                    XFreeEventData(xDisplay_, &e.xcookie);
+                    if (mine) Motion(wx, wy);
+                }
+            } else {
+                return false;
+            }
+            took = true;
+        }
+        return took;
+    }
+
+    // The pointer at window point (wx, wy).
+    void Motion(int wx, int wy) {
+        int x = 0, y = 0;
+        PictureAt(wx, wy, &x, &y);
+        Pointer(wx, wy);
+        if (warpX_ >= 0 && x == warpX_ && y == warpY_) {  // the echo of MouseWarp
+            warpX_ = warpY_ = -1;
+            return;
+        }
+        warpX_ = warpY_ = -1;
+        KitQueueMotion(x, y, true);
     }
 
     // The events SDL has already read, without asking the display for more: each further read would be a
@@ -495,10 +547,10 @@ private:
 
     void PictureAt(int wx, int wy, int* x, int* y) const { KitViewToPicture(view_, wx, wy, x, y); }
 
-    // Where the window system's pointer is, as a picture pixel (outside the picture over the border).
-    void Pointer(int x, int y) {
-        pointerX_ = x;
-        pointerY_ = y;
+    // Where the window system's pointer is, as a window point.
+    void Pointer(int wx, int wy) {
+        pointerX_ = wx;
+        pointerY_ = wy;
         pointerKnown_ = true;
     }
 
@@ -528,18 +580,7 @@ private:
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     Refit();  // resized from outside: the picture and the pointer keep one mapping
                 break;
-            case SDL_MOUSEMOTION: {
-                int x = 0, y = 0;
-                PictureAt(e.motion.x, e.motion.y, &x, &y);
-                Pointer(x, y);
-                if (warpX_ >= 0 && x == warpX_ && y == warpY_) {  // the echo of MouseWarp
-                    warpX_ = warpY_ = -1;
-                    break;
-                }
-                warpX_ = warpY_ = -1;
-                KitQueueMotion(x, y, true);
-                break;
-            }
+            case SDL_MOUSEMOTION: Motion(e.motion.x, e.motion.y); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int b = 0;
@@ -547,9 +588,11 @@ private:
                 else if (e.button.button == SDL_BUTTON_RIGHT) b = MOUSE_RIGHT_BUTTON;
                 else if (e.button.button == SDL_BUTTON_MIDDLE) b = MOUSE_MIDDLE_BUTTON;
                 if (!b) break;
+                // SDL gives a press where the last move it saw left the pointer: the moves taken past it are
+                // newer.
+                if (!pointerKnown_) Pointer(e.button.x, e.button.y);
                 int x = 0, y = 0;
-                PictureAt(e.button.x, e.button.y, &x, &y);
-                Pointer(x, y);
+                PictureAt(pointerX_, pointerY_, &x, &y);
                 KitQueueMotion(x, y, true);
                 KitQueueButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
@@ -595,6 +638,7 @@ private:
     std::string lastNote_;  // the last thing said about the scale, said once
     Window xWindow_ = 0;    // the X window under SDL's, watched for its destruction (0: not on X)
     Display* xDisplay_ = nullptr;  // SDL's connection to the X server (none: not on X)
+    int xiOpcode_ = -1;            // the X input extension's, whose raw moves SDL asks for
     bool unsent_ = true;           // requests of the device's own may wait in Xlib's buffer
     bool answerNow_ = false;       // something for the program came outside the queue: the poll ends
     // SDL also reads when nothing came for a second, for the work it does as it reads (keeping the desktop's
@@ -620,7 +664,7 @@ private:
     std::vector<MadeCursor> made_;
     SDL_Cursor* setCursor_ = nullptr;  // the one SDL has for the window
     bool systemShown_ = false;         // the window system's pointer is shown over the window
-    int pointerX_ = 0, pointerY_ = 0;  // the window system's pointer as a picture pixel, when known
+    int pointerX_ = 0, pointerY_ = 0;  // the window system's pointer as a window point, when known
     bool pointerKnown_ = false;
     bool debug_ = false;    // KAVRO_DEBUG_SDL: say which driver runs and, at the end, how many pictures were shown
     long shownCount_ = 0;
