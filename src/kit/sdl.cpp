@@ -23,6 +23,7 @@
 
 #include "kit/keys.h"
 #include "kit/kit_internal.h"
+#include "kit/script.h"
 #include "kit/text_map.h"
 #include "kit/window_view.h"
 #include "platform/hooks.h"
@@ -286,7 +287,8 @@ private:
             systemCursors_ = false;
             return;
         }
-        std::fprintf(stderr, "kavro: KAVRO_CURSOR=%s is neither system nor drawn; using system\n", setting);
+        std::fprintf(stderr, "kavro: unknown KAVRO_CURSOR \"%s\" (system or drawn); using system\n",
+                     KitScriptEcho(setting, 40).c_str());
     }
 
     // The window system's cursor for the kit's present one at the window's scale, made the first time and kept;
