@@ -213,6 +213,7 @@ public:
 
     void SetCursor(const KitCursorImage* image) override {
         hasCursor_ = image != nullptr && systemCursors_;
+        cursorSet_ = false;
         if (hasCursor_) cursorImage_ = *image;
         else ShowSystemCursor(false);
     }
@@ -274,6 +275,7 @@ private:
         surface_ = nullptr;  // a new size brings a new surface
         SendWholeAgain();
         // The pointer shown at the new scale; a cursor too large for it is not shown until the kit draws it.
+        cursorSet_ = false;
         if (systemShown_ && !UseCursor()) ShowSystemCursor(false);
     }
 
@@ -294,6 +296,7 @@ private:
     // The window system's cursor for the kit's present one at the window's scale, made the first time and kept;
     // false when SDL cannot make it (no colour cursors, too large), and the kit draws it then.
     bool UseCursor() {
+        if (cursorSet_) return true;
         const int scale = view_.scale;
         SDL_Cursor* cursor = nullptr;
         bool found = false;
@@ -321,6 +324,7 @@ private:
             setCursor_ = cursor;
             unsent_ = true;
         }
+        cursorSet_ = true;
         return true;
     }
 
@@ -354,6 +358,7 @@ private:
             if (m.cursor) SDL_FreeCursor(m.cursor);
         made_.clear();
         setCursor_ = nullptr;
+        cursorSet_ = false;
         hasCursor_ = false;
         systemShown_ = false;
         pointerKnown_ = false;
@@ -665,6 +670,7 @@ private:
     KitCursorImage cursorImage_;
     std::vector<MadeCursor> made_;
     SDL_Cursor* setCursor_ = nullptr;  // the one SDL has for the window
+    bool cursorSet_ = false;           // and it is cursorImage_ at the window's scale
     bool systemShown_ = false;         // the window system's pointer is shown over the window
     int pointerX_ = 0, pointerY_ = 0;  // the window system's pointer as a window point, when known
     bool pointerKnown_ = false;
