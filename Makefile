@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: build run test sanitize tsan-testing headless-only fuzz bench clean deps
+.PHONY: build run test sanitize tsan-testing headless-only fuzz bench clean deps docs
 
 deps:
 	@sh scripts/install-deps
@@ -18,6 +18,13 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The reference for application authors, from the installed headers, into $(BUILD)/docs/html (doxygen and
+# graphviz installed when missing); a public name without its comment fails it.
+docs:
+	@KAVRO_EXTRA_PKGS="doxygen graphviz" sh scripts/install-deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) --target docs
 
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder. The leak check passes over
 # what the display libraries keep until exit (the suppressions file); the caller's own LSAN_OPTIONS come after.
@@ -63,6 +70,26 @@ storm: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@$(MAKE) --no-print-directory peers-run
+
+# The showcase beside the same window built with FLTK 1.3, under Xvfb (bench/peers/README.md); `make bench`
+# runs it when Xvfb and FLTK are there, `make peers` installs what it needs first. Its options go in
+# PEERS_FLAGS, as PEERS_FLAGS="--rounds 3 --no-saver".
+.PHONY: peers peers-run
+PEERS_PKGS = libfltk1.3-dev libxtst-dev libxdamage-dev python3
+PEERS_FLAGS ?=
+peers:
+	@KAVRO_EXTRA_PKGS="$(PEERS_PKGS)" sh scripts/install-deps
+	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory peers-run
+
+peers-run:
+	@if command -v Xvfb >/dev/null && command -v python3 >/dev/null && \
+	    [ -x $(BUILD)/bench/peers/fltk_showcase ] && [ -x $(BUILD)/bench/peers/peers_probe ]; then \
+	  python3 bench/peers/run --build $(BUILD) $(PEERS_FLAGS); \
+	else \
+	  echo "bench: the run beside FLTK is skipped: it needs Xvfb, python3, FLTK 1.3's headers and those of XTest and Damage (make peers installs them)"; \
+	fi
 
 clean:
 	rm -rf build build-asan build-nosdl build-fuzz build-tsan
