@@ -1,7 +1,7 @@
 // The sdl display device: a window showing the picture scaled by a whole number, the kit's cursor shown as the
 // window system's own pointer (made from the same pixels, at the window's scale) while that pointer is where
-// the kit's is, PC keys from SDL key presses and text input. Whatever happens to the window
-// from outside (resized, destroyed, its connection killed) leaves the program either usable or ended.
+// the kit's is, PC keys from SDL key presses and text input. Whatever happens to the window from outside
+// (resized, destroyed, its connection killed) leaves the program either usable or ended.
 // The picture is written straight into the window's own surface, and only the boxes that changed since the
 // last present are copied and sent to the display: a pointer move costs nothing when the window system draws the
 // cursor, and its cursor's two boxes when the kit does (KAVRO_CURSOR=drawn, a window system without colour
@@ -334,7 +334,8 @@ private:
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return nullptr;
         for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) + size_t(y) * surface->pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) + size_t(y) * surface->pitch);
             const uint32_t* from = &image.argb[size_t(y / scale) * image.w];
             for (int x = 0; x < w; ++x) row[x] = from[x / scale];
         }
@@ -489,10 +490,11 @@ private:
         return poll(&fd, 1, ms) != 0;  // a signal ends the wait too: SDL then sees what it asked for
     }
 
-    // SDL reads the display, then the events it read are handled; pointer moves alone are read here.
+    // SDL reads the display, then the events it read are handled; pointer moves alone are read here, but SDL
+    // still reads once a second for its own work.
     void Read() {
+        if (SDL_GetTicks() - lastRead_ < kHousekeepingMs && TakeMoves()) return;
         lastRead_ = SDL_GetTicks();
-        if (TakeMoves()) return;
         SDL_PumpEvents();
         TakeQueued();
     }
@@ -645,7 +647,7 @@ private:
     std::string lastNote_;  // the last thing said about the scale, said once
     Window xWindow_ = 0;    // the X window under SDL's, watched for its destruction (0: not on X)
     Display* xDisplay_ = nullptr;  // SDL's connection to the X server (none: not on X)
-    int xiOpcode_ = -1;            // the X input extension's, whose raw moves SDL asks for
+    int xiOpcode_ = -1;            // the X input extension's, through which SDL asks for the pointer's moves
     bool unsent_ = true;           // requests of the device's own may wait in Xlib's buffer
     bool answerNow_ = false;       // something for the program came outside the queue: the poll ends
     // SDL also reads when nothing came for a second, for the work it does as it reads (keeping the desktop's
