@@ -11,6 +11,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -406,6 +407,37 @@ private:
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         int event = 0, error = 0;
         if (!XQueryExtension(xDisplay_, "XInputExtension", &xiOpcode_, &event, &error)) xiOpcode_ = -1;
+        else PlainMoves();
+    }
+
+    // SDL asks for each pointer move twice through the X input extension: on the window (beside a touch
+    // screen's events) and raw on the whole screen (for its relative mode, not used here). The plain X move
+    // that the window asked for as well says the same once, in fewer bytes and without memory taken for it: the
+    // extension's two are asked off, through the extension's library SDL loaded for them (none loaded: SDL
+    // asked for none).
+    void PlainMoves() {
+        void* xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!xi) return;
+        using Selected = XIEventMask* (*)(Display*, Window, int*);
+        using Select = int (*)(Display*, Window, XIEventMask*, int);
+        const auto selected = reinterpret_cast<Selected>(dlsym(xi, "XIGetSelectedEvents"));
+        const auto select = reinterpret_cast<Select>(dlsym(xi, "XISelectEvents"));
+        const struct {
+            Window window;
+            int event;
+        } drop[] = {{xWindow_, XI_Motion}, {DefaultRootWindow(xDisplay_), XI_RawMotion}};
+        for (const auto& d : drop) {
+            int count = 0;
+            XIEventMask* masks = selected && select ? selected(xDisplay_, d.window, &count) : nullptr;
+            for (int i = 0; i < count; ++i)
+                if (masks[i].mask_len > (d.event >> 3) && XIMaskIsSet(masks[i].mask, d.event)) {
+                    XIClearMask(masks[i].mask, d.event);
+                    select(xDisplay_, d.window, &masks[i], 1);
+                }
+            if (masks) XFree(masks);
+        }
+        dlclose(xi);
+        unsent_ = true;
     }
 
     void WindowDestroyed() {
