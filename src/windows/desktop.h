@@ -44,6 +44,7 @@ public:
     void Update() override;
     /// The desktop's coordinates are the screen's.
     void MakeGlobal(const TPoint& point, TPoint& out) override;
+    /// The desktop's coordinates are the screen's: out is point.
     void MakeLocal(const TPoint& point, TPoint& out) override;
     /// The zone's regions, then every child's, first to last.
     void UpdateRegions() override;
