@@ -152,9 +152,14 @@ public:
     bool Open(int, int, std::string*) override { return true; }
     bool Resize(int, int) override { return true; }
     void Close() override {}
-    void Present(const std::vector<uint32_t>& rgb, int, int, const KitBoxList&) override {
+    // Keeps what it was shown, composed box by box as a window does.
+    void Present(int w, int h, const KitBoxList& changed) override {
         ++presents;
-        picture = rgb;
+        if (picture.size() != size_t(w) * size_t(h)) picture.assign(size_t(w) * size_t(h), 0);
+        for (int i = 0; i < changed.Count(); ++i) {
+            const KitBox& b = changed[i];
+            KitComposeBox(b, &picture[size_t(b.y1) * w + b.x1], w);
+        }
     }
     void Poll(int) override {}
     void Wait(int32_t) override {}

@@ -94,7 +94,7 @@ std::string Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& 
 // What differs between the X server's window and pointer and the kit's pictures ("" when nothing).
 std::string Compare() {
     std::vector<uint32_t> outline = HeadlessScreenRGB(false);
-    KitDrawOverlay(outline, W, H, nullptr, drawn);
+    KitDrawOverlay(KitPixels{outline.data(), W, KitBox{0, 0, W - 1, H - 1}}, W, H, nullptr, drawn);
     const std::vector<uint32_t> window = WindowPixels();
     std::string d = Differ(window, Scaled(outline));
     if (!d.empty()) return std::string(drawn ? "the window is not the shot " : "the window is not the picture ") + d;
