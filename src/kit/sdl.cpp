@@ -410,6 +410,12 @@ private:
         xWindow_ = info.info.x11.window;
         xDisplay_ = info.info.x11.display;
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        // The keyboard's state that X sends after each time the pointer enters the window has SDL ask the
+        // display four times (keys, pointer, modifiers twice) and wait for each answer, on every crossing: the
+        // keys' state comes with each key and again when the window gains the focus, which SDL reads then too.
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(xDisplay_, xWindow_, &attributes) && (attributes.your_event_mask & KeymapStateMask))
+            XSelectInput(xDisplay_, xWindow_, attributes.your_event_mask & ~KeymapStateMask);
         int event = 0, error = 0;
         if (!XQueryExtension(xDisplay_, "XInputExtension", &xiOpcode_, &event, &error)) xiOpcode_ = -1;
         else PlainMoves();
