@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <dlfcn.h>
 #include <poll.h>
@@ -90,7 +91,7 @@ public:
         if (debug_) std::fprintf(stderr, "kavro: sdl video driver %s\n", driver);
         const int scale = ChooseScale(w, h);
         window_ = SDL_CreateWindow("KAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,
-                                   SDL_WINDOW_SHOWN);
+                                   SDL_WINDOW_HIDDEN);  // shown with its first picture (Show)
         if (!window_) {
             *error = std::string("kavro: cannot open a window (") + SDL_GetError() +
                      "); run without a window with KAVRO_VIDEO=headless";
@@ -137,6 +138,7 @@ public:
         xDisplay_ = nullptr;
         xWindow_ = 0;
         open_ = false;
+        shown_ = false;
     }
 
     // Pictures are sent at most every kPictureGapMs: a stream of pointer moves, a thousand a second, would
@@ -173,6 +175,8 @@ public:
             std::fflush(nullptr);
             std::exit(1);
         }
+        // A program that waits before it presents anything still has its window shown.
+        if (!shown_ && waitMs > 0 && !gone_) Show();
         const Uint32 start = SDL_GetTicks();
         answerNow_ = false;
         for (;;) {
@@ -570,10 +574,43 @@ private:
         const bool all = sendAll_;
         sendAll_ = false;
         if (!all && count == 0) return;
+        if (!shown_) Show();
         ++shownCount_;
         lastSent_ = SDL_GetTicks();
         const int sent = all ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, rects, count);
         if (sent != 0) recompose_ = true;
+    }
+
+    // The window is mapped with its first picture as its background, which the server paints as it maps it:
+    // mapped bare, it would show black (or what lay below) until the picture reached it. The background is
+    // taken off again at once, so that a later expose shows no stale picture before the one sent for it.
+    void Show() {
+        shown_ = true;
+        Pixmap first = 0;
+        XWindowAttributes a;
+        const SDL_Surface* window = Surface();
+        if (xDisplay_ && window && !staging_ && XGetWindowAttributes(xDisplay_, xWindow_, &a) && a.depth == 24 &&
+            a.visual->red_mask == 0xFF0000 && a.visual->green_mask == 0x00FF00 && a.visual->blue_mask == 0x0000FF) {
+            XImage* image = XCreateImage(xDisplay_, a.visual, 24, ZPixmap, 0, static_cast<char*>(window->pixels),
+                                         unsigned(window->w), unsigned(window->h), 32, window->pitch);
+            if (image && image->bits_per_pixel == 32) {
+                first = XCreatePixmap(xDisplay_, xWindow_, unsigned(window->w), unsigned(window->h), 24);
+                const GC gc = XCreateGC(xDisplay_, first, 0, nullptr);
+                XPutImage(xDisplay_, first, gc, image, 0, 0, 0, 0, unsigned(window->w), unsigned(window->h));
+                XFreeGC(xDisplay_, gc);
+                XSetWindowBackgroundPixmap(xDisplay_, xWindow_, first);
+            }
+            if (image) {
+                image->data = nullptr;  // the surface's
+                XDestroyImage(image);
+            }
+        }
+        SDL_ShowWindow(window_);  // returns once the window is mapped
+        if (first) {
+            XSetWindowBackgroundPixmap(xDisplay_, xWindow_, None);
+            XFreePixmap(xDisplay_, first);
+            unsent_ = true;
+        }
     }
 
     // Milliseconds until the waiting picture is due (a long time when none waits); sends it when it is.
@@ -781,6 +818,7 @@ private:
     bool gone_ = false;     // destroyed by another client
     int pollsSinceGone_ = 0;
     bool open_ = false;
+    bool shown_ = false;  // the window is mapped (with its first picture)
     bool suppressText_ = false;
     bool textRepeat_ = false;  // the text input that follows belongs to a key's auto-repeat
     int warpX_ = -1, warpY_ = -1;
