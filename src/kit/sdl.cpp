@@ -129,6 +129,9 @@ public:
         staging_ = nullptr;
         surface_ = nullptr;  // the window's own, freed with it
         FreeCursors();
+        if (xGc_) XFreeGC(xDisplay_, xGc_);
+        xGc_ = nullptr;
+        xVisual_ = nullptr;
         if (window_) {
             SDL_StopTextInput();
             SDL_DestroyWindow(window_);
@@ -577,7 +580,9 @@ private:
         if (!shown_) Show();
         ++shownCount_;
         lastSent_ = SDL_GetTicks();
-        const int sent = all ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, rects, count);
+        const int sent = all                        ? SDL_UpdateWindowSurface(window_)
+                         : SendSmall(rects, count) ? 0
+                                                   : SDL_UpdateWindowSurfaceRects(window_, rects, count);
         if (sent != 0) recompose_ = true;
     }
 
@@ -589,21 +594,16 @@ private:
         Pixmap first = 0;
         XWindowAttributes a;
         const SDL_Surface* window = Surface();
-        if (xDisplay_ && window && !staging_ && XGetWindowAttributes(xDisplay_, xWindow_, &a) && a.depth == 24 &&
+        if (xDisplay_ && XGetWindowAttributes(xDisplay_, xWindow_, &a) && a.depth == 24 &&
             a.visual->red_mask == 0xFF0000 && a.visual->green_mask == 0x00FF00 && a.visual->blue_mask == 0x0000FF) {
-            XImage* image = XCreateImage(xDisplay_, a.visual, 24, ZPixmap, 0, static_cast<char*>(window->pixels),
-                                         unsigned(window->w), unsigned(window->h), 32, window->pitch);
-            if (image && image->bits_per_pixel == 32) {
-                first = XCreatePixmap(xDisplay_, xWindow_, unsigned(window->w), unsigned(window->h), 24);
-                const GC gc = XCreateGC(xDisplay_, first, 0, nullptr);
-                XPutImage(xDisplay_, first, gc, image, 0, 0, 0, 0, unsigned(window->w), unsigned(window->h));
-                XFreeGC(xDisplay_, gc);
-                XSetWindowBackgroundPixmap(xDisplay_, xWindow_, first);
-            }
-            if (image) {
-                image->data = nullptr;  // the surface's
-                XDestroyImage(image);
-            }
+            xVisual_ = a.visual;
+            xGc_ = XCreateGC(xDisplay_, xWindow_, 0, nullptr);
+        }
+        if (XImage* image = SurfaceImage(window)) {
+            first = XCreatePixmap(xDisplay_, xWindow_, unsigned(window->w), unsigned(window->h), 24);
+            XPutImage(xDisplay_, first, xGc_, image, 0, 0, 0, 0, unsigned(window->w), unsigned(window->h));
+            XSetWindowBackgroundPixmap(xDisplay_, xWindow_, first);
+            FreeImage(image);
         }
         SDL_ShowWindow(window_);  // returns once the window is mapped
         if (first) {
@@ -611,6 +611,39 @@ private:
             XFreePixmap(xDisplay_, first);
             unsent_ = true;
         }
+    }
+
+    // The window's surface as an X image of its pixels (none when they are not laid out as the window's).
+    XImage* SurfaceImage(const SDL_Surface* window) const {
+        if (!xVisual_ || !xGc_ || !window || staging_) return nullptr;
+        XImage* image = XCreateImage(xDisplay_, xVisual_, 24, ZPixmap, 0, static_cast<char*>(window->pixels),
+                                     unsigned(window->w), unsigned(window->h), 32, window->pitch);
+        if (image && image->bits_per_pixel != 32) {
+            FreeImage(image);
+            image = nullptr;
+        }
+        return image;
+    }
+
+    static void FreeImage(XImage* image) {
+        image->data = nullptr;  // the surface's
+        XDestroyImage(image);
+    }
+
+    // A few small rectangles go with the requests themselves: SDL's own send hands the server the surface's
+    // memory and waits for its answer each time (a wake-up more, a round trip), worth it only for large ones.
+    bool SendSmall(const SDL_Rect* rects, int count) {
+        long area = 0;
+        for (int i = 0; i < count; ++i) area += long(rects[i].w) * rects[i].h;
+        if (area > kSmallArea) return false;
+        XImage* image = SurfaceImage(Surface());
+        if (!image) return false;
+        for (int i = 0; i < count; ++i)
+            XPutImage(xDisplay_, xWindow_, xGc_, image, rects[i].x, rects[i].y, rects[i].x, rects[i].y,
+                      unsigned(rects[i].w), unsigned(rects[i].h));
+        FreeImage(image);
+        XFlush(xDisplay_);
+        return true;
     }
 
     // Milliseconds until the waiting picture is due (a long time when none waits); sends it when it is.
@@ -819,6 +852,9 @@ private:
     int pollsSinceGone_ = 0;
     bool open_ = false;
     bool shown_ = false;  // the window is mapped (with its first picture)
+    Visual* xVisual_ = nullptr;  // the window's, when its pixels are laid out as the surface's (0xRRGGBB)
+    GC xGc_ = nullptr;           // for the window's pictures sent by the device itself
+    static constexpr long kSmallArea = 32 * 1024;  // pixels sent with the requests (128 KiB)
     bool suppressText_ = false;
     bool textRepeat_ = false;  // the text input that follows belongs to a key's auto-repeat
     int warpX_ = -1, warpY_ = -1;
