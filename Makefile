@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: build run test sanitize tsan-testing headless-only fuzz bench clean deps
+.PHONY: build run test sanitize tsan-testing headless-only fuzz bench clean deps docs
 
 deps:
 	@sh scripts/install-deps
@@ -18,6 +18,13 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The reference for application authors, from the installed headers, into $(BUILD)/docs/html (doxygen and
+# graphviz installed when missing); a public name without its comment fails it.
+docs:
+	@KAVRO_EXTRA_PKGS="doxygen graphviz" sh scripts/install-deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) --target docs
 
 # The suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder. The leak check passes over
 # what the display libraries keep until exit (the suppressions file); the caller's own LSAN_OPTIONS come after.
@@ -61,6 +68,38 @@ storm: build
 	@LSAN_OPTIONS="suppressions=$(LSAN_SUPPRESSIONS)$${LSAN_OPTIONS:+:$$LSAN_OPTIONS}" \
 	  sh scripts/storm -b $(BUILD) -n $(SEEDS) -e $(EVENTS) -j $(JOBS) $(if $(SEED),-s $(SEED))
 
+# The gallery and Quindle as pages for the browser, in build-web/: Emscripten from Debian's packages, and
+# zlib, libpng and FreeType built for it from Debian's source packages (scripts/web-libs, kept in build-web/libs).
+WEB = build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+.PHONY: web web-test web-docs
+web:
+	@KAVRO_EXTRA_PKGS="emscripten dpkg-dev" sh scripts/install-deps
+	@$(WEB_ENV) JOBS=$(JOBS) sh scripts/web-libs $(WEB)
+	@P=$(abspath $(WEB))/libs/prefix; $(WEB_ENV) emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release \
+	  -DKAVRO_WITH_SDL=OFF -DKAVRO_TESTS=OFF -DKAVRO_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) \
+	  -DFREETYPE_LIBRARY=$$P/lib/libfreetype.a -DFREETYPE_INCLUDE_DIRS=$$P/include/freetype2 \
+	  -DPNG_LIBRARY=$$P/lib/libpng16.a -DPNG_PNG_INCLUDE_DIR=$$P/include \
+	  -DZLIB_LIBRARY=$$P/lib/libz.a -DZLIB_INCLUDE_DIR=$$P/include >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB) -j $(JOBS) --target gallery quindle
+	@echo "make web: $(WEB)/gallery.html and $(WEB)/quindle.html; serve them with"
+	@echo "  cd $(WEB) && python3 -m http.server 8000"
+	@echo "and open http://localhost:8000/gallery.html"
+
+# The gallery's page for a static host: docs/web/, where index.html embeds it; and the README's picture of it.
+web-docs: web
+	@cp $(WEB)/gallery.html $(WEB)/gallery.js $(WEB)/gallery.wasm $(WEB)/gallery.data docs/web/
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	@KAVRO_WEB_BUILD=$(abspath $(WEB)) node tests/web/page-shot.mjs
+	@echo "make web-docs: docs/web/ and docs/web.png made again"
+
+# The gallery's page in headless Chromium (Debian's chromium, driven by playwright-core from npm), its pictures
+# compared with the native headless device's (the native build's gallery).
+web-test: web build
+	@KAVRO_EXTRA_PKGS="chromium$$(command -v npm >/dev/null || echo ' nodejs npm')" sh scripts/install-deps
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	cd tests/web && KAVRO_WEB_BUILD=$(abspath $(WEB)) KAVRO_NATIVE_BUILD=$(abspath $(BUILD)) node --test gallery.test.mjs
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 	@$(MAKE) --no-print-directory peers-run
@@ -85,4 +124,4 @@ peers-run:
 	fi
 
 clean:
-	rm -rf build build-asan build-nosdl build-fuzz build-tsan
+	rm -rf build build-asan build-nosdl build-fuzz build-tsan build-web

@@ -11,7 +11,7 @@ set(_kit_public kit.h)
 
 string(REPLACE "," ";" LAYERS "${LAYERS}")
 set(_wanted)
-set(_umbrella "// The whole KAVRO toolkit: every public header, lowest layer first.\n#pragma once\n")
+set(_umbrella "/// \\file\n/// The whole KAVRO toolkit: every public header, lowest layer first.\n#pragma once\n")
 string(REPLACE ";" "|" _alternatives "${LAYERS}")
 set(_global_names "\n#ifndef KAVRO_NO_GLOBAL_NAMES\nusing namespace kavro;\n#endif\n")
 

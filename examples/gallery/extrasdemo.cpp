@@ -1,8 +1,10 @@
 #include "extrasdemo.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/trace.h"
+#include "extras/filedialog.h"
 #include "extras/listbox.h"
 #include "extras/messagebox.h"
 #include "frames/stdwindow.h"
@@ -74,6 +76,20 @@ void Ask(const char* text, uint16_t buttons) {
     Trace("gallery message box ended %ld\n", long(answer));
 }
 
+// The file dialog over the current folder, then the path chosen (as the code page shows it; the trace
+// has its real bytes).
+void ChooseFile() {
+    char path[1024] = "";
+    const int32_t answer = FileDialog("Open a file", nullptr, "*.txt;*.log", path, int32_t(sizeof path), fdOpen);
+    if (answer != cmOK) {
+        Trace("gallery file dialog ended %ld\n", long(answer));
+        return;
+    }
+    Trace("gallery file chosen %s\n", path);
+    const std::string text = "The file chosen:\n" + TFileDialog::Shown(path);
+    MessageBox(text.c_str(), mbOK);
+}
+
 }  // namespace
 
 int16_t HandleExtrasCommand(TEvent& event) {
@@ -93,6 +109,7 @@ int16_t HandleExtrasCommand(TEvent& event) {
             Ask("The address book could not be written: the disk is full. Save the changes elsewhere?",
                 mbYesNoCancel | mbError);
             return 1;
+        case cmGalleryFile: ChooseFile(); return 1;
         default: return 0;
     }
 }

@@ -152,6 +152,7 @@ public:
         extras->Add(new TMenuChoice("&Question...", 0, cmGalleryQuestion, 0, 0));
         extras->Add(new TMenuChoice("&Warning...", 0, cmGalleryWarning, 0, 0));
         extras->Add(new TMenuChoice("&Error...", 0, cmGalleryError, 0, 0));
+        extras->Add(new TMenuChoice("&File...", 0, cmGalleryFile, 0, 0));
         menu->Add(new TMenuChoice("&Extras", extras, 0));
     }
 

@@ -1,7 +1,8 @@
-// The event record that carries every input, timer tick and command through the object tree,
-// with the event kinds, key codes and command numbers the library uses.
-// Header only: TObject holds one by value, and the kit, which does not link kavro_core, takes its keyboard
-// flags.
+/// \file
+/// The event record that carries every input, timer tick and command through the object tree,
+/// with the event kinds, key codes and command numbers the library uses.
+/// Header only: TObject holds one by value, and the kit, which does not link kavro_core, takes its keyboard
+/// flags.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +10,8 @@
 
 namespace kavro {
 
-// Event kinds (values of TEvent::type; only the low word carries them).
+/// Event kinds (values of TEvent::type; only the low word carries them).
+///@{
 const uint32_t evLeftDown = 0x0001;
 const uint32_t evRightDown = 0x0002;
 const uint32_t evLeftUp = 0x0004;
@@ -21,25 +23,31 @@ const uint32_t evKeyDown = 0x0080;
 const uint32_t evClock = 0x0E00;
 const uint32_t evCommand = 0x2000;
 const uint32_t evNothing = 0x8000;
-// The mouse wheel turned: longArg holds the notches (signed: negative up or left, positive down or right) and
-// byteArg the axis (whVertical, whHorizontal); where, buttons and shift are the pointer's as for a press. The one
-// bit of the low word that neither the broadcast mask nor another kind holds, so it goes to the modal zone and
-// is taken by the zone under the pointer, or its parents, like a press; no zone that waits for a press mistakes
-// it for one. The two argument fields are those a command alone gives meaning to: the steps take the signed
-// 32-bit one, wide enough for whatever count a device reports at once.
+///@}
+/// The mouse wheel turned: longArg holds the notches (signed: negative up or left, positive down or right) and
+/// byteArg the axis (whVertical, whHorizontal); where, buttons and shift are the pointer's as for a press. The one
+/// bit of the low word that neither the broadcast mask nor another kind holds, so it goes to the modal zone and
+/// is taken by the zone under the pointer, or its parents, like a press; no zone that waits for a press mistakes
+/// it for one. The two argument fields are those a command alone gives meaning to: the steps take the signed
+/// 32-bit one, wide enough for whatever count a device reports at once.
+///@{
 const uint32_t evWheel = 0x4000;
-const uint8_t whVertical = 0;    // byteArg of evWheel: the usual wheel, up and down
-const uint8_t whHorizontal = 1;  // a wheel (or tilt) that scrolls left and right
+const uint8_t whVertical = 0;    ///< byteArg of evWheel: the usual wheel, up and down
+const uint8_t whHorizontal = 1;  ///< a wheel (or tilt) that scrolls left and right
+///@}
 
-// Groups of kinds used by the routing rules.
+/// Groups of kinds used by the routing rules.
+///@{
 const uint32_t evMouse = evLeftDown | evRightDown | evLeftUp | evRightUp | evDoubleClick | evMouseMove | evMouseOver;
-const uint32_t evKeyboard = evKeyDown;  // key events take the two-pass route through focused children
-const uint32_t evBroadcast = 0x9F00;    // kinds the shell hands to the whole tree (evClock, evNothing)
+const uint32_t evKeyboard = evKeyDown;  ///< key events take the two-pass route through focused children
+const uint32_t evBroadcast = 0x9F00;    ///< kinds the shell hands to the whole tree (evClock, evNothing)
+///@}
 
-// Key codes: the character code below 0x100, otherwise the scan code in the high byte, as the kit gives them
-// for a press on a PC keyboard.
-// Ctrl with a letter: its control character, 1 to 26 (Ctrl+H, Ctrl+I, Ctrl+M and Ctrl+J are the same codes
-// as Backspace, Tab, Enter and Ctrl+Enter).
+/// Key codes: the character code below 0x100, otherwise the scan code in the high byte, as the kit gives them
+/// for a press on a PC keyboard.
+/// Ctrl with a letter: its control character, 1 to 26 (Ctrl+H, Ctrl+I, Ctrl+M and Ctrl+J are the same codes
+/// as Backspace, Tab, Enter and Ctrl+Enter).
+///@{
 const uint16_t kbCtrlA = 0x0001;
 const uint16_t kbCtrlB = 0x0002;
 const uint16_t kbCtrlC = 0x0003;
@@ -66,7 +74,9 @@ const uint16_t kbCtrlW = 0x0017;
 const uint16_t kbCtrlX = 0x0018;
 const uint16_t kbCtrlY = 0x0019;
 const uint16_t kbCtrlZ = 0x001A;
-// Editing keys.
+///@}
+/// Editing keys.
+///@{
 const uint16_t kbBackspace = 0x0008;
 const uint16_t kbTab = 0x0009;
 const uint16_t kbEnter = 0x000D;
@@ -80,8 +90,10 @@ const uint16_t kbShiftTab = 0x0F00;
 const uint16_t kbAltEnter = 0x1C00;
 const uint16_t kbCtrlTab = 0x9400;
 const uint16_t kbAltTab = 0xA500;
-// Alt with a letter: the scan code of the letter's key. The letters are named on the QWERTZ keyboard, as
-// the menus name them (Alt+Z is the key right of T, Alt+Y the key left of X).
+///@}
+/// Alt with a letter: the scan code of the letter's key. The letters are named on the QWERTZ keyboard, as
+/// the menus name them (Alt+Z is the key right of T, Alt+Y the key left of X).
+///@{
 const uint16_t kbAltA = 0x1E00;
 const uint16_t kbAltB = 0x3000;
 const uint16_t kbAltC = 0x2E00;
@@ -108,7 +120,9 @@ const uint16_t kbAltW = 0x1100;
 const uint16_t kbAltX = 0x2D00;
 const uint16_t kbAltY = 0x2C00;
 const uint16_t kbAltZ = 0x1500;
-// Function keys, alone and with Shift, Ctrl or Alt.
+///@}
+/// Function keys, alone and with Shift, Ctrl or Alt.
+///@{
 const uint16_t kbF1 = 0x3B00;
 const uint16_t kbF2 = 0x3C00;
 const uint16_t kbF3 = 0x3D00;
@@ -157,7 +171,9 @@ const uint16_t kbAltF9 = 0x7000;
 const uint16_t kbAltF10 = 0x7100;
 const uint16_t kbAltF11 = 0x8B00;
 const uint16_t kbAltF12 = 0x8C00;
-// The cursor block, alone and with Ctrl or Alt.
+///@}
+/// The cursor block, alone and with Ctrl or Alt.
+///@{
 const uint16_t kbHome = 0x4700;
 const uint16_t kbUp = 0x4800;
 const uint16_t kbPgUp = 0x4900;
@@ -188,17 +204,19 @@ const uint16_t kbAltDown = 0xA000;
 const uint16_t kbAltPgDn = 0xA100;
 const uint16_t kbAltInsert = 0xA200;
 const uint16_t kbAltDelete = 0xA300;
+///@}
 
-// The event's key from the mouse layer's key value: the character itself, or the scan code moved up.
+/// The event's key from the mouse layer's key value: the character itself, or the scan code moved up.
 inline uint16_t KeyFromKitKey(uint16_t value) {
     return value < 0x100 ? uint16_t(value & 0xFF) : uint16_t((value & 0xFF) << 8);
 }
-// The other way: the mouse layer's key value (the character, or 0x100 plus the scan code) of the event's key, as
-// a device, a script or a test queues it. Keys whose low byte is not 0 above 0xFF have no kit value: their scan
-// code (the high byte) is taken.
+/// The other way: the mouse layer's key value (the character, or 0x100 plus the scan code) of the event's key, as
+/// a device, a script or a test queues it. Keys whose low byte is not 0 above 0xFF have no kit value: their scan
+/// code (the high byte) is taken.
 inline int KitKeyFromKey(uint16_t key) { return key < 0x100 ? int(key) : 0x100 + (key >> 8); }
 
-// BIOS shift flags, as TEvent::shift, ShiftState and the kit's MouseEvent::shift give them.
+/// BIOS shift flags, as TEvent::shift, ShiftState and the kit's MouseEvent::shift give them.
+///@{
 const uint16_t kbRightShift = 0x0001;
 const uint16_t kbLeftShift = 0x0002;
 const uint16_t kbShift = kbRightShift | kbLeftShift;
@@ -208,8 +226,10 @@ const uint16_t kbScrollState = 0x0010;
 const uint16_t kbNumState = 0x0020;
 const uint16_t kbCapsState = 0x0040;
 const uint16_t kbInsState = 0x0080;
+///@}
 
-// Commands of the library.
+/// Commands of the library.
+///@{
 const int32_t cmSelected = 1100;
 const int32_t cmDeselected = 1101;
 const int32_t cmQuit = 1125;
@@ -219,7 +239,7 @@ const int32_t cmMouseRefresh = 2102;
 const int32_t cmCloseWindow = 2103;
 const int32_t cmReduce = 2104;
 const int32_t cmEnlarge = 2105;
-const int32_t cmWindowClosed = 2106;  // the desktop, before it destroys a closed window (object = the window)
+const int32_t cmWindowClosed = 2106;  ///< the desktop, before it destroys a closed window (object = the window)
 const int32_t cmRepeat = 3100;
 const int32_t cmOK = 3101;
 const int32_t cmCancel = 3102;
@@ -234,27 +254,30 @@ const int32_t cmStepDown = 3301;
 const int32_t cmEditChanged = 3400;
 const int32_t cmCommandLine = 4100;
 const int32_t cmHSPicked = 4200;
+///@}
 
-// One event, held by value and copied as a whole. Every field is cleared on construction so that a
-// consumer reading a field its producer did not set sees 0 rather than leftovers.
+/// An input, a clock tick or a command as it travels through the object tree.
+///
+/// One event, held by value and copied as a whole. Every field is cleared on construction so that a
+/// consumer reading a field its producer did not set sees 0 rather than leftovers.
 struct TEvent {
-    uint32_t type;     // event kind; 0: no event, or already consumed
-    uint16_t route;    // bit 0 set: children hear it from the last (topmost) back to the first
-    TPoint where;      // mouse position in screen pixels
-    uint16_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
-    uint16_t shift;    // BIOS shift flags
-    uint16_t key;      // key code of evKeyDown
-    int32_t command;   // command number of evCommand
-    uint8_t byteArg;
-    uint16_t wordArg;
-    int32_t longArg;
-    void *object;      // the sender of a command, or the consumer once consumed (a text for cmCommandLine)
+    uint32_t type;     ///< event kind; 0: no event, or already consumed
+    uint16_t route;    ///< bit 0 set: children hear it from the last (topmost) back to the first
+    TPoint where;      ///< mouse position in screen pixels
+    uint16_t buttons;  ///< bit 0 left, bit 1 right, bit 2 middle
+    uint16_t shift;    ///< BIOS shift flags
+    uint16_t key;      ///< key code of evKeyDown
+    int32_t command;   ///< command number of evCommand
+    uint8_t byteArg;   ///< a command's one-byte argument (PostCommandByte); the wheel's axis
+    uint16_t wordArg;  ///< a command's two-byte argument (PostCommandWord)
+    int32_t longArg;   ///< a command's four-byte argument (PostCommandLong); the wheel's notches
+    void *object;      ///< the sender of a command, or the consumer once consumed (a text for cmCommandLine)
 
     TEvent()
         : type(0), route(1), where(0, 0), buttons(0), shift(0), key(0), command(0), byteArg(0), wordArg(0),
           longArg(0), object(nullptr) {}
-    TEvent(const TEvent &) = default;
-    TEvent &operator=(const TEvent &) = default;
+    TEvent(const TEvent &) = default;             ///< a copy of every field
+    TEvent &operator=(const TEvent &) = default;  ///< copies every field
 };
 
 }  // namespace kavro

@@ -17,6 +17,7 @@
 #include "graphics/colors.h"
 #include "graphics/fonts.h"
 #include "kit/kit.h"
+#include "platform/numtext.h"
 #include "windows/visible.h"
 
 namespace kavro {
@@ -55,7 +56,7 @@ void FormatReal(float value, char* buffer, size_t size) {
     if (!std::isfinite(value)) return;
     char number[32];
     const std::to_chars_result written =
-        std::to_chars(number, number + sizeof number - 1, value, std::chars_format::general, 6);
+        PlatformRealToChars(number, number + sizeof number - 1, value, 6);
     *written.ptr = '\0';
     for (char* c = number; *c; ++c) {
         if (*c == 'e') *c = 'E';  // the 'e' %g writes is a letter the line refuses
@@ -766,13 +767,13 @@ float TEditReal::Value() {
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     const char* end = number + std::strlen(number);
     float value = 0.0f;
-    const std::from_chars_result read = std::from_chars(p, end, value, std::chars_format::general);
+    const std::from_chars_result read = PlatformCharsToReal(p, end, value);
     if (read.ec == std::errc::invalid_argument) return 0.0f;  // no number: a sign, a separator, an 'E'
     if (read.ec == std::errc::result_out_of_range) {
         // Too small reads as 0, too large as the largest real. Which side, the wider reading tells: a long
         // line can write a tiny number without an exponent, or a huge one with a negative exponent.
         double wide = 0.0;
-        if (std::from_chars(p, end, wide, std::chars_format::general).ec == std::errc()) {
+        if (PlatformCharsToReal(p, end, wide).ec == std::errc()) {
             value = std::fabs(wide) > double(FLT_MAX) ? FLT_MAX : 0.0f;
         } else {
             // Out of the wide range too: no line is long enough for its digits alone to get there, so

@@ -103,9 +103,10 @@ public:
 
 std::unique_ptr<KitDevice> KitMakeSdlDevice();  // built only with KAVRO_WITH_SDL (the kavro_sdl library)
 std::unique_ptr<KitDevice> KitMakeHeadlessDevice();
+std::unique_ptr<KitDevice> KitMakeCanvasDevice();  // built only for the browser (KAVRO_WITH_CANVAS)
 
-// The display devices this build has, by name, the default first: "sdl" where it is built (KAVRO_WITH_SDL), then
-// "headless".
+// The display devices this build has, by name, the default first: "canvas" in the browser (KAVRO_WITH_CANVAS),
+// "sdl" where it is built (KAVRO_WITH_SDL), then "headless".
 struct KitDeviceKind {
     const char* name;
     std::unique_ptr<KitDevice> (*make)();

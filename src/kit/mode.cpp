@@ -92,9 +92,13 @@ std::unique_ptr<KitDevice> ChooseDevice(KitState& k, std::string* error) {
 
 }  // namespace
 
-// The devices this build has, the default first: sdl where it is built (KAVRO_WITH_SDL), then headless.
+// The devices this build has, the default first: canvas in the browser (KAVRO_WITH_CANVAS), sdl where it is
+// built (KAVRO_WITH_SDL), then headless.
 const std::vector<KitDeviceKind>& KitDeviceTable() {
     static const std::vector<KitDeviceKind> table = {
+#if KAVRO_WITH_CANVAS
+        {"canvas", KitMakeCanvasDevice},
+#endif
 #if KAVRO_WITH_SDL
         {"sdl", KitMakeSdlDevice},
 #endif

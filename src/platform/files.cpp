@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace kavro {
@@ -76,8 +77,17 @@ bool PlatformReadFolder(const char* folder, std::vector<FolderEntry>* entries, s
         if (why) *why = std::strerror(failure);
         return false;
     }
-    std::sort(entries->begin(), entries->end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    // As a reader looks for a name: letters of either case alike ("bench" beside "Bin"), then byte by byte.
+    std::sort(entries->begin(), entries->end(), [](const FolderEntry& a, const FolderEntry& b) {
+        const size_t n = std::min(a.name.size(), b.name.size());
+        for (size_t i = 0; i < n; ++i) {
+            const int x = std::tolower(static_cast<unsigned char>(a.name[i]));
+            const int y = std::tolower(static_cast<unsigned char>(b.name[i]));
+            if (x != y) return x < y;
+        }
+        if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+        return a.name < b.name;
+    });
     return true;
 }
 

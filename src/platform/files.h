@@ -27,7 +27,8 @@ struct FolderEntry {
     std::string name;
     bool folder;
 };
-// The entries of folder, "." and ".." left out, sorted by name byte by byte. False, with *entries empty and
+// The entries of folder, "." and ".." left out, sorted by name: ASCII letters of either case alike, then
+// byte by byte. False, with *entries empty and
 // *why (when given) saying why, when the folder cannot be read.
 bool PlatformReadFolder(const char* folder, std::vector<FolderEntry>* entries, std::string* why);
 

@@ -3,6 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace kavro {
 
 namespace {
@@ -26,7 +30,12 @@ int32_t PlatformMonotonicHundredths() {
 int32_t PlatformClockHundredths() { return clockHook ? clockHook() : PlatformMonotonicHundredths(); }
 
 void PlatformSleepMs(int32_t ms) {
+#ifdef __EMSCRIPTEN__
+    // In a page a thread's sleep would spin and hold the page; this one hands it back to the browser.
+    if (ms > 0) emscripten_sleep(unsigned(ms));
+#else
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+#endif
 }
 
 void PlatformWaitHundredths(int32_t n) {

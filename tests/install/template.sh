@@ -3,7 +3,8 @@
 # headers (and none of the private ones), one libkavro, the system folder as shipped, kavro.pc, the CMake
 # package and bin/kavro-setup; the template of examples/hello builds against that prefix alone, once with
 # pkg-config (its Makefile) and once with find_package(Kavro), runs headless through its script to status 0,
-# and passes its own UI test, written with <kavro/testing.h>.
+# and passes its own UI test, written with <kavro/testing.h>; the gallery's source and the guide's examples are
+# installed beside it and build there too, the guide's running headless.
 # Usage: sh template.sh BUILD_DIR SOURCE_DIR CXX [FLAGS]   (FLAGS: compile and link flags for the template,
 # the sanitizers' when the library was built with them)
 set -u
@@ -138,7 +139,41 @@ else
     fail "find_package: the template's configure failed"
 fi
 
-# 6. The README's example application and test are the template's, line for line.
+# 6. The examples installed as source: the template, the gallery and the guide's examples, each building
+#    against the prefix alone; the gallery run headless through its dialog, the guide's through their scripts.
+for d in hello gallery guide; do
+    [ -f "$PREFIX/share/kavro/examples/$d/CMakeLists.txt" ] || fail "not installed: share/kavro/examples/$d"
+done
+[ -e "$PREFIX/share/kavro/examples/hello/build" ] && fail "a build folder is installed with the examples"
+for d in gallery guide; do
+    mkdir -p "$WORK/examples-$d"
+    if cmake -S "$PREFIX/share/kavro/examples/$d" -B "$WORK/examples-$d/build" -DCMAKE_PREFIX_PATH="$PREFIX" \
+        -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror $FLAGS" \
+        -DCMAKE_EXE_LINKER_FLAGS="$FLAGS" >"$WORK/examples-$d/configure.txt" 2>&1 &&
+        cmake --build "$WORK/examples-$d/build" -j 2 >"$WORK/examples-$d/build.txt" 2>&1; then
+        :
+    else
+        fail "the installed $d examples do not build: $(grep -m 3 -E 'error|warning' "$WORK/examples-$d/build.txt" "$WORK/examples-$d/configure.txt")"
+    fi
+done
+if [ -x "$WORK/examples-gallery/build/gallery" ]; then
+    mkdir -p "$WORK/gallery-run"
+    printf 'wait 10\nkey 0x3C00\nwait 20\nkey 13\nwait 20\nkey 0x1000\nwait 5\n' >"$WORK/gallery-run/quit.script"
+    (cd "$WORK/gallery-run" && KAVROPATH="$PREFIX/share/kavro/system" KAVRO_VIDEO=headless \
+        KAVRO_INPUT="$WORK/gallery-run/quit.script" KAVRO_TRACE="$WORK/gallery-run/trace.txt" \
+        "$WORK/examples-gallery/build/gallery" </dev/null >out.txt 2>err.txt)
+    status=$?
+    [ "$status" -eq 0 ] || fail "the installed gallery ends with status $status, not 0: $(cat "$WORK/gallery-run/err.txt")"
+    grep -q 'gallery dialog ended' "$WORK/gallery-run/trace.txt" || fail "the installed gallery's dialog did not run"
+fi
+if [ -f "$WORK/examples-guide/build/CTestTestfile.cmake" ]; then
+    (cd "$WORK/examples-guide/build" && ctest --output-on-failure </dev/null) >"$WORK/examples-guide/ctest.txt" 2>&1 ||
+        fail "the installed guide examples' runs failed: $(tail -n 20 "$WORK/examples-guide/ctest.txt")"
+    grep -q '100% tests passed, 0 tests failed out of 7' "$WORK/examples-guide/ctest.txt" ||
+        fail "not all seven of the installed guide examples ran"
+fi
+
+# 7. The README's example application and test are the template's, line for line.
 for f in hello.h main.cpp hello_test.cpp; do
     sed -e '/^\/\//d' -e '/^#pragma once$/d' -e '/^$/d' "$SOURCE/examples/hello/$f" |
         expect_in_order "$SOURCE/README.md" >/dev/null || fail "README.md does not show examples/hello/$f as it is"

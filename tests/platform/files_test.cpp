@@ -147,12 +147,13 @@ TEST_F(RegularFiles, AFolderRefusesWritesOnlyWhenCreatingInItIsNotAllowed) {
     EXPECT_TRUE(PlatformFolderRefusesWrites((dir + "/closed").c_str()));
 }
 
-// A folder's entries come sorted by their bytes, "." and ".." left out, a link taken as what it names; a
+// A folder's entries come sorted by name, letters of either case alike and then by their bytes, "." and
+// ".." left out, a link taken as what it names; a
 // folder that cannot be read, or is no folder, gives false and the reason.
 TEST_F(RegularFiles, AFolderIsReadSortedByName) {
     ASSERT_EQ(mkdir((dir + "/list").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((dir + "/list/b-folder").c_str(), 0755), 0);
-    for (const char* name : {"c", "B", "a\xc3\xa9", "a"}) ASSERT_TRUE(WriteFile(dir + "/list/" + name, "x"));
+    for (const char* name : {"c", "b", "B", "a\xc3\xa9", "a"}) ASSERT_TRUE(WriteFile(dir + "/list/" + name, "x"));
     ASSERT_EQ(symlink("b-folder", (dir + "/list/d-link").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", (dir + "/list/e-broken").c_str()), 0);
     std::vector<FolderEntry> entries;
@@ -161,7 +162,7 @@ TEST_F(RegularFiles, AFolderIsReadSortedByName) {
     std::vector<std::pair<std::string, bool>> got;
     for (const FolderEntry& e : entries) got.emplace_back(e.name, e.folder);
     const std::vector<std::pair<std::string, bool>> expected = {
-        {"B", false}, {"a", false}, {"a\xc3\xa9", false}, {"b-folder", true},
+        {"a", false}, {"a\xc3\xa9", false}, {"B", false}, {"b", false}, {"b-folder", true},
         {"c", false}, {"d-link", true}, {"e-broken", false}};
     EXPECT_EQ(got, expected);
     for (const std::string& bad : {dir + "/missing", dir + "/list/c", std::string()}) {
