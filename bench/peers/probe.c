@@ -148,8 +148,17 @@ static uint32_t* Grab(int x, int y, int w, int h) {
     XImage* image = XGetImage(dpy, app, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
     if (!image) Fail("the window could not be read");
     uint32_t* pixels = malloc(sizeof(uint32_t) * (size_t)w * (size_t)h);
-    for (int j = 0; j < h; j++)
-        for (int i = 0; i < w; i++) pixels[j * w + i] = (uint32_t)XGetPixel(image, i, j) & 0xFFFFFFu;
+    if (!pixels) Fail("out of memory");
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
+        /* The server's own layout at depth 24: copied a row at a time, the padding byte cleared. */
+        for (int j = 0; j < h; j++) {
+            memcpy(pixels + (size_t)j * w, image->data + (size_t)j * image->bytes_per_line, sizeof(uint32_t) * w);
+            for (int i = 0; i < w; i++) pixels[(size_t)j * w + i] &= 0xFFFFFFu;
+        }
+    } else {
+        for (int j = 0; j < h; j++)
+            for (int i = 0; i < w; i++) pixels[j * w + i] = (uint32_t)XGetPixel(image, i, j) & 0xFFFFFFu;
+    }
     XDestroyImage(image);
     return pixels;
 }
@@ -323,13 +332,14 @@ int main(int argc, char** argv) {
     static double times[kFrames];
     int count = 0;
     /* What was drawn before the damage report was asked for is read at once. */
-    frames[count] = Grab(0, 0, winW, winH);
-    times[count++] = Now();
+    times[count] = Now();
+    frames[count++] = Grab(0, 0, winW, winH);
     double last = Now();
     while (Now() - last < 1.0 && Now() - t0 < 20) {
         if (!WaitDamage(1.0)) break;
-        uint32_t* picture = Grab(0, 0, winW, winH);
+        /* The picture read shows what was drawn by the time the server reads it, just after it is asked. */
         const double when = Now();
+        uint32_t* picture = Grab(0, 0, winW, winH);
         if (count < kFrames) {
             frames[count] = picture;
             times[count++] = when;
@@ -392,11 +402,12 @@ int main(int argc, char** argv) {
             const double sent = Now();
             Button(1);
             while (WaitDamage(2.0)) {
+                const double when = Now();
                 uint32_t* now = Grab(bx, by, bw, bh);
                 const long d = Differ(now, rest, (long)bw * bh);
                 free(now);
                 if (d > 10) {
-                    each[got++] = Now() - sent;
+                    each[got++] = when - sent;
                     break;
                 }
             }
