@@ -16,3 +16,6 @@ else()
     COMMAND ${CMAKE_COMMAND} -E echo "The reference needs doxygen and graphviz: make docs installs them."
     COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
 endif()
+# The built reference goes with the package, under share/doc/kavro/html, when `make docs` has made it before
+# the install; without it the install goes on without the reference.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/docs/html DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kavro OPTIONAL)

@@ -328,6 +328,8 @@ bool LoadingObjects();
 
 /// Field encodings of Store and Load: 16-bit integers as 4-byte little-endian integers (sign-extended,
 /// low 16 bits kept on reading); texts as a 2-byte length and the bytes, a null text as length 0.
+/// WriteInt holds only 16 bits: a 32-bit value given to it loses its upper half. Write a wider value's
+/// bytes yourself, low byte first, with TStream::Write, and read them back with TStream::Read.
 ///@{
 void WriteInt(TStream &stream, int16_t value);
 void WriteInt(TStream &stream, uint16_t value);

@@ -57,9 +57,7 @@ void AddErrorHandler(TErrorHandler handler);
 void GetErrorMessage(char* buffer);
 /// With ErrorCode 0 returns 0. Otherwise gives the screen back, prints "#### FATAL ERROR" and the message on
 /// the console and ends the process with exit status 1.
-///@{
 int16_t FatalError();
-///@}
 /// The message handler of the library's own codes.
 int16_t StandardErrorMessages(char* buffer);
 /// A use of the library that would corrupt memory if it went on: the formatted message (cut to

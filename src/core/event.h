@@ -228,7 +228,9 @@ const uint16_t kbCapsState = 0x0040;
 const uint16_t kbInsState = 0x0080;
 ///@}
 
-/// Commands of the library.
+/// Commands of the library: they lie between 1100 and 4301 (the extras' list box has 4300 and 4301).
+/// An application numbers its own commands outside that span, from 5000 up; a command given to a menu
+/// entry (TMenuChoice) is 16-bit, so one that a menu posts stays below 32768.
 ///@{
 const int32_t cmSelected = 1100;
 const int32_t cmDeselected = 1101;

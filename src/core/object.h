@@ -74,9 +74,7 @@ public:
     /// Hands the event to the parent; without a parent it is dropped.
     virtual void PutEvent(TEvent &event);
     /// Tab and Shift-Tab move the selection among the siblings while this object is selected.
-    ///@{
     virtual int16_t HandleKey(uint16_t key, uint16_t shift);
-    ///@}
     /// Makes a selectable object the selected one of its siblings: the others are deselected, and it hears
     /// cmSelected.
     virtual void Select();

@@ -27,9 +27,7 @@ constexpr int TraceNameMax = 4095;
 void TraceOpen(uint8_t mode);
 ///@}
 /// Writes the indentation and the formatted message. Does nothing while bit 0 of TraceMode is clear.
-///@{
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-///@}
 void TraceIndent();    ///< the lines after it are indented one level more
 void TraceUnindent();  ///< one level less (never below none)
 /// \cond internal

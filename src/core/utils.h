@@ -49,9 +49,7 @@ void DestroyClipItem(TClipItem* item);
 extern TClipItem* Clipboard;  ///< the item on the library's clipboard, or null; set it with SetClipboard
 
 /// Destroys the current item, if any (unless it is item itself), and takes item over.
-///@{
 void SetClipboard(TClipItem* item);
-///@}
 TClipItem* GetClipboard();  ///< the item on the clipboard, or null
 int16_t ClipboardEmpty();   ///< 1 when the clipboard holds no item
 int16_t ClipboardKind();    ///< the kind of the item on the clipboard; 0 when it is empty

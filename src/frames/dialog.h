@@ -15,6 +15,7 @@
 ///                                     4 (ikSigned32, ikUnsigned32)
 ///     TEditReal                       4 bytes: a float
 ///     TIntegerLift                    nothing: the number is its edit line's
+///     TListBox (extras/listbox.h)     4 bytes: the selected item's index (int32_t, -1 for none)
 ///     TColorEdit (the whole dialog)   6 bytes: red, green, blue, hue, saturation, value
 ///     buttons, static texts, gauges,  nothing
 ///     lifts, scrollers, the title bar

@@ -48,8 +48,12 @@ public:
     TAtom* Build() override;
     /// A left press with the mouse inside chooses an enabled entry.
     int16_t HandleEvent(TEvent& event) override;
+    /// The entry on mid grey, or dark grey while highlighted, with its mnemonic underlined and its hot key
+    /// (or >> for a pull-down) at the right; a separator is a grooved line.
     void Draw(const TRect& clip) override;
+    /// The zone's, then the entry is highlighted (not when disabled).
     void MouseEnter() override;
+    /// The zone's, then the highlight goes.
     void MouseLeave() override;
 
     /// The one highlighted entry among its siblings; nothing for a disabled entry.
@@ -91,7 +95,8 @@ public:
     TAtom* Build() override;
     /// Left presses go to Activate, keys to HandleKey.
     int16_t HandleEvent(TEvent& event) override;
-    /// Enter, Esc, Up, Down and the mnemonics.
+    /// Enter, Esc, Up, Down and the mnemonics. A mnemonic is compared case and all, as written after the
+    /// '&': "&File" answers to F, not to f.
     int16_t HandleKey(uint16_t key, uint16_t shift) override;
     /// A press outside a pull-down closes the chain of pull-downs and is consumed.
     int16_t Activate(const TPoint& where, uint16_t buttons) override;

@@ -61,6 +61,7 @@ public:
     void Load(TStream& stream) override;
     /// A left press with the mouse inside hands the drag to the owning standard window.
     int16_t HandleEvent(TEvent& event) override;
+    /// The corner's picture; a loaded corner, which has none, shows nothing.
     void Draw(const TRect& clip) override;
 
     TWindowFrameCorner(const TWindowFrameCorner&) = delete;

@@ -41,6 +41,7 @@ public:
     TAtom* Build() override;
     /// Redraws on cmSelected and cmDeselected (not consumed); a left press inside drags the window.
     int16_t HandleEvent(TEvent& event) override;
+    /// Dark grey while its window is selected, black otherwise, with the title in bold, cut to fit.
     void Draw(const TRect& clip) override;
     /// Moves the top of the parent's client rectangle below the bar.
     void ParentChanged(const TRect& parentClient) override;

@@ -40,12 +40,16 @@ public:
 
     TAtom* Build() override;
     /// The zone's part, then the title (spaces included) as a counted text. The value is not stored.
+    ///@{
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
-    /// The record: the value at offset 0, then the children's records from offset 2.
+    ///@}
+    /// The record: the value (2 bytes) at offset 0, then the children's records from offset 2.
+    ///@{
     void SetData(const void* record) override;
     void GetData(void* record) override;
     int32_t DataSize() override;
+    ///@}
     /// The etched groove, broken at the top by the title on its own mid-grey background.
     void Draw(const TRect& clip) override;
     /// Replaces the title (null for none) and redraws the top band it stands on.
@@ -75,8 +79,10 @@ public:
 
     TAtom* Build() override;
     /// The button's part, then the label as a counted text.
+    ///@{
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
+    ///@}
     /// The button's handling; a press that the box takes also gives it the focus.
     int16_t HandleEvent(TEvent& event) override;
     /// Tab and Shift-Tab are left to the group, and Enter to the dialog's default button; then the button's
@@ -116,8 +122,11 @@ public:
     ~TCheckBox() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
+    /// The item box's part, then the mask as a 16-bit number.
+    ///@{
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
+    ///@}
     /// The check mark while any of the mask's bits is set in the group's value.
     void DrawFace(int16_t offset) override;
     /// Toggles the mask's bits in the group's value; posts nothing.
@@ -143,8 +152,11 @@ public:
     ~TRadioBox() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
+    /// The item box's part, then choiceValue as a 16-bit number.
+    ///@{
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
+    ///@}
     /// The circle instead of the bevel: sunken (offset 1) while pressed, raised (0) otherwise.
     int16_t DrawFrame() override;
     /// The dot while the group's value is the box's number.

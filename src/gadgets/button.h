@@ -51,10 +51,19 @@ public:
     ~TButton() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
+    /// The zone's part, then command (4 bytes), hotKey and style (16-bit numbers each).
+    ///@{
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
+    ///@}
+    /// A left press over the enabled button holds it down (and Clicks at once with bsClickOnPress); the
+    /// release over it Clicks; cmRepeat repeats a held bsRepeat button. The focus mark follows cmSelected
+    /// and cmDeselected.
     int16_t HandleEvent(TEvent& event) override;
+    /// Tab and Shift+Tab first; then Space or Enter on the focused button, and the hot key from anywhere
+    /// (in either case with bsAnyCase, only with Shift held with bsShiftHotKey), show it down and Click.
     int16_t HandleKey(uint16_t key, uint16_t shift) override;
+    /// The mid-grey face, the frame (DrawFrame), what is on the face (DrawFace), and the focus mark.
     void Draw(const TRect& clip) override;
 
     /// Draws the bevel, sunken while pressed; returns the face offset (1 sunken, 0 raised).
@@ -95,7 +104,9 @@ public:
     ///@}
 
     TStdButton();  ///< the default form, which the class register and the loader build
-    /// The caption is copied; the icon passes to the button. Either may be null.
+    /// The caption is copied; the icon passes to the button. Either may be null. When the caption has a
+    /// '&', the letter after it becomes the hot key in place of the hotKey argument; hotKey counts only
+    /// for a caption without one.
     ///@{
     TStdButton(int16_t x, int16_t y, int16_t width, int16_t height, int32_t command, uint16_t hotKey,
                uint16_t style, const char* caption, TScreenBitmap* icon);
@@ -105,8 +116,13 @@ public:
     ~TStdButton() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
+    /// The button's part, then the caption ('&' included) as a counted text, one byte 1 or 0 for the icon,
+    /// and the icon itself when there is one.
+    ///@{
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
+    ///@}
+    /// The icon and the caption, its hot letter underlined, moved down and right by offset while pressed.
     void DrawFace(int16_t offset) override;
 
     /// Places the icon and the caption, cuts the caption to the room left and takes its hot letter.
@@ -140,14 +156,16 @@ public:
     ~TCancelButton() override;  ///< destroys the object with its children and what it owns
 };
 
-/// The Yes button of a question: posts cmYes.
+/// The Yes button of a question: posts cmYes. Its hot letter is a capital Y only (no bsAnyCase): a
+/// lower-case y leaves it.
 class TYesButton : public TStdButton {
 public:
     TYesButton(int16_t x, int16_t y);  ///< the button at (x, y), PresetButtonWidth by PresetButtonHeight
     ~TYesButton() override;  ///< destroys the object with its children and what it owns
 };
 
-/// The No button of a question: posts cmNo.
+/// The No button of a question: posts cmNo. Its hot letter is a capital N only (no bsAnyCase): a
+/// lower-case n leaves it.
 class TNoButton : public TStdButton {
 public:
     TNoButton(int16_t x, int16_t y);  ///< the button at (x, y), PresetButtonWidth by PresetButtonHeight

@@ -99,9 +99,11 @@ public:
     int16_t HandleKey(uint16_t key, uint16_t shift) override;
     /// The record: the text in a field of exactly maxLength + 1 bytes (cut at maxLength without a
     /// terminator), then the children's records.
+    ///@{
     void SetData(const void* record) override;
     void GetData(void* record) override;
     int32_t DataSize() override;
+    ///@}
     /// Margins, frame, text, and the caret while focused.
     void Draw(const TRect& clip) override;
     /// Places the field: inside the frame, or the whole zone.
@@ -187,9 +189,7 @@ private:
     /// The caret moves' common steps; target is where the caret goes.
     void MoveCaret(int16_t target, int16_t extend);
     /// A caret move that cannot be made: the selection goes all the same without extend.
-    ///@{
     void StayPut(int16_t extend);
-    ///@}
     /// The selection becomes the characters between a and b (either order), both held to the text.
     void SetSelection(int16_t a, int16_t b);
 
@@ -213,9 +213,11 @@ public:
 
     TAtom* Build() override;
     /// The record is a 4-byte real, little-endian.
+    ///@{
     void SetData(const void* record) override;
     void GetData(void* record) override;
     int32_t DataSize() override;
+    ///@}
     /// Digits and signs; ',' and '.' become the decimal separator, 'e' becomes 'E'.
     int16_t IsValidChar(char& ch) override;
     /// [sign] digits [separator digits] [E [sign] digits], every run of digits possibly empty.
@@ -255,9 +257,11 @@ public:
     TAtom* Build() override;
     /// The record: the number held in the kind's range (a number past either end gives that end), in 1, 2
     /// or 4 bytes, little-endian.
+    ///@{
     void SetData(const void* record) override;
     void GetData(void* record) override;
     int32_t DataSize() override;
+    ///@}
     /// Digits and signs only, for the unsigned kinds too.
     int16_t IsValidChar(char& ch) override;
     /// [sign] digits.

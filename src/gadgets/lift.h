@@ -96,6 +96,7 @@ public:
     int16_t HandleEvent(TEvent& event) override;
     /// With a Shift key held (read live): the page keys.
     int16_t HandleKey(uint16_t key, uint16_t shift) override;
+    /// The sunken track and the thumb in its place (sunken while dragged); the arrows are children.
     void Draw(const TRect& clip) override;
     /// Takes the lift's strip off the parent's client rectangle.
     void ParentChanged(const TRect& parentClient) override;

@@ -33,6 +33,7 @@ public:
     void Store(TStream& stream) override;
     /// The stored text is taken as it stands: it was cut to the width it had when stored.
     void Load(TStream& stream) override;
+    /// The text in black on mid grey, as cut to the width.
     void Draw(const TRect& clip) override;
     /// Replaces the text (copied and cut to the width as the constructor does; null empties the label) and
     /// redraws the label.

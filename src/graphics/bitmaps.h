@@ -70,8 +70,11 @@ public:
 
     TAtom* Build() override;
     /// The bitmap part, then the pixel bytes.
+    ///@{
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
+    ///@}
+    /// The bitmap's, then the pixel bytes are freed.
     void ReleaseContext() override;
     /// The bitmap's context, then a pixel map of width x height bytes; ErrorCode 100 when it cannot be had.
     void CreateContext() override;

@@ -62,13 +62,19 @@ public:
     explicit TZone(const TRect& rect);
     ///@}
 
-    /// The object's operations the zone changes: the tree ones keep the regions up to date.
-    ~TZone() override;
+    ~TZone() override;  ///< destroys the object with its children and what it owns
     TAtom* Build() override;
+    /// Out of the parent, which rebuilds its regions and repaints where the zone was.
     void Remove() override;
+    /// The object's Add; a zone child is told the client rectangle (ParentChanged), and the regions are rebuilt.
     void Add(TAtom* child) override;
+    /// The object's part, then bounds and client (four 16-bit numbers each); a loaded zone's regions are
+    /// made again at once.
+    ///@{
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
+    ///@}
+    /// The object's handling; then a mouse move sets or clears sfMouseIn (TrackMouse).
     int16_t HandleEvent(TEvent& event) override;
 
     /// Paints the face inside the local clip rectangle; the kit's clip box is already set to it. Whatever it

@@ -154,16 +154,18 @@ public:
     }
     void Close() override {}
 
-    // The changed boxes are put into the canvas, which keeps the rest.
-    void Present(const std::vector<uint32_t>& rgb, int w, int h, const KitBoxList& changed) override {
-        if (w != w_ || h != h_ || rgb.size() != size_t(w) * size_t(h)) return;
+    // The changed boxes are composed and put into the canvas, which keeps the rest.
+    void Present(int w, int h, const KitBoxList& changed) override {
+        if (w != w_ || h != h_) return;
+        row_.resize(size_t(w));
         for (int i = 0; i < changed.Count(); ++i) {
             const KitBox& b = changed[i];
             const int x1 = std::max(b.x1, 0), y1 = std::max(b.y1, 0);
             const int x2 = std::min(b.x2, w - 1), y2 = std::min(b.y2, h - 1);
             if (x1 > x2 || y1 > y2) continue;
             for (int y = y1; y <= y2; ++y) {
-                const uint32_t* from = &rgb[size_t(y) * w + x1];
+                KitComposeBox(KitBox{x1, y, x2, y}, row_.data(), w);
+                const uint32_t* from = row_.data();
                 uint8_t* to = &rgba_[(size_t(y) * w + x1) * 4];
                 for (int x = x1; x <= x2; ++x, to += 4) {
                     const uint32_t v = *from++;
@@ -259,6 +261,7 @@ private:
 
     int w_ = 0, h_ = 0;
     std::vector<uint8_t> rgba_;  // the picture as the canvas takes it
+    std::vector<uint32_t> row_;  // a row of a box, composed
     uint16_t shift_ = 0;         // the keyboard flags as of the last key
 };
 

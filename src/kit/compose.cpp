@@ -1,7 +1,7 @@
-// Showing the picture: the framebuffer's pixel values turned into 0xRRGGBB (through the palette in the palette
-// modes) in the kit's own buffer, the cursor and drag outline drawn over it, and the result handed to the
-// device with the boxes that changed. Only what was drawn since the last present and what the old and new
-// overlays cover is composed, so the cost follows the change, not the screen.
+// Showing the picture: the device is told the boxes that changed, and composes them into what it keeps (the
+// framebuffer's pixel values turned into 0xRRGGBB, through the palette in the palette modes, the cursor and
+// drag outline drawn over them). Only what was drawn since the last present and what the old and new
+// overlays cover is composed, so the cost follows the change, not the screen; the kit keeps no copy.
 #include <cstring>
 
 #include "kit/kit_internal.h"
@@ -70,7 +70,8 @@ void KitBoxList::Close(const KitBox& b) {
 
 namespace {
 
-void PlainRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask) {
+template <class T>
+void PlainRow(uint32_t* to, const T* from, size_t n, const uint32_t* lut, GrColor mask) {
     if (!lut) {
         for (size_t i = 0; i < n; ++i) to[i] = from[i] & 0xFFFFFF;
         return;
@@ -88,6 +89,15 @@ void PlainRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, 
 }
 
 #ifdef KAVRO_KIT_AVX2
+// Sixteen colours, eight pixels a step: two 8-entry permutes of the table, the fourth bit of each value
+// choosing between them.
+__attribute__((target("avx2"))) inline __m256i Avx2Sixteen(__m256i v, __m256i low, __m256i high) {
+    const __m256 a = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, v));
+    const __m256 b = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, v));
+    const __m256 which = _mm256_castsi256_ps(_mm256_slli_epi32(v, 28));  // bit 3 into the sign
+    return _mm256_castps_si256(_mm256_blendv_ps(a, b, which));
+}
+
 // Eight pixels a step. Sixteen colours: two 8-entry permutes of the table, the fourth bit choosing between
 // them; true colour: a mask. The 256-colour table is too large for a permute and stays plain.
 __attribute__((target("avx2"))) void Avx2Row(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut,
@@ -105,10 +115,24 @@ __attribute__((target("avx2"))) void Avx2Row(uint32_t* to, const GrColor* from, 
         const __m256i m = _mm256_set1_epi32(15);
         for (; i + 8 <= n; i += 8) {
             const __m256i v = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)), m);
-            const __m256 a = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(low, v));
-            const __m256 b = _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(high, v));
-            const __m256 which = _mm256_castsi256_ps(_mm256_slli_epi32(v, 28));  // bit 3 into the sign
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_castps_si256(_mm256_blendv_ps(a, b, which)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), Avx2Sixteen(v, low, high));
+        }
+    }
+    PlainRow(to + i, from + i, n - i, lut, mask);
+}
+
+// The same from bytes (a narrow screen: always a table).
+__attribute__((target("avx2"))) void Avx2Row(uint32_t* to, const uint8_t* from, size_t n, const uint32_t* lut,
+                                             GrColor mask) {
+    size_t i = 0;
+    if (mask == 15) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lut + 8));
+        const __m256i m = _mm256_set1_epi32(15);
+        for (; i + 8 <= n; i += 8) {
+            const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i));
+            const __m256i v = _mm256_and_si256(_mm256_cvtepu8_epi32(eight), m);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), Avx2Sixteen(v, low, high));
         }
     }
     PlainRow(to + i, from + i, n - i, lut, mask);
@@ -118,10 +142,14 @@ __attribute__((target("avx2"))) void Avx2Row(uint32_t* to, const GrColor* from, 
 
 }  // namespace
 
-void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask,
-                   KitComposePath path) {
+namespace {
+
+// Fastest only where the processor has AVX2 (asked by the caller, once for many rows).
+template <class T>
+inline void ComposeRow(uint32_t* to, const T* from, size_t n, const uint32_t* lut, GrColor mask,
+                       KitComposePath path) {
 #ifdef KAVRO_KIT_AVX2
-    if (path == KitComposePath::Fastest && kavro::PlatformHasAvx2()) {
+    if (path == KitComposePath::Fastest) {
         Avx2Row(to, from, n, lut, mask);
         return;
     }
@@ -130,37 +158,64 @@ void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* 
     PlainRow(to, from, n, lut, mask);
 }
 
+}  // namespace
+
+void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask,
+                   KitComposePath path) {
+    ComposeRow(to, from, n, lut, mask, kavro::PlatformHasAvx2() ? path : KitComposePath::Plain);
+}
+
+void KitComposeRow(uint32_t* to, const uint8_t* from, size_t n, const uint32_t* lut, GrColor mask,
+                   KitComposePath path) {
+    ComposeRow(to, from, n, lut, mask, kavro::PlatformHasAvx2() ? path : KitComposePath::Plain);
+}
+
+void KitPaletteChanged(int first, int last) {
+    KitState& k = Kit();
+    for (int i = first; i <= last; ++i)
+        k.paletteRGB[i] = (uint32_t{k.palette[i].r} << 16) | (uint32_t{k.palette[i].g} << 8) | k.palette[i].b;
+}
+
 // ------------------------------------------------------------------------------------------------ pictures
 
 namespace {
 
-// The screen's pixels of the box (inclusive, inside the screen) as 0xRRGGBB into rgb, without the overlay.
-void ComposeBox(std::vector<uint32_t>& rgb, const KitBox& b) {
+// The screen's pixels of the box (inclusive, inside the screen) as 0xRRGGBB into to (the box's top left
+// pixel, pitch pixels a row), without the overlay.
+void ComposeScreenBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch) {
     KitState& k = Kit();
     const GrContext& s = *k.screen;
     size_t n = static_cast<size_t>(b.x2 - b.x1 + 1);
     int rows = b.y2 - b.y1 + 1;
-    // Whole rows lie one after the other: one run.
-    if (b.x1 == 0 && b.x2 == s.width - 1) {
+    // Whole rows that lie one after the other: one run.
+    if (b.x1 == 0 && b.x2 == s.width - 1 && pitch == s.width) {
         n *= static_cast<size_t>(rows);
         rows = 1;
     }
-    uint32_t table[256];
-    const uint32_t* lut = nullptr;
-    GrColor mask = 0;
-    if (k.Paletted()) {
-        for (int i = 0; i < k.numColors; ++i)
-            table[i] = (uint32_t{k.palette[i].r} << 16) | (uint32_t{k.palette[i].g} << 8) | k.palette[i].b;
-        lut = table;
-        mask = static_cast<GrColor>(k.numColors - 1);
-    }
-    for (int r = 0; r < rows; ++r) {
-        const size_t at = static_cast<size_t>(b.y1 + r) * s.width + b.x1;
-        KitComposeRow(&rgb[at], &s.pixels[at], n, lut, mask, KitComposePath::Fastest);
-    }
+    const uint32_t* lut = k.Paletted() ? k.paletteRGB : nullptr;
+    const GrColor mask = k.Paletted() ? static_cast<GrColor>(k.numColors - 1) : 0;
+    const KitComposePath path = kavro::PlatformHasAvx2() ? KitComposePath::Fastest : KitComposePath::Plain;
+    KitWithPixels(&s, [&](const auto* pixels) {
+        for (int r = 0; r < rows; ++r) {
+            const size_t at = static_cast<size_t>(b.y1 + r) * s.width + b.x1;
+            ComposeRow(to + r * pitch, pixels + at, n, lut, mask, path);
+        }
+    });
 }
 
 }  // namespace
+
+void KitComposeBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch) {
+    KitState& k = Kit();
+    if (!k.screen || b.Empty()) return;
+    ComposeScreenBox(b, to, pitch);
+    // The overlay only where it lies (its boxes as of the last present).
+    for (int i = 0; i < k.overlay.Count(); ++i)
+        if (k.overlay[i].Meets(b)) {
+            KitDrawOverlay(KitPixels{to, pitch, b}, k.screen->width, k.screen->height);
+            break;
+        }
+}
 
 void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor) {
     KitState& k = Kit();
@@ -169,9 +224,10 @@ void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor) {
         return;
     }
     const GrContext& s = *k.screen;
-    rgb.resize(s.pixels.size());
-    ComposeBox(rgb, KitBox{0, 0, s.width - 1, s.height - 1});
-    if (withCursor) KitDrawOverlay(rgb, s.width, s.height);
+    rgb.resize(static_cast<size_t>(s.width) * s.height);
+    const KitBox all{0, 0, s.width - 1, s.height - 1};
+    ComposeScreenBox(all, rgb.data(), s.width);
+    if (withCursor) KitDrawOverlay(KitPixels{rgb.data(), s.width, all}, s.width, s.height);
 }
 
 std::vector<uint32_t> KitCompose(bool withCursor) {
@@ -184,32 +240,22 @@ void KitPresentIfChanged() {
     KitState& k = Kit();
     if (!k.device || !k.screen || !k.screenChanged) return;
     k.screenChanged = false;
-    // Composed into the same buffer every time: showing a picture allocates nothing. Only what was drawn
-    // since the last present and what the last overlay covered are composed again; the rest of the buffer
-    // already holds those pixels without overlay. The new overlay goes over it, and the device is told every
-    // box that may differ from what it showed last.
+    // The device is told every box that may differ from what it showed last: what was drawn since the last
+    // present and what the old and the new overlays cover. It composes them itself, into what it keeps.
     const GrContext& s = *k.screen;
     KitBoxList changed;
-    if (k.composeAll || k.shown.size() != s.pixels.size()) {
-        KitComposeInto(k.shown, false);
+    if (k.composeAll) {
         changed.Add(0, 0, s.width - 1, s.height - 1);
     } else {
-        for (int i = 0; i < k.dirty.Count(); ++i) {
-            ComposeBox(k.shown, k.dirty[i]);
-            changed.Add(k.dirty[i]);
-        }
-        for (int i = 0; i < k.overlay.Count(); ++i) {
-            ComposeBox(k.shown, k.overlay[i]);
-            changed.Add(k.overlay[i]);
-        }
-        for (int i = 0; i < k.moved.Count(); ++i) changed.Add(k.moved[i]);
+        for (int i = 0; i < k.dirty.Count(); ++i) changed.Add(k.dirty[i]);
+        for (int i = 0; i < k.overlay.Count(); ++i) changed.Add(k.overlay[i]);
     }
     k.composeAll = false;
     k.dirty.Clear();
-    k.moved.Clear();
-    KitDrawOverlay(k.shown, s.width, s.height, &k.overlay);
+    KitDrawOverlay(KitPixels{}, s.width, s.height, &k.overlay);
     for (int i = 0; i < k.overlay.Count(); ++i) changed.Add(k.overlay[i]);
-    k.device->Present(k.shown, s.width, s.height, changed);
+    k.presented = true;
+    k.device->Present(s.width, s.height, changed);
 }
 
 }  // namespace kavro

@@ -17,12 +17,13 @@ struct CursorImpl : GrCursor {
 };
 
 // One overlay pixel: plain colours replace, XOR inverts the shown colour by the colour's RGB.
-void OverlayPixel(std::vector<uint32_t>& rgb, int w, int h, int x, int y, GrColor c) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
+// Only what falls in the box of the pixels is drawn.
+void OverlayPixel(const KitPixels& to, int x, int y, GrColor c) {
+    if (x < to.box.x1 || y < to.box.y1 || x > to.box.x2 || y > to.box.y2) return;
     KitState& k = Kit();
     const RGB8 p = KitValueToRGB(GrColorValue(c) & k.valueMask);
     const uint32_t v = (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
-    uint32_t& d = rgb[static_cast<size_t>(y) * w + x];
+    uint32_t& d = to.at[(y - to.box.y1) * to.pitch + (x - to.box.x1)];
     d = (GrColorMode(c) == GrXOR) ? (d ^ v) & 0xFFFFFF : v;
 }
 
@@ -32,18 +33,19 @@ void Note(KitBoxList* drawn, int w, int h, int x1, int y1, int x2, int y2) {
 }
 
 // The outline rule of GrBox: each pixel once.
-void OverlayBox(std::vector<uint32_t>& rgb, int w, int h, int x1, int y1, int x2, int y2, GrColor c,
+void OverlayBox(const KitPixels& to, int w, int h, int x1, int y1, int x2, int y2, GrColor c,
                 KitBoxList* drawn) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    const int cx1 = std::max(x1, 0), cx2 = std::min(x2, w - 1);
+    // Only what falls in the box of the pixels (inside the picture).
+    const int cx1 = std::max(x1, to.box.x1), cx2 = std::min(x2, to.box.x2);
     for (int x = cx1; x <= cx2; ++x) {
-        OverlayPixel(rgb, w, h, x, y1, c);
-        if (y2 != y1) OverlayPixel(rgb, w, h, x, y2, c);
+        OverlayPixel(to, x, y1, c);
+        if (y2 != y1) OverlayPixel(to, x, y2, c);
     }
-    for (int y = std::max(y1 + 1, 0); y <= std::min(y2 - 1, h - 1); ++y) {
-        OverlayPixel(rgb, w, h, x1, y, c);
-        if (x2 != x1) OverlayPixel(rgb, w, h, x2, y, c);
+    for (int y = std::max(y1 + 1, to.box.y1); y <= std::min(y2 - 1, to.box.y2); ++y) {
+        OverlayPixel(to, x1, y, c);
+        if (x2 != x1) OverlayPixel(to, x2, y, c);
     }
     // Its four edges, not the box: moving a large outline then costs only its edges.
     Note(drawn, w, h, x1, y1, x2, y1);
@@ -52,14 +54,14 @@ void OverlayBox(std::vector<uint32_t>& rgb, int w, int h, int x1, int y1, int x2
     Note(drawn, w, h, x2, y1 + 1, x2, y2 - 1);
 }
 
-void OverlayLine(std::vector<uint32_t>& rgb, int w, int h, int x1, int y1, int x2, int y2, GrColor c,
+void OverlayLine(const KitPixels& to, int w, int h, int x1, int y1, int x2, int y2, GrColor c,
                  KitBoxList* drawn) {
     Note(drawn, w, h, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        OverlayPixel(rgb, w, h, x1, y1, c);
+        OverlayPixel(to, x1, y1, c);
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * err;
         if (e2 >= dy) { err += dy; x1 += sx; }
@@ -133,15 +135,15 @@ void MouseSetCursorMode(int mode, int a, int b, int c, int d, GrColor colour) {
 
 void MouseSetCursorMode(int mode, int a, int b, GrColor colour) { MouseSetCursorMode(mode, a, b, 0, 0, colour); }
 
-void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h, KitBoxList* drawn) {
+void KitDrawOverlay(const KitPixels& to, int w, int h, KitBoxList* drawn) {
     KitState& k = Kit();
     if (drawn) drawn->Clear();
     if (!k.cursorShown) return;
     switch (k.cursorMode) {
-        case MouseCursorRubber: OverlayBox(rgb, w, h, k.ca, k.cb, k.px, k.py, k.cursorModeColour, drawn); break;
-        case MouseCursorLine: OverlayLine(rgb, w, h, k.ca, k.cb, k.px, k.py, k.cursorModeColour, drawn); break;
+        case MouseCursorRubber: OverlayBox(to, w, h, k.ca, k.cb, k.px, k.py, k.cursorModeColour, drawn); break;
+        case MouseCursorLine: OverlayLine(to, w, h, k.ca, k.cb, k.px, k.py, k.cursorModeColour, drawn); break;
         case MouseCursorBox:
-            OverlayBox(rgb, w, h, k.px + k.ca, k.py + k.cb, k.px + k.cc, k.py + k.cd, k.cursorModeColour, drawn);
+            OverlayBox(to, w, h, k.px + k.ca, k.py + k.cb, k.px + k.cc, k.py + k.cd, k.cursorModeColour, drawn);
             break;
         default: break;
     }
@@ -150,11 +152,27 @@ void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h, KitBoxList* drawn)
     const int ox = k.px - c->hotX, oy = k.py - c->hotY;
     const int last = static_cast<int>(c->colours.size());
     Note(drawn, w, h, ox, oy, ox + c->width - 1, oy + c->height - 1);
-    for (int j = 0; j < c->height; ++j) {
-        for (int i = 0; i < c->width; ++i) {
-            const int v = c->map[static_cast<size_t>(j) * c->width + i];
+    // Only the cursor's rows and columns inside the box.
+    const int j1 = std::max(to.box.y1 - oy, 0), j2 = std::min(to.box.y2 - oy, c->height - 1);
+    const int i1 = std::max(to.box.x1 - ox, 0), i2 = std::min(to.box.x2 - ox, c->width - 1);
+    if (j1 > j2 || i1 > i2) return;
+    // The cursor's colours as shown, once for all its pixels (a map byte beyond them takes the last).
+    uint32_t rgb[256];
+    bool xored[256];
+    for (int v = 1; v < 256; ++v) {
+        const GrColor colour = c->colours[std::min(v, last) - 1];
+        const RGB8 p = KitValueToRGB(GrColorValue(colour) & k.valueMask);
+        rgb[v] = (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
+        xored[v] = GrColorMode(colour) == GrXOR;
+        if (v > last) break;  // the rest are alike, and only read up to here
+    }
+    for (int j = j1; j <= j2; ++j) {
+        const unsigned char* row = &c->map[static_cast<size_t>(j) * c->width];
+        uint32_t* out = to.at + (oy + j - to.box.y1) * to.pitch + (ox - to.box.x1);
+        for (int i = i1; i <= i2; ++i) {
+            const int v = std::min<int>(row[i], last + 1);
             if (v == 0) continue;
-            OverlayPixel(rgb, w, h, ox + i, oy + j, c->colours[std::min(v, last) - 1]);
+            out[i] = xored[v] ? (out[i] ^ rgb[v]) & 0xFFFFFF : rgb[v];
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "kit/kit_internal.h"
 
@@ -35,7 +36,8 @@ inline GrColor ValueOf(GrColor c) { return c & Kit().valueMask; }
 
 void PutPixel(GrContext* c, int x, int y, GrColor col) {
     if (!InClip(c, x, y)) return;
-    KitApply(&c->pixels[static_cast<size_t>(y) * c->width + x], ValueOf(col), GrColorMode(col), Kit().valueMask);
+    const size_t at = static_cast<size_t>(y) * c->width + x;
+    KitWithPixels(c, [&](auto* p) { KitApply(p + at, ValueOf(col), GrColorMode(col), Kit().valueMask); });
 }
 
 }  // namespace
@@ -46,14 +48,16 @@ void KitSpan(GrContext* c, int x1, int x2, int y, GrColor col) {
     x1 = std::max(x1, c->cx1);
     x2 = std::min(x2, c->cx2);
     if (x1 > x2) return;
-    GrColor* p = &c->pixels[static_cast<size_t>(y) * c->width + x1];
     const GrColor mask = Kit().valueMask, v = col & mask, op = GrColorMode(col);
     const int n = x2 - x1 + 1;
-    if (op == GrWRITE) {
-        std::fill(p, p + n, v);
-    } else {
-        for (int i = 0; i < n; ++i) KitApply(p + i, v, op, mask);
-    }
+    KitWithPixels(c, [&](auto* base) {
+        auto* p = base + static_cast<size_t>(y) * c->width + x1;
+        if (op == GrWRITE) {
+            std::fill(p, p + n, static_cast<std::remove_reference_t<decltype(*p)>>(v));
+        } else {
+            for (int i = 0; i < n; ++i) KitApply(p + i, v, op, mask);
+        }
+    });
 }
 
 namespace {
@@ -63,7 +67,9 @@ void ColumnRun(GrContext* c, int x, int y1, int y2, GrColor col) {
     y1 = std::max(y1, c->cy1);
     y2 = std::min(y2, c->cy2);
     const GrColor v = ValueOf(col), op = GrColorMode(col), mask = Kit().valueMask;
-    for (int y = y1; y <= y2; ++y) KitApply(&c->pixels[static_cast<size_t>(y) * c->width + x], v, op, mask);
+    KitWithPixels(c, [&](auto* base) {
+        for (int y = y1; y <= y2; ++y) KitApply(base + static_cast<size_t>(y) * c->width + x, v, op, mask);
+    });
 }
 
 }  // namespace
@@ -71,11 +77,17 @@ void ColumnRun(GrContext* c, int x, int y1, int y2, GrColor col) {
 // ------------------------------------------------------------------------------------------------ contexts
 
 GrContext* GrCreateContext(int w, int h, void* /*memory*/, GrContext* /*where*/) {
+    return KitCreateContext(w, h, false);
+}
+
+GrContext* KitCreateContext(int w, int h, bool narrow) {
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return nullptr;
     auto* c = new (std::nothrow) GrContext;
     if (!c) return nullptr;
+    c->narrow = narrow;
     try {
-        c->pixels.assign(static_cast<size_t>(w) * h, 0);
+        if (narrow) c->bytes.assign(static_cast<size_t>(w) * h, 0);
+        else c->pixels.assign(static_cast<size_t>(w) * h, 0);
     } catch (const std::bad_alloc&) {
         delete c;
         return nullptr;
@@ -151,11 +163,14 @@ void GrClearContext(GrColor col) {
     GrContext* c = Target();
     if (!c) return;
     const GrColor v = ValueOf(col), op = GrColorMode(col), mask = Kit().valueMask;
-    if (op == GrWRITE) {
-        std::fill(c->pixels.begin(), c->pixels.end(), v);
-    } else {
-        for (GrColor& p : c->pixels) KitApply(&p, v, op, mask);
-    }
+    const size_t n = static_cast<size_t>(c->width) * c->height;
+    KitWithPixels(c, [&](auto* p) {
+        if (op == GrWRITE) {
+            std::fill(p, p + n, static_cast<std::remove_reference_t<decltype(*p)>>(v));
+        } else {
+            for (size_t i = 0; i < n; ++i) KitApply(p + i, v, op, mask);
+        }
+    });
     if (c->isScreen) KitMarkScreenBox(0, 0, c->width - 1, c->height - 1);
 }
 
@@ -169,7 +184,7 @@ void GrPlot(int x, int y, GrColor col) {
 GrColor GrPixel(int x, int y) {
     GrContext* c = Target();
     if (!c || x < 0 || y < 0 || x >= c->width || y >= c->height) return GrNOCOLOR;
-    return c->pixels[static_cast<size_t>(y) * c->width + x];
+    return c->At(static_cast<size_t>(y) * c->width + x);
 }
 
 void GrHLine(int x1, int x2, int y, GrColor col) {
@@ -246,10 +261,11 @@ void GrFilledBox(int x1, int y1, int x2, int y2, GrColor col) {
         x1 = std::max(x1, c->cx1);
         x2 = std::min(x2, c->cx2);
         if (x1 <= x2) {
-            const GrColor* first = &c->pixels[static_cast<size_t>(y1) * c->width + x1];
-            const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * sizeof(GrColor);
-            for (int y = y1 + 1; y <= y2; ++y)
-                std::memcpy(&c->pixels[static_cast<size_t>(y) * c->width + x1], first, bytes);
+            KitWithPixels(c, [&](auto* base) {
+                const auto* first = base + static_cast<size_t>(y1) * c->width + x1;
+                const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * sizeof(*first);
+                for (int y = y1 + 1; y <= y2; ++y) std::memcpy(base + static_cast<size_t>(y) * c->width + x1, first, bytes);
+            });
         }
     } else {
         for (int y = y1; y <= y2; ++y) KitSpan(c, x1, x2, y, col);
@@ -279,51 +295,35 @@ void GrBitBlt(GrContext* dst, int x, int y, const GrContext* src, int x1, int y1
     if (x1 > x2 || y1 > y2) return;
     const int w = x2 - x1 + 1, h = y2 - y1 + 1;
     const GrColor mode = GrColorMode(op), mask = k.valueMask;
-    // A plain copy on the screen moves the shown pixels too, so that the device is told the box but nothing
-    // need be composed there again: a scrolled view costs two copies instead of a copy and a compose. What
-    // of the source shown did not hold yet (drawn since the last present, or under the overlay) is out of
-    // date where it lands, and is composed there.
-    const KitBox from{x1, y1, x2, y2};
-    const bool moveShown =
-        src == dst && dst->isScreen && mode == GrWRITE && !k.composeAll && k.shown.size() == dst->pixels.size();
-    if (moveShown) {
-        KitBox stale[2 * KitBoxList::kMax];
-        int n = 0;
-        for (const KitBoxList* list : {&k.dirty, &k.overlay})
-            for (int i = 0; i < list->Count(); ++i) {
-                const KitBox& b = (*list)[i];
-                if (!b.Meets(from)) continue;
-                stale[n++] = KitBox{std::max(b.x1, x1) + x - x1, std::max(b.y1, y1) + y - y1,
-                                    std::min(b.x2, x2) + x - x1, std::min(b.y2, y2) + y - y1};
-            }
-        for (int i = 0; i < n; ++i) k.dirty.Add(stale[i]);
-    }
-
     // A copy within one context may overlap: take rows in the order that reads each source row before it is
-    // overwritten, and move each row with memmove.
+    // overwritten, and move each row with memmove. Between a narrow screen and a context of 32-bit pixels
+    // each value is carried over (to a byte: masked to the mode, as it would be shown).
     const bool same = (src == dst);
     const bool upward = !same || y <= y1;
-    for (int i = 0; i < h; ++i) {
-        const int row = upward ? i : h - 1 - i;
-        const GrColor* s = &src->pixels[static_cast<size_t>(y1 + row) * src->width + x1];
-        GrColor* d = &dst->pixels[static_cast<size_t>(y + row) * dst->width + x];
-        if (mode == GrWRITE) {
-            std::memmove(d, s, static_cast<size_t>(w) * sizeof(GrColor));
-            if (moveShown)  // the shown picture lies like the screen's pixels
-                std::memmove(&k.shown[size_t(d - dst->pixels.data())], &k.shown[size_t(s - src->pixels.data())],
-                             static_cast<size_t>(w) * sizeof(uint32_t));
-        } else if (!same || d <= s) {
-            for (int j = 0; j < w; ++j) KitApply(d + j, s[j] & mask, mode, mask);
-        } else {
-            for (int j = w - 1; j >= 0; --j) KitApply(d + j, s[j] & mask, mode, mask);
-        }
-    }
-    if (moveShown) {
-        k.screenChanged = true;
-        k.moved.Add(KitBox{x, y, x + w - 1, y + h - 1});
-    } else {
-        Touch(dst, x, y, x + w - 1, y + h - 1);
-    }
+    KitWithPixels(dst, [&](auto* dbase) {
+        KitWithPixels(src, [&](const auto* sbase) {
+            using D = std::remove_reference_t<decltype(*dbase)>;
+            using S = std::remove_cv_t<std::remove_reference_t<decltype(*sbase)>>;
+            for (int i = 0; i < h; ++i) {
+                const int row = upward ? i : h - 1 - i;
+                const S* s = sbase + static_cast<size_t>(y1 + row) * src->width + x1;
+                D* d = dbase + static_cast<size_t>(y + row) * dst->width + x;
+                if (mode == GrWRITE) {
+                    if constexpr (std::is_same_v<D, S>)
+                        std::memmove(d, s, static_cast<size_t>(w) * sizeof(D));
+                    else if constexpr (sizeof(D) < sizeof(S))
+                        for (int j = 0; j < w; ++j) d[j] = static_cast<D>(s[j] & mask);
+                    else
+                        for (int j = 0; j < w; ++j) d[j] = s[j];
+                } else if (!same || static_cast<const void*>(d) <= static_cast<const void*>(s)) {
+                    for (int j = 0; j < w; ++j) KitApply(d + j, s[j] & mask, mode, mask);
+                } else {
+                    for (int j = w - 1; j >= 0; --j) KitApply(d + j, s[j] & mask, mode, mask);
+                }
+            }
+        });
+    });
+    Touch(dst, x, y, x + w - 1, y + h - 1);
 }
 
 // ------------------------------------------------------------------------------------------------ colours
@@ -383,6 +383,7 @@ void GrSetColor(GrColor entry, int r, int g, int b) {
     if (e >= static_cast<GrColor>(k.numColors)) return;
     k.palette[e] = RGB8{static_cast<uint8_t>(std::clamp(r, 0, 255)), static_cast<uint8_t>(std::clamp(g, 0, 255)),
                         static_cast<uint8_t>(std::clamp(b, 0, 255))};
+    KitPaletteChanged(int(e), int(e));
     k.screenChanged = true;  // drawn pixels show the new colour
     k.composeAll = true;
 }

@@ -65,8 +65,8 @@ bool SaveShot(const char* path, std::string* why) {
     return KitWritePNG(path, KitCompose(true), k.screen->width, k.screen->height, why);
 }
 
-// A poll that may wait no longer than this (10 ms: the kit's shortest) comes while the program's idle work is
-// pending; a stepped program gets up to kStepExtraIdleTurns more idle turns for it before the test runs again.
+// A poll that may wait no longer than this (none at all: damage is pending; 10 ms: a timer is due in a
+// hundredth, or nothing is known) comes while the program's idle work is pending; a stepped program gets up to kStepExtraIdleTurns more idle turns for it before the test runs again.
 constexpr int kStepShortestWait = 10;
 constexpr int kStepExtraIdleTurns = 3;
 
@@ -143,18 +143,24 @@ public:
         std::fprintf(stderr, "input script %s: the program ended after line %d, %zu of %zu commands played\n",
                      p.name.c_str(), p.next > 0 ? p.commands[p.next - 1].line : 0, p.next, p.commands.size());
     }
-    void Present(const std::vector<uint32_t>& rgb, int w, int, const KitBoxList& changed) override {
+    // Keeps the picture it was shown, taken box by box like a window that keeps its picture.
+    void Present(int w, int h, const KitBoxList& changed) override {
         ++presents_;
         changedPixels_ = 0;
         for (int i = 0; i < changed.Count(); ++i) changedPixels_ += changed[i].Area();
+        const size_t size = size_t(w) * size_t(h);
+        if (shown_.size() != size) shown_.assign(size, 0);
+        for (int i = 0; i < changed.Count(); ++i) {
+            const KitBox& b = changed[i];
+            KitComposeBox(b, &shown_[size_t(b.y1) * w + b.x1], w);
+        }
         if (!Control().boxCopy) return;
-        // Taken box by box, like a window that keeps its picture; what no box ever covered keeps a value
-        // no picture has.
-        if (copy_.size() != rgb.size()) copy_.assign(rgb.size(), kNeverShown);
+        // What no box ever covered keeps a value no picture has.
+        if (copy_.size() != size) copy_.assign(size, kNeverShown);
         for (int i = 0; i < changed.Count(); ++i) {
             const KitBox& b = changed[i];
             for (int y = b.y1; y <= b.y2; ++y)
-                std::memcpy(&copy_[size_t(y) * w + b.x1], &rgb[size_t(y) * w + b.x1],
+                std::memcpy(&copy_[size_t(y) * w + b.x1], &shown_[size_t(y) * w + b.x1],
                             size_t(b.x2 - b.x1 + 1) * sizeof(uint32_t));
         }
     }
@@ -212,6 +218,7 @@ public:
     long Presents() const { return presents_; }
     long ChangedPixels() const { return changedPixels_; }
     const std::vector<uint32_t>& BoxCopy() const { return copy_; }
+    const std::vector<uint32_t>& Shown() const { return shown_; }
     void DropBoxCopy() { copy_.clear(); }
 
 private:
@@ -320,6 +327,7 @@ private:
     long presents_ = 0;
     long changedPixels_ = 0;  // in the changed boxes of the last present
     std::vector<uint32_t> copy_;
+    std::vector<uint32_t> shown_;  // the picture as last presented
 };
 
 // The open headless device, if the open device is one.
@@ -389,7 +397,7 @@ std::string HeadlessClipboard() { return Control().clipboard; }
 uint32_t HeadlessPixelRGB(int x, int y) {
     KitState& k = Kit();
     if (!k.screen || x < 0 || y < 0 || x >= k.screen->width || y >= k.screen->height) return 0;
-    const RGB8 p = KitValueToRGB(k.screen->pixels[static_cast<size_t>(y) * k.screen->width + x]);
+    const RGB8 p = KitValueToRGB(k.screen->At(static_cast<size_t>(y) * k.screen->width + x));
     return (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
 }
 
@@ -402,7 +410,11 @@ long HeadlessPresentCount() {
     return dev ? dev->Presents() : 0;
 }
 
-const std::vector<uint32_t>& HeadlessShownRGB() { return Kit().shown; }
+const std::vector<uint32_t>& HeadlessShownRGB() {
+    static const std::vector<uint32_t> none;
+    const HeadlessDevice* dev = Open();
+    return dev && Kit().presented ? dev->Shown() : none;
+}
 
 void HeadlessKeepBoxCopy(int on) {
     Control().boxCopy = on != 0;

@@ -1,5 +1,6 @@
 // The kit's one input queue: mouse and keyboard events from the display device, in order.
 #include <algorithm>
+#include <limits>
 
 #include "kit/kit_internal.h"
 
@@ -7,6 +8,8 @@ namespace kavro {
 
 namespace {
 constexpr size_t kQueueLimit = 4096;  // beyond this, new events are dropped (nobody is reading)
+constexpr int kShortWaitMs = 10;      // a poll's wait when nothing says how long
+constexpr int kPollsWithoutWait = 3;  // empty polls in a row that work due now spares the wait
 
 void Enqueue(KitState& k, MouseEvent ev) {
     if (!k.queueing || k.queue.size() >= kQueueLimit) return;
@@ -98,6 +101,7 @@ void KitResetInput() {
     k.queue.clear();
     k.buttons = 0;
     k.closeRequested = false;
+    k.pollsWithoutWait = 0;
 }
 
 int MouseDetect() {
@@ -131,11 +135,10 @@ uint16_t MouseShiftState() {
 void GrSetIdleHook(GrIdleHook hook) { Kit().idleHook = hook; }
 
 int GrIdleWaitMs() {
-    constexpr int kShortest = 10, kLongest = 1000;
     const GrIdleHook hook = Kit().idleHook;
-    const int32_t hundredths = hook ? hook() : 0;
-    if (hundredths <= 1) return kShortest;
-    return hundredths >= kLongest / 10 ? kLongest : int(hundredths) * 10;
+    const int32_t hundredths = hook ? hook() : -1;
+    if (hundredths < 0) return kShortWaitMs;
+    return int(std::min(hundredths, int32_t(std::numeric_limits<int>::max() / 10))) * 10;
 }
 
 int MouseGetEvent(int mask, MouseEvent* ev) {
@@ -147,16 +150,25 @@ int MouseGetEvent(int mask, MouseEvent* ev) {
             k.queue.pop_front();
             if (e.flags & mask & MOUSE_EVENTS) {
                 if (ev) *ev = e;
+                k.pollsWithoutWait = 0;
                 if (k.device) k.device->EventHandedOut();
                 return 1;
             }
         }
         if (!k.device || (polled && ((mask & MOUSE_POLL) || k.device->MayGiveUp()))) break;
-        KitPresentIfChanged();
-        // The first poll after an event was handed out is the program's idle turn.
-        k.device->Poll((mask & MOUSE_POLL) ? GrIdleWaitMs() : 10);
+        // The first poll after an event was handed out is the program's idle turn. With work due now (damage
+        // to paint) it does not wait, and the picture is shown once that work is done, before a poll that
+        // waits: a picture half made (the black screen before the first paint) is never shown. That holds for
+        // a few empty turns in a row: a loop that keeps finding work due and does not do it (a drag's own,
+        // while the damage waits for the main loop) must not spin, and gets the short wait, the picture shown.
+        int waitMs = (mask & MOUSE_POLL) ? GrIdleWaitMs() : kShortWaitMs;
+        if (waitMs != 0) k.pollsWithoutWait = 0;
+        else if (k.pollsWithoutWait < kPollsWithoutWait) ++k.pollsWithoutWait;
+        else waitMs = kShortWaitMs;
+        if (waitMs > 0) KitPresentIfChanged();
+        k.device->Poll(waitMs);
         // What came with the poll is shown before the program takes it (the pointer moved, say).
-        KitPresentIfChanged();
+        if (waitMs > 0 || !k.queue.empty()) KitPresentIfChanged();
         KitAnswerClose();
         if (!k.device) break;  // the close hook ended the graphics
         polled = true;

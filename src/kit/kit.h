@@ -346,8 +346,9 @@ void MouseInit();    ///< starts queueing
 void MouseUnInit();  ///< stops queueing and empties the queue
 /// \endcond
 /// Takes the oldest queued event whose kind is in mask. Without MOUSE_POLL it waits until one comes. With it,
-/// when none is queued, it waits up to 10 ms for input (presenting the picture if it changed) and returns 0
-/// when none came. Events of kinds outside the mask are dropped. Returns nonzero when *ev was filled.
+/// when none is queued, it waits for input as long as GrIdleWaitMs says (presenting the picture if it changed
+/// before a wait) and returns 0 when none came. Events of kinds outside the mask are dropped. Returns nonzero
+/// when *ev was filled.
 ///@{
 int MouseGetEvent(int mask, MouseEvent* ev);
 int MousePendingEvent();  ///< nonzero when an event is queued
@@ -355,9 +356,11 @@ int MousePendingEvent();  ///< nonzero when an event is queued
 
 /// How long a poll (MOUSE_POLL) that finds no input may wait for some. Without a hook it waits 10 ms, so that a
 /// program polling in a loop wakes a hundred times a second. A program that knows when its next timed work is
-/// due says so through the hook, asked before each such wait: it returns the hundredths that may pass first
-/// (0 or less: the 10 ms wait), and the poll waits that long for input instead, a second at most. Input ends
-/// the wait at once, and the picture is still shown while it lasts.
+/// due says so through the hook, asked before each such wait: it returns the hundredths that may pass first,
+/// and the poll waits that long for input instead, however long that is; 0: work is due now, and the poll does
+/// not wait at all (for a few empty polls in a row; then the 10 ms wait, so that a loop that does not do that
+/// work does not spin); less than 0: the hook knows of nothing, the 10 ms wait. Input ends the wait at once, and
+/// the picture is still shown while it lasts.
 ///@{
 using GrIdleHook = int32_t (*)();
 void GrSetIdleHook(GrIdleHook hook);

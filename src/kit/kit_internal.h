@@ -1,6 +1,7 @@
 // Shared state of the kit's parts (drawing, text, cursors, input) and the display device interface.
 // Not for use outside src/kit and the kit's tests.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -13,10 +14,29 @@ namespace kavro {
 
 struct GrContext {
     int width = 0, height = 0;
-    std::vector<GrColor> pixels;  // width * height values, row by row
+    // width * height values, row by row: a byte each on the screen of a palette mode (where every value
+    // fits one: a quarter of the memory, and of what drawing and composing move), else 32 bits each.
+    bool narrow = false;
+    std::vector<uint8_t> bytes;   // narrow
+    std::vector<GrColor> pixels;  // not narrow
     int cx1 = 0, cy1 = 0, cx2 = -1, cy2 = -1;  // clip box, inclusive; empty when cx1 > cx2
     bool isScreen = false;
+    GrColor At(size_t i) const { return narrow ? bytes[i] : pixels[i]; }
 };
+
+// Calls f with the context's first pixel, as uint8_t* or GrColor* as it holds them: the drawing code is
+// written once for both sizes.
+template <class F>
+decltype(auto) KitWithPixels(GrContext* c, F&& f) {
+    return c->narrow ? f(c->bytes.data()) : f(c->pixels.data());
+}
+template <class F>
+decltype(auto) KitWithPixels(const GrContext* c, F&& f) {
+    return c->narrow ? f(static_cast<const uint8_t*>(c->bytes.data())) : f(static_cast<const GrColor*>(c->pixels.data()));
+}
+
+// A context of w x h pixels cleared to 0, narrow or not; none when the size is out of range or memory short.
+GrContext* KitCreateContext(int w, int h, bool narrow);
 
 struct RGB8 {
     uint8_t r = 0, g = 0, b = 0;
@@ -61,7 +81,8 @@ private:
 // other way round:
 // - a device queues the input it gathers (KitQueueMotion, KitQueueButton, KitQueueKey, KitQueueEvent) and shows
 //   the picture the kit hands it (Present); it neither composes nor presents by itself: the kit presents before
-//   and after each Poll and each Wait;
+//   and after each Poll that may wait (a Poll of 0 ms comes while the program has work due, and the picture is
+//   presented once that is done) and around each Wait;
 // - what it has to ask of the program goes into the kit's state, which the program reads through the kit's own
 //   interface: a close of its window (KitCloseRequested, answered by the kit after the poll or wait returns) and
 //   a repaint (KitRequestRepaint, answered by the program through GrRepaintAnswer and read back with
@@ -75,9 +96,11 @@ public:
     virtual bool Open(int w, int h, std::string* error) = 0;
     virtual bool Resize(int w, int h) = 0;
     virtual void Close() = 0;
-    // Shows the picture (0xRRGGBB, w x h, cursor included). Outside the changed boxes it is the picture of
-    // the last Present: a device that keeps what it showed need only take those boxes.
-    virtual void Present(const std::vector<uint32_t>& rgb, int w, int h, const KitBoxList& changed) = 0;
+    // Shows the picture of w x h pixels (0xRRGGBB, cursor included), which the device takes through
+    // KitComposeBox: the changed boxes now, and the whole picture when it has lost what it showed. Outside
+    // the changed boxes it is the picture of the last Present: a device that keeps what it showed need only
+    // take those boxes.
+    virtual void Present(int w, int h, const KitBoxList& changed) = 0;
     // Gathers input into the queue, waiting up to waitMs for some when none is queued. Called with an empty queue.
     virtual void Poll(int waitMs) = 0;
     // Lets up to hundredths pass (WaitHundredths), gathering input meanwhile. It may return sooner, when input
@@ -136,15 +159,15 @@ struct KitState {
     std::unique_ptr<GrContext> screen;
     GrContext* current = nullptr;
     RGB8 palette[256];
+    uint32_t paletteRGB[256] = {};  // the same as 0xRRGGBB, for composing (KitPaletteChanged)
     bool cellUsed[256] = {};
     bool screenChanged = true;  // the picture differs from what was last shown
-    std::vector<uint32_t> shown;  // the picture last presented (0xRRGGBB, cursor included); kept for its memory
-    // What of shown is out of date: the boxes of screen pixels drawn since, or all of it (a new palette).
-    // Outside those boxes and the overlay's, shown holds the pixels without overlay.
+    bool presented = false;     // a picture of this mode was presented
+    // What the device shows that is out of date: the boxes of screen pixels drawn since, or all of it (a new
+    // palette, a new mode).
     bool composeAll = true;
     KitBoxList dirty;
-    KitBoxList moved;    // where shown was brought up to date by copying it along with the screen
-    KitBoxList overlay;  // where the overlay last drawn into shown lies
+    KitBoxList overlay;  // where the overlay of the last present lies
 
     std::unique_ptr<KitDevice> device;
     std::string forcedDevice;  // the device the next open takes whatever KAVRO_VIDEO says (tests); empty: none
@@ -152,6 +175,7 @@ struct KitState {
     GrCloseRequestHook closeHook = nullptr;
     bool closeRequested = false;  // a device asked for the close; the hook is called once its poll returns
     GrIdleHook idleHook = nullptr;
+    int pollsWithoutWait = 0;  // empty polls in a row that did not wait, the hook saying work is due now
     KitRepaint repaint;
 
     // Pointer and cursor
@@ -181,12 +205,14 @@ struct KitState {
 KitState& Kit();
 
 // Writes the pixel value v onto *p with the write operation of colour c (already masked to the mode).
-inline void KitApply(GrColor* p, GrColor v, GrColor op, GrColor mask) {
+// A narrow pixel's mask fits a byte.
+template <class T>
+inline void KitApply(T* p, GrColor v, GrColor op, GrColor mask) {
     switch (op) {
-        case GrXOR: *p = (*p ^ v) & mask; break;
-        case GrOR: *p = (*p | v) & mask; break;
-        case GrAND: *p = (*p & v) & mask; break;
-        default: *p = v; break;
+        case GrXOR: *p = static_cast<T>((*p ^ v) & mask); break;
+        case GrOR: *p = static_cast<T>((*p | v) & mask); break;
+        case GrAND: *p = static_cast<T>((*p & v) & mask); break;
+        default: *p = static_cast<T>(v); break;
     }
 }
 
@@ -203,6 +229,8 @@ inline void KitMarkScreenBox(int x1, int y1, int x2, int y2) {
 // draw many runs inside a box they count once.
 void KitSpan(GrContext* c, int x1, int x2, int y, GrColor col);
 
+// The palette's entries from first to last were set: paletteRGB follows.
+void KitPaletteChanged(int first, int last);
 RGB8 KitValueToRGB(GrColor v);                     // a pixel value of the current mode as red, green, blue
 // One run of n pixel values as 0xRRGGBB: through lut (256 entries) after masking with mask in the palette
 // modes, the low 24 bits in true colour (lut none). Fastest uses the processor's widest instructions when it
@@ -210,10 +238,22 @@ RGB8 KitValueToRGB(GrColor v);                     // a pixel value of the curre
 enum class KitComposePath { Plain, Fastest };
 void KitComposeRow(uint32_t* to, const GrColor* from, size_t n, const uint32_t* lut, GrColor mask,
                    KitComposePath path);
+void KitComposeRow(uint32_t* to, const uint8_t* from, size_t n, const uint32_t* lut, GrColor mask,
+                   KitComposePath path);  // from a narrow screen (lut given)
 std::vector<uint32_t> KitCompose(bool withCursor);  // the picture as shown
 void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor);  // the same into rgb, reusing its memory
-// Draws the cursor and the drag outline over rgb; drawn, when given, gets the boxes they cover.
-void KitDrawOverlay(std::vector<uint32_t>& rgb, int w, int h, KitBoxList* drawn = nullptr);
+// The box (inside the screen) of the picture as shown, the cursor and drag outline over the screen's pixels,
+// into to, which holds the box's top left pixel, pitch pixels a row.
+void KitComposeBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch);
+// Pixels of 0xRRGGBB that hold the box of the picture: at is its top left pixel, pitch pixels a row.
+struct KitPixels {
+    uint32_t* at = nullptr;
+    ptrdiff_t pitch = 0;
+    KitBox box;
+};
+// Draws what of the cursor and drag outline falls in to's box (none: nothing is drawn) of a w x h
+// picture; drawn, when given, gets the boxes they cover.
+void KitDrawOverlay(const KitPixels& to, int w, int h, KitBoxList* drawn = nullptr);
 void KitMarkChanged();                             // the picture must be shown again
 void KitPresentIfChanged();
 

@@ -29,6 +29,7 @@ void DefaultPalette(KitState& k) {
         const uint8_t v = static_cast<uint8_t>(8 + i * 10);
         k.palette[232 + i] = RGB8{v, v, v};
     }
+    KitPaletteChanged(0, 255);
     for (bool& used : k.cellUsed) used = false;
 }
 
@@ -119,7 +120,7 @@ int GrSetMode(int kind, int width, int height, long colors) {
         KitCancelRepaint();
         k.mode = GrModeText;
         k.screen.reset();
-        k.shown.clear();
+        k.presented = false;
         k.current = nullptr;
         k.numColors = 0;
         k.cursor = nullptr;
@@ -158,17 +159,16 @@ int GrSetMode(int kind, int width, int height, long colors) {
         kavro::SetRestoreScreenHook(DeviceRestoreScreenHook);
     }
     k.mode = GrModeGraphics;
-    k.screen.reset(GrCreateContext(width, height));
+    k.screen.reset(KitCreateContext(width, height, k.Paletted()));
     if (!k.screen) {
         std::fprintf(stderr, "kavro: no memory for a %d x %d screen\n", width, height);
         GrSetMode(GrModeText);
         return 0;
     }
     k.screen->isScreen = true;
-    k.shown.clear();  // nothing of the new mode has been shown yet
+    k.presented = false;  // nothing of the new mode has been shown yet
     k.composeAll = true;
     k.dirty.Clear();
-    k.moved.Clear();
     k.overlay.Clear();
     k.current = nullptr;
     DefaultPalette(k);
@@ -212,10 +212,11 @@ int GrRepaintRequested() { return Kit().repaint.stage == KitRepaint::Asked ? 1 :
 void GrRepaintAnswer(int whole) {
     KitState& k = Kit();
     KitRepaint& r = k.repaint;
-    static const std::vector<GrColor> none;
-    const std::vector<GrColor>& now = k.screen ? k.screen->pixels : none;
+    const GrContext* screen = k.screen.get();
+    const size_t size = screen ? static_cast<size_t>(screen->width) * screen->height : 0;
     if (!whole && r.stage == KitRepaint::Asked) {
-        r.before = now;
+        r.before.resize(size);
+        for (size_t i = 0; i < size; ++i) r.before[i] = screen->At(i);
         r.stage = KitRepaint::PendingPainted;
         return;
     }
@@ -223,15 +224,16 @@ void GrRepaintAnswer(int whole) {
     r.stage = KitRepaint::Answered;
     r.changed = 0;
     r.within = KitBox{};
-    const int w = k.screen ? k.screen->width : 1;
-    for (size_t i = 0; i < r.before.size() && i < now.size(); ++i) {
-        if (r.before[i] == now[i]) continue;
+    const int w = screen ? screen->width : 1;
+    for (size_t i = 0; i < r.before.size() && i < size; ++i) {
+        const GrColor now = screen->At(i);
+        if (r.before[i] == now) continue;
         const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
         if (r.changed++ == 0) {
             r.firstX = x;
             r.firstY = y;
             r.was = r.before[i];
-            r.now = now[i];
+            r.now = now;
             r.within = KitBox{x, y, x, y};
         }
         r.within.x1 = std::min(r.within.x1, x);

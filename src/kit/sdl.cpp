@@ -1,8 +1,9 @@
 // The sdl display device: a window showing the picture scaled by a whole number, the system pointer hidden
 // (the kit draws its own cursor), PC keys from SDL key presses and text input. Whatever happens to the window
 // from outside (resized, destroyed, its connection killed) leaves the program either usable or ended.
-// The picture is written straight into the window's own surface, and only the boxes that changed since the
-// last present are copied and sent to the display: a pointer move costs its cursor's two boxes.
+// The picture is composed straight into the window's own surface, which keeps it: only the boxes that changed
+// since the last present are composed and sent to the display (a pointer move costs its cursor's two boxes),
+// and what the window system lost (an uncovered window) is sent again from the surface as it is.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -133,15 +134,15 @@ public:
     // screen shows. A picture that comes sooner waits, its boxes gathered with those of the next, and is sent
     // when its time comes, by the poll or wait that is running then, or at once when the program asks for
     // it (GrPresent).
-    void Present(const std::vector<uint32_t>& rgb, int w, int h, const KitBoxList& changed) override {
+    void Present(int w, int h, const KitBoxList& changed) override {
         if (gone_ || w != picW_ || h != picH_) {
-            wholeNext_ = true;  // what the window shows is not known any more
+            recompose_ = true;  // what the surface holds is not known any more
             return;
         }
-        picture_ = &rgb;
-        for (int i = 0; i < changed.Count(); ++i) waiting_.Add(changed[i]);
+        havePicture_ = true;
+        if (!recompose_) ComposeBoxes(changed);
         pictureWaits_ = true;
-        if (wholeNext_ || SDL_GetTicks() - lastSent_ >= kPictureGapMs) Send();
+        if (recompose_ || sendAll_ || SDL_GetTicks() - lastSent_ >= kPictureGapMs) Send();
     }
 
     void Flush() override {
@@ -238,26 +239,30 @@ private:
     }
 
     // The picture placed anew in the window at its present size (which the window manager may have chosen),
-    // and shown whole at the next present.
+    // and composed and shown whole when its time comes.
     void Refit() {
         int winW = 0, winH = 0;
         SDL_GetWindowSize(window_, &winW, &winH);
         view_ = KitFitView(winW, winH, picW_, picH_);
         surface_ = nullptr;  // a new size brings a new surface
-        SendWholeAgain();
+        recompose_ = true;
+        if (havePicture_) pictureWaits_ = true;
     }
 
-    // The display may have lost what the window showed: the last picture is sent again whole, when its time
-    // comes.
-    void SendWholeAgain() {
-        wholeNext_ = true;
-        if (picture_) pictureWaits_ = true;
+    // The display lost what the window showed, the surface still holds it: it is sent again whole (or the
+    // rectangle, in window pixels), when its time comes.
+    void SendAgain(const KitBox* lost) {
+        if (!havePicture_) return;
+        if (lost) waiting_.Add(*lost);
+        else sendAll_ = true;
+        pictureWaits_ = true;
     }
 
     void SetPictureSize(int w, int h) {
         picW_ = w;
         picH_ = h;
-        wholeNext_ = true;
+        recompose_ = true;
+        havePicture_ = false;
     }
 
     // The window's surface, taken again after the window changed size; a staging surface of 0xRRGGBB pixels
@@ -274,7 +279,7 @@ private:
             staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_RGB888);
             if (!staging_) surface_ = nullptr;
         }
-        wholeNext_ = true;
+        recompose_ = true;
         return surface_;
     }
 
@@ -295,54 +300,122 @@ private:
         KitCloseRequested();
     }
 
-    // Sends the waiting picture: the boxes gathered since the last one, or all of it.
-    void Send() {
-        pictureWaits_ = false;
-        KitBoxList boxes = waiting_;
-        waiting_.Clear();
-        SDL_Surface* window = Surface();
-        const int w = picW_, h = picH_;
-        if (!window || !picture_ || picture_->size() != size_t(w) * size_t(h)) {
-            wholeNext_ = true;
-            return;
-        }
-        const uint32_t* rgb = picture_->data();
-        ++shownCount_;
-        lastSent_ = SDL_GetTicks();
+    // Composes the boxes of the picture into the surface, or all of it (and the border black) when what the
+    // surface holds is not known; the window rectangles written wait to be sent. False when there is no
+    // surface to compose into.
+    bool Compose(const KitBoxList* boxes) {
+        SDL_Surface* window = Surface();  // may find a new surface, and then compose all
+        if (!window) return false;
+        const KitState& k = Kit();
+        if (!k.screen || k.screen->width != picW_ || k.screen->height != picH_) return false;
         SDL_Surface* target = staging_ ? staging_ : window;
-        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
-            wholeNext_ = true;
-            return;
-        }
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
         auto* pixels = static_cast<uint32_t*>(target->pixels);
-        const int pitch = target->pitch / 4;
+        const ptrdiff_t pitch = target->pitch / 4;
         // Placed by the surface's own size, which is the window's in pixels.
-        const KitView view = KitFitView(target->w, target->h, w, h);
-        const bool whole = wholeNext_;
-        SDL_Rect rects[KitBoxList::kMax];
-        int count = 0;
-        if (whole) {
-            for (int y = 0; y < target->h; ++y) std::memset(pixels + size_t(y) * pitch, 0, size_t(target->w) * 4);
-            KitCopyToView(view, rgb, w, h, 0, 0, w - 1, h - 1, pixels, pitch, target->w, target->h);
-            rects[count++] = SDL_Rect{0, 0, target->w, target->h};
+        const KitView view = KitFitView(target->w, target->h, picW_, picH_);
+        KitBoxList written;
+        if (recompose_ || !boxes) {
+            ClearBorder(view, pixels, pitch, target->w, target->h);
+            ComposeBox(view, KitBox{0, 0, picW_ - 1, picH_ - 1}, pixels, pitch, target->w, target->h);
+            written.Add(0, 0, target->w - 1, target->h - 1);
+            sendAll_ = true;
+            recompose_ = false;
         } else {
-            for (int i = 0; i < boxes.Count(); ++i) {
-                const KitBox& b = boxes[i];
-                const KitWindowRect r =
-                    KitCopyToView(view, rgb, w, h, b.x1, b.y1, b.x2, b.y2, pixels, pitch, target->w, target->h);
-                if (r.w > 0 && r.h > 0) rects[count++] = SDL_Rect{r.x, r.y, r.w, r.h};
-            }
+            for (int i = 0; i < boxes->Count(); ++i)
+                written.Add(ComposeBox(view, (*boxes)[i], pixels, pitch, target->w, target->h));
         }
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-        if (count == 0) return;
-        // A window whose pixels are not laid out as 0xRRGGBB gets them through the staging surface.
-        if (staging_)
-            for (int i = 0; i < count; ++i) {
-                SDL_Rect r = rects[i];
-                SDL_BlitSurface(staging_, &rects[i], window, &r);
+        for (int i = 0; i < written.Count(); ++i) {
+            const KitBox& r = written[i];
+            // A window whose pixels are not laid out as 0xRRGGBB gets them through the staging surface.
+            if (staging_) {
+                SDL_Rect from{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1}, to = from;
+                SDL_BlitSurface(staging_, &from, window, &to);
             }
-        const int sent = whole ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, rects, count);
-        wholeNext_ = sent != 0;
+            waiting_.Add(r);
+        }
+        return true;
+    }
+
+    void ComposeBoxes(const KitBoxList& boxes) {
+        if (!Compose(&boxes)) recompose_ = true;
+    }
+
+    // The window's pixels outside the picture, black; the picture's own are written over anyway.
+    void ClearBorder(const KitView& v, uint32_t* pixels, ptrdiff_t pitch, int dstW, int dstH) const {
+        const int s = std::max(v.scale, 1);
+        const int px1 = std::clamp(v.x, 0, dstW), px2 = std::clamp(v.x + picW_ * s, px1, dstW);
+        const int py1 = std::clamp(v.y, 0, dstH), py2 = std::clamp(v.y + picH_ * s, py1, dstH);
+        for (int y = 0; y < dstH; ++y) {
+            uint32_t* row = pixels + y * pitch;
+            if (y < py1 || y >= py2) {
+                std::memset(row, 0, size_t(dstW) * 4);
+                continue;
+            }
+            std::memset(row, 0, size_t(px1) * 4);
+            std::memset(row + px2, 0, size_t(dstW - px2) * 4);
+        }
+    }
+
+    // The box of the picture composed where the view places it in the dstW x dstH pixels, cut to them;
+    // returns the window rectangle written (empty when none). At scale 1 straight into the pixels; scaled,
+    // a few rows at a time through a small buffer.
+    KitBox ComposeBox(const KitView& v, KitBox b, uint32_t* pixels, ptrdiff_t pitch, int dstW, int dstH) {
+        const int s = std::max(v.scale, 1);
+        if (s == 1) {
+            b.x1 = std::max(b.x1, -v.x);
+            b.y1 = std::max(b.y1, -v.y);
+            b.x2 = std::min(b.x2, dstW - 1 - v.x);
+            b.y2 = std::min(b.y2, dstH - 1 - v.y);
+            if (b.Empty()) return KitBox{};
+            KitComposeBox(b, pixels + (v.y + b.y1) * pitch + v.x + b.x1, pitch);
+            return KitBox{v.x + b.x1, v.y + b.y1, v.x + b.x2, v.y + b.y2};
+        }
+        const int bw = b.x2 - b.x1 + 1;
+        constexpr int kRows = 16;
+        strip_.resize(size_t(bw) * kRows);
+        KitBox out;
+        for (int y = b.y1; y <= b.y2; y += kRows) {
+            const int rows = std::min(kRows, b.y2 - y + 1);
+            KitComposeBox(KitBox{b.x1, y, b.x2, y + rows - 1}, strip_.data(), bw);
+            const KitView at{s, v.x + b.x1 * s, v.y + y * s};
+            const KitWindowRect r =
+                KitCopyToView(at, strip_.data(), bw, rows, 0, 0, bw - 1, rows - 1, pixels, int(pitch), dstW, dstH);
+            if (r.w <= 0 || r.h <= 0) continue;
+            const KitBox rb{r.x, r.y, r.x + r.w - 1, r.y + r.h - 1};
+            out = out.Empty() ? rb
+                              : KitBox{std::min(out.x1, rb.x1), std::min(out.y1, rb.y1), std::max(out.x2, rb.x2),
+                                       std::max(out.y2, rb.y2)};
+        }
+        return out;
+    }
+
+    // Sends what waits: the window rectangles composed or lost since the last picture, or all of it.
+    void Send() {
+        pictureWaits_ = false;
+        if (recompose_ && !(havePicture_ && Compose(nullptr))) {
+            waiting_.Clear();
+            return;  // composed and sent once there is a picture and a surface
+        }
+        SDL_Rect rects[KitBoxList::kMax];
+        int count = 0;
+        const SDL_Surface* window = Surface();
+        for (int i = 0; window && i < waiting_.Count(); ++i) {
+            // Cut to the surface: an expose may be of a window larger than it is by now.
+            const KitBox& r = waiting_[i];
+            const int x1 = std::max(r.x1, 0), y1 = std::max(r.y1, 0);
+            const int x2 = std::min(r.x2, window->w - 1), y2 = std::min(r.y2, window->h - 1);
+            if (x1 <= x2 && y1 <= y2) rects[count++] = SDL_Rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+        }
+        waiting_.Clear();
+        const bool all = sendAll_;
+        sendAll_ = false;
+        if (!all && count == 0) return;
+        ++shownCount_;
+        lastSent_ = SDL_GetTicks();
+        const int sent = all ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, rects, count);
+        if (sent != 0) recompose_ = true;
     }
 
     // Milliseconds until the waiting picture is due (a long time when none waits); sends it when it is.
@@ -384,6 +457,18 @@ private:
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
     }
 
+    // What SDL does not tell: the window destroyed by another client, and which of the window's rectangles an
+    // expose asks for again.
+    void X11Event(const XEvent& x) {
+        if (xWindow_ == 0) return;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == xWindow_) WindowDestroyed();
+        if (x.type == Expose && x.xexpose.window == xWindow_ && x.xexpose.width > 0 && x.xexpose.height > 0) {
+            const KitBox lost{x.xexpose.x, x.xexpose.y, x.xexpose.x + x.xexpose.width - 1,
+                              x.xexpose.y + x.xexpose.height - 1};
+            SendAgain(&lost);
+        }
+    }
+
     void PictureAt(int wx, int wy, int* x, int* y) const { KitViewToPicture(view_, wx, wy, x, y); }
 
     // A notch is one step; SDL counts up (away from the user) and right as positive, unless the system
@@ -401,14 +486,12 @@ private:
                 answerNow_ = true;  // the close reaches the program through its hook, not the queue
                 break;
             case SDL_SYSWMEVENT:
-                if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
-                    e.syswm.msg->msg.x11.event.type == DestroyNotify &&
-                    e.syswm.msg->msg.x11.event.xdestroywindow.window == xWindow_ && xWindow_ != 0)
-                    WindowDestroyed();
+                if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11) X11Event(e.syswm.msg->msg.x11.event);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-                    SendWholeAgain();
+                // On X the exposed rectangles came before (X11Event).
+                if ((e.window.event == SDL_WINDOWEVENT_EXPOSED && !xDisplay_) || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    SendAgain(nullptr);
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     Refit();  // resized from outside: the picture and the pointer keep one mapping
                 break;
@@ -467,11 +550,13 @@ private:
     SDL_Surface* surface_ = nullptr;  // the window's; none until taken (again)
     SDL_Surface* staging_ = nullptr;  // the picture's pixels, when the window's are laid out otherwise
     int picW_ = 0, picH_ = 0;
-    bool wholeNext_ = true;           // the next picture sent is the whole picture, border included
+    bool havePicture_ = false;        // a picture of this size was presented
+    bool recompose_ = true;           // what the surface holds is not known: all of it is composed, border included
+    bool sendAll_ = true;             // the whole surface is sent next
     static constexpr Uint32 kPictureGapMs = 6;  // at most about 166 pictures a second
-    const std::vector<uint32_t>* picture_ = nullptr;  // the kit's picture, as last presented
-    KitBoxList waiting_;              // its boxes not sent yet
-    bool pictureWaits_ = false;       // a presented picture is not sent yet
+    KitBoxList waiting_;              // rectangles of the surface (window pixels) not sent yet
+    std::vector<uint32_t> strip_;     // a few rows of a box, scaled into the surface from here
+    bool pictureWaits_ = false;       // something is not sent yet
     Uint32 lastSent_ = 0;             // when the last picture was sent
     KitView view_;
     std::string lastNote_;  // the last thing said about the scale, said once
@@ -479,9 +564,10 @@ private:
     Display* xDisplay_ = nullptr;  // SDL's connection to the X server (none: not on X)
     bool unsent_ = true;           // requests of the device's own may wait in Xlib's buffer
     bool answerNow_ = false;       // something for the program came outside the queue: the poll ends
-    // SDL also reads when nothing came for a second, for the work it does as it reads (keeping the desktop's
-    // screen saver away while the window is shown, among others).
-    static constexpr Uint32 kHousekeepingMs = 1000;
+    // SDL also reads when nothing came for half a minute, for the work it does as it reads (keeping the
+    // desktop's screen saver away while the window is shown, which it does every 30 s of reads). Only in a
+    // wake-up the program has anyway: an idle program is never woken for it.
+    static constexpr Uint32 kHousekeepingMs = 30000;
     Uint32 lastRead_ = 0;
     bool gone_ = false;     // destroyed by another client
     int pollsSinceGone_ = 0;

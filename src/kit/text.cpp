@@ -137,9 +137,14 @@ struct GrFont {
     int height = 0;   // the height the name gives: every line of text is this tall
     int baseline = 0; // rows from the top of the line to the baseline
     // Rendered when first asked for: a program's start draws a few dozen characters of its fonts, and the
-    // rest of the 256 of each font cost most of the start. The face stays open (on the file's bytes) for them.
-    std::string bytes;
+    // rest of the 256 of each font cost most of the start. The face is open (on the file's mapped bytes) only
+    // once a glyph of it is wanted: of the fonts a program loads most are never drawn with, and each open
+    // face holds some hundred kilobytes of its file and of FreeType's.
+    kavro::MappedFile file;
     FT_Face face = nullptr;
+    std::string path;    // the file the face was loaded from
+    int pixelSize = 0;   // the face's size
+    bool lost = false;   // the file could not be opened again: the glyphs not rendered yet stay empty
     bool rendered[256] = {};
     Glyph glyphs[256];
 
@@ -147,7 +152,12 @@ struct GrFont {
     GrFont(const GrFont&) = delete;
     GrFont& operator=(const GrFont&) = delete;
     ~GrFont() {
+        Shut();
+    }
+    void Shut() {
         if (face) FT_Done_Face(face);
+        face = nullptr;
+        kavro::PlatformUnmapFile(&file);
     }
 };
 
@@ -192,10 +202,28 @@ namespace {
 
 std::string unusableFontFile;
 
+// Opens the face of the font again from its file, at its size; false when it cannot be (said once).
+bool Reopen(GrFont& font) {
+    if (font.face) return true;
+    if (font.lost) return false;
+    kavro::FileOpenResult why = kavro::FileOpenResult::failed;
+    FT_Library lib = Library();
+    if (lib && kavro::PlatformMapRegularFile(font.path.c_str(), &font.file, &why) &&
+        FT_New_Memory_Face(lib, font.file.bytes, static_cast<FT_Long>(font.file.size), 0, &font.face) == 0 &&
+        FT_Set_Pixel_Sizes(font.face, 0, static_cast<FT_UInt>(font.pixelSize)) == 0)
+        return true;
+    font.Shut();
+    font.lost = true;
+    std::fprintf(stderr, "kavro: %s can no longer be read (font %s); its characters not drawn yet stay blank\n",
+                 font.path.c_str(), font.name.c_str());
+    return false;
+}
+
 // Renders glyph c of the font, at the size chosen for it (the face's size is never changed after).
 void Render(GrFont& font, int c) {
     font.rendered[c] = true;
     Glyph& g = font.glyphs[c];
+    if (!Reopen(font)) return;
     FT_Face face = font.face;
     const FT_UInt index = FT_Get_Char_Index(face, KitCp437ToUnicode(static_cast<unsigned char>(c)));
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return;
@@ -226,9 +254,10 @@ const Glyph& GlyphOf(GrFont& font, unsigned char c) {
 // height of the name.
 GrFont* BuildFont(FT_Face face, const FontMapEntry& entry) {
     const int n = entry.height;
-    int asc = 0, desc = 0;
+    int asc = 0, desc = 0, size = n;
     for (int s = n; s >= 1; --s) {
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(s)) != 0) continue;
+        size = s;
         asc = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
         desc = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
         if (asc + desc <= n) break;
@@ -238,6 +267,7 @@ GrFont* BuildFont(FT_Face face, const FontMapEntry& entry) {
     font->height = n;
     font->baseline = std::clamp(asc + (n - asc - desc) / 2, 0, n);
     font->face = face;
+    font->pixelSize = size;
     return font;
 }
 
@@ -261,30 +291,32 @@ GrFont* GrLoadFont(const char* name) {
     if (!entry) return nullptr;
     FT_Library lib = Library();
     if (!lib) return nullptr;
-    // The file is read here, as a regular file, and FreeType given the bytes: it would open a FIFO itself
+    // The file is mapped here, as a regular file, and FreeType given its bytes: it would open a FIFO itself
     // and wait on it. What is not a regular file, what FreeType cannot load and a font that draws no 'W'
     // (truncated, or no font at all: every text would be blank) are passed over like a missing file.
-    std::string bytes;
     for (const std::string& path : FontFileCandidates(entry->file)) {
         kavro::FileOpenResult why = kavro::FileOpenResult::failed;
-        if (!ReadRegularFile(path, &bytes, &why)) {
+        kavro::MappedFile file;
+        if (!kavro::PlatformMapRegularFile(path.c_str(), &file, &why)) {
             if (why == kavro::FileOpenResult::notRegular)
                 std::fprintf(stderr, "kavro: %s is not a regular file; passed over\n", path.c_str());
             continue;
         }
         FT_Face face = nullptr;
         GrFont* font = nullptr;
-        // The face reads the bytes for as long as it is open: they move into the font with it (a string's
-        // move keeps its buffer).
-        auto kept = std::make_unique<std::string>(std::move(bytes));
-        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(kept->data()), static_cast<FT_Long>(kept->size()),
-                               0, &face) == 0) {
+        // The face reads the bytes for as long as it is open: the mapping goes into the font with it.
+        if (FT_New_Memory_Face(lib, file.bytes, static_cast<FT_Long>(file.size), 0, &face) == 0) {
             font = BuildFont(face, *entry);
-            font->bytes.swap(*kept);
+            font->file = file;
+            font->path = path;
             if (!GlyphOf(*font, static_cast<unsigned char>('W')).inked) {
                 delete font;
                 font = nullptr;
+            } else {
+                font->Shut();  // until a glyph of it is wanted
             }
+        } else {
+            kavro::PlatformUnmapFile(&file);
         }
         if (font) {
             unusableFontFile.clear();

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +136,27 @@ FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult*
                                                                 : CloseFailed(fd);
     if (f) why = FileOpenResult::ok;
     return f;
+}
+
+bool PlatformMapRegularFile(const char* path, MappedFile* file, FileOpenResult* result) {
+    *file = MappedFile{};
+    FILE* f = PlatformOpenRegularFile(path, false, result);
+    if (!f) return false;
+    struct stat st;
+    bool good = fstat(fileno(f), &st) == 0;
+    if (good && st.st_size > 0) {
+        void* at = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fileno(f), 0);
+        good = at != MAP_FAILED;
+        if (good) *file = MappedFile{static_cast<const unsigned char*>(at), static_cast<size_t>(st.st_size)};
+    }
+    std::fclose(f);  // the mapping outlives the descriptor
+    if (!good && result) *result = FileOpenResult::failed;
+    return good;
+}
+
+void PlatformUnmapFile(MappedFile* file) {
+    if (file->bytes) munmap(const_cast<unsigned char*>(file->bytes), file->size);
+    *file = MappedFile{};
 }
 
 int PlatformHoldFile(const char* path, bool create, bool empty, FileOpenResult* result) {

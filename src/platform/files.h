@@ -45,6 +45,17 @@ bool PlatformCutFile(FILE* file, long size);
 // to be a regular file). Null on failure; *result (when given) says why.
 FILE* PlatformOpenRegularFile(const char* path, bool forWriting, FileOpenResult* result);
 
+// A regular file's bytes mapped read-only into memory: the system reads in only the pages that are used and
+// shares them with its file cache, where a copy would hold all of them privately. Opened like
+// PlatformOpenRegularFile (never blocking; what is not a regular file is refused). An empty file maps to no
+// bytes. Released by PlatformUnmapFile.
+struct MappedFile {
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+};
+bool PlatformMapRegularFile(const char* path, MappedFile* file, FileOpenResult* result);
+void PlatformUnmapFile(MappedFile* file);
+
 // A file held by one run for as long as it writes to it (the message log): opened without ever blocking,
 // refused when it is not a regular file, and locked, exclusively and without waiting, so that a second run
 // (another process, or another hold in this one) is told it is busy and never touches it. The lock is

@@ -26,12 +26,18 @@ namespace {
 
 int32_t NowSeconds() { return ClockHundredths() / 100; }
 
+// The saver whose run is going on (RunScreenSaver); none between runs. Nothing else is due meanwhile.
+TScreenSaver* RunningSaver = nullptr;
+
 // The saver is reachable only through CurrentScreenSaver, so replacing it would lose the old one for good:
 // the module destroys it instead.
 void ReplaceScreenSaver(TScreenSaver* saver) {
     TScreenSaver* old = CurrentScreenSaver;
     CurrentScreenSaver = saver;
-    if (old != nullptr && old != saver) delete old;
+    if (old != nullptr && old != saver) {
+        if (RunningSaver == old) RunningSaver = nullptr;
+        delete old;
+    }
 }
 
 // The shell whose outermost Exec is running; closing the window posts cmQuit to it.
@@ -70,6 +76,8 @@ void TScreenSaver::Step() {
 }
 
 void TScreenSaver::Stop() { TZone::RestoreCursorShape(); }
+
+int32_t TScreenSaver::HundredthsUntilStep() const { return std::max((lastMove + 1) * 100 - ClockHundredths(), 0); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Shell
@@ -183,6 +191,7 @@ bool TShell::ClockChanged() const {
 }
 
 int32_t TShell::HundredthsUntilDue() const {
+    if (RunningSaver != nullptr) return std::max(RunningSaver->HundredthsUntilStep(), int32_t(0));
     const int32_t now = ClockHundredths();
     // The clock event is due on the first empty turn after a change of the time of day (the start, the screen
     // saver); after that, the next change comes when the clock reaches the next whole second.
@@ -218,12 +227,14 @@ void TShell::RunScreenSaver() {
     if (saver == nullptr) return;
     saver->steps = 0;
     saver->Start();
-    // Each empty read waits briefly in the kit for input, so the saver does not spin a core.
+    // Each empty read sleeps in the kit until input comes or the saver's picture next changes.
+    RunningSaver = saver;
     TEvent scratch;
     do {
         saver->Step();
         saver->steps = int16_t(saver->steps + 1);
     } while (!ReadInput(scratch));
+    RunningSaver = nullptr;
     saver->Stop();
 }
 

@@ -34,6 +34,9 @@ public:
     virtual void Step();
     /// Brings back the cursor shape that was shown before Start.
     virtual void Stop();
+    /// While it runs, the hundredths until its picture next changes (0: at the next Step): the program sleeps
+    /// that long. The plain saver's changes once a second, when the cursor moves.
+    virtual int32_t HundredthsUntilStep() const;
     /// Savers are owned by the shell module (see InstallScreenSaver), so they are destroyed through this.
     virtual ~TScreenSaver();
 };
@@ -98,8 +101,9 @@ public:
     int16_t ReadInput(TEvent& event);
     /// The delayed command, else an evClock when the time of day changed; else event stays empty.
     void CheckTimers(TEvent& event);
-    /// Hundredths until the next timed thing is due (the delayed command, the clock event, the screen saver);
-    /// 0 when one is due now. What the idle wait may sleep, by the same rules as the checks.
+    /// Hundredths until the next timed thing is due (the delayed command, the clock event, the screen saver;
+    /// while the saver runs, its next step); 0 when one is due now. What the idle wait may sleep, by the same
+    /// rules as the checks.
     int32_t HundredthsUntilDue() const;
     /// The time of day differs from the last clock event's.
     bool ClockChanged() const;

@@ -79,6 +79,7 @@ public:
     TAtom* Build() override;
     /// A left press, or a move with the left button held, picks in the plane or the ramp.
     int16_t HandleEvent(TEvent& event) override;
+    /// The sunken bevel, the plane and the ramp, the cross at the hue and saturation, the mark at the value.
     void Draw(const TRect& clip) override;
 
     void SetHSV(uint8_t hue, uint8_t saturation, uint8_t value);  ///< marks that colour and repaints

@@ -32,6 +32,7 @@ public:
     ~TPerfViewer() override;  ///< destroys the object with its children and what it owns
 
     TAtom* Build() override;
+    /// One column a sample, a dark-grey bar scaled to the largest, for the columns the clip meets.
     void Draw(const TRect& clip) override;
 
     /// Drops the oldest sample, adds value as the newest, rescales and repaints the graph.

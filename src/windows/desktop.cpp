@@ -56,9 +56,10 @@ TDesktop::~TDesktop() {
 }
 
 int32_t IdleHundredths() {
-    if (Desktop == nullptr || (Desktop->damage != nullptr && Desktop->damage->firstChild != nullptr)) return 0;
+    if (Desktop == nullptr) return -1;
+    if (Desktop->damage != nullptr && Desktop->damage->firstChild != nullptr) return 0;
     const TShell* shell = AtomCast<TShell>(Desktop->parent);
-    return shell != nullptr ? shell->HundredthsUntilDue() : 0;
+    return shell != nullptr ? shell->HundredthsUntilDue() : -1;
 }
 
 TAtom* TDesktop::Build() { return new TDesktop(); }
@@ -108,6 +109,12 @@ int16_t TDesktop::HandleEvent(TEvent& event) {
     if (event.type == evNothing) {
         Update();
         if (Desktop == this) AnswerRepaintRequest(this);
+        return 0;
+    }
+    // The clock's turn is empty of input too: what it and the zones' handling of it damaged is painted now,
+    // before the loop waits (the start's first turn is the clock's, and paints the first picture).
+    if (event.type == evClock) {
+        Update();
         return 0;
     }
     return 0;

@@ -44,6 +44,7 @@ public:
     void Update() override;
     /// The desktop's coordinates are the screen's.
     void MakeGlobal(const TPoint& point, TPoint& out) override;
+    /// The desktop's coordinates are the screen's: out is point.
     void MakeLocal(const TPoint& point, TPoint& out) override;
     /// The zone's regions, then every child's, first to last.
     void UpdateRegions() override;
@@ -53,9 +54,10 @@ public:
 extern TDesktop* Desktop;
 
 /// The hundredths that may pass, with no input, before the program has work to do: the shell's answer
-/// (TShell::HundredthsUntilDue), or 0 when the desktop has damage to repaint or there is no desktop in a shell.
-/// The desktop gives it to the kit as its idle hook, so that an idle program sleeps until then instead of waking
-/// a hundred times a second.
+/// (TShell::HundredthsUntilDue), 0 when the desktop has damage to repaint (the next turn paints it without a
+/// wait), or -1 when there is no desktop in a shell (nothing is known: the kit's short wait). The desktop gives
+/// it to the kit as its idle hook, so that an idle program sleeps until then instead of waking a hundred times
+/// a second.
 int32_t IdleHundredths();
 
 /// \cond internal

@@ -48,8 +48,10 @@ public:
     /// window of the desktop.
     void Remove() override;
     /// The zone's part, then windowFlags as one byte.
+    ///@{
     void Store(TStream& stream) override;
     void Load(TStream& stream) override;
+    ///@}
     /// A left press raises the window first; the children still hear it first, and a press inside the
     /// window always stops here.
     void Dispatch(TEvent& event) override;

@@ -291,3 +291,27 @@ TEST(GuideAddressBook, AddSaveDeleteAndOpenAgain) {
 }
 
 }  // namespace
+
+TEST(GuideExtras, AfterAMouseChoiceTheMenuBarKeepsTheFocusUntilTabOrSelect) {
+    TTestSession ui(SystemFolder().c_str());
+    SaveShotOnFailure(ui);
+    TExtrasApp& app = ui.Start<TExtrasApp>("extras");
+    TListBox* list = app.names->list;
+    EXPECT_TRUE(list->IsFocused());
+    ASSERT_TRUE(ui.Click(30, 60));  // Delete, with the mouse
+    EXPECT_EQ(ui.InModal(), 1);
+    EXPECT_TRUE(ui.Key('N'));
+    EXPECT_TRUE(MenuBar->IsFocused());
+    EXPECT_TRUE(ui.Key(kbDown));  // the menu bar's highlight, not the list
+    EXPECT_EQ(list->Selected(), 0);
+    EXPECT_TRUE(ui.Key(kbTab));  // the next window on the desktop: the list's again
+    EXPECT_TRUE(list->IsFocused());
+    EXPECT_TRUE(ui.Key(kbDown));
+    EXPECT_EQ(list->Selected(), 1);
+    ASSERT_TRUE(ui.Click(30, 60));
+    EXPECT_TRUE(ui.Key('N'));
+    app.names->Select();  // what the application may do once it has handled the command
+    EXPECT_TRUE(list->IsFocused());
+    EXPECT_TRUE(ui.Key(kbAltQ));
+    EXPECT_TRUE(ui.Ended());
+}

@@ -84,6 +84,11 @@ for tu in "$WORK"/alone/*.cpp; do
     "$CXX" -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I"$PREFIX/include" "$tu" >"$tu.txt" 2>&1 ||
         fail "$(sed -n 's/#include <\(.*\)>/\1/p' "$tu") does not compile alone: $(head -n 3 "$tu.txt")"
 done
+# The reference goes with the package when it was built before the install.
+if [ -f "$BUILD/docs/html/index.html" ]; then
+    [ -f "$PREFIX/share/doc/kavro/html/index.html" ] || fail "the built reference is not installed in share/doc/kavro/html"
+    [ -f "$PREFIX/share/doc/kavro/html/classkavro_1_1TApp.html" ] || fail "the installed reference lacks TApp's page"
+fi
 # Nothing a run writes is in the shipped system folder.
 for f in register.log kavro.cfg Debug.txt; do
     [ -e "$PREFIX/share/kavro/system/$f" ] && fail "the installed system folder holds $f"

@@ -233,6 +233,13 @@ TEST(KitComposeRows, TheFastestRowsAgreeWithThePlainLoop) {
             ASSERT_EQ(fast, plain) << "mask " << mask << " length " << n << " start " << start;
             for (size_t i = 0; i < n; ++i)
                 ASSERT_EQ(plain[start + i], mask ? lut[from[start + i] & mask] : (from[start + i] & 0xFFFFFF));
+            if (!mask) continue;
+            // The same values from a screen of a byte a pixel.
+            std::vector<uint8_t> bytes(from.size());
+            for (size_t i = 0; i < from.size(); ++i) bytes[i] = uint8_t(from[i] & 255);
+            std::vector<uint32_t> narrow(n + start + 1, 0xABCDEF01u);
+            KitComposeRow(narrow.data() + start, bytes.data() + start, n, table, mask, KitComposePath::Fastest);
+            ASSERT_EQ(narrow, plain) << "bytes, mask " << mask << " length " << n << " start " << start;
         }
     }
 }

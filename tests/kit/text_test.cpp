@@ -1,4 +1,6 @@
 // Fonts through fonts.map and FreeType, text metrics, alignment, background, underline, code page 437.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -346,6 +348,54 @@ TEST(KitFont, UnusableFilesAreNotFoundAndNamed) {
         } else if (!c.named.empty()) {
             EXPECT_NE(err.find(c.named + " is not a font that can be drawn"), std::string::npos) << err;
         }
+        GrUnloadFont(f);
+    }
+    unsetenv("KAVROPATH");
+    GrSetMode(GrModeText);
+}
+
+// A font's face is opened again from its file when a character not drawn yet is wanted: a file that has gone
+// or changed by then leaves those characters blank, with one message, while those drawn before still draw.
+TEST(KitFont, AFileGoneAfterTheLoadLeavesTheCharactersNotDrawnYetBlank) {
+    const std::string good = GoodFont();
+    ASSERT_FALSE(good.empty()) << "LiberationSans-Regular.ttf is not installed";
+    const std::string font = ReadFile(good);
+    ScratchFolder folder("font-gone");
+    const std::string dir = folder.Path();
+    const std::string path = dir + "/fonts/kept.ttf";
+    std::filesystem::create_directories(dir + "/fonts");
+    WriteFile(dir + "/fonts.map", "KEPT kept.ttf 15\n");
+    setenv("KAVROPATH", dir.c_str(), 1);
+    HeadlessForce();
+    GrSetMode(GrModeGraphics, 32, 32, 16);
+    const struct {
+        const char* what;
+        void (*change)(const std::string& path);
+    } cases[] = {
+        {"removed", [](const std::string& p) { std::filesystem::remove(p); }},
+        {"not a font", [](const std::string& p) { WriteFile(p, "This is not a font file.\n"); }},
+        {"a FIFO", [](const std::string& p) {
+             std::filesystem::remove(p);
+             ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        WriteFile(path, font);
+        GrFont* f = GrLoadFont("KEPT");
+        ASSERT_NE(f, nullptr) << c.what;
+        GrTextOption opt;
+        opt.font = f;
+        const int w = GrStringWidth("W", 1, &opt);
+        c.change(path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(GrStringWidth("A", 1, &opt), 0) << c.what;
+        EXPECT_EQ(GrStringWidth("AB", 2, &opt), 0) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(GrStringWidth("W", 1, &opt), w) << c.what << ": drawn before, drawn still";
+        const std::string said = path + " can no longer be read (font KEPT)";
+        EXPECT_NE(err.find(said), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(err.find(said), err.rfind(said)) << c.what << ": said once";
         GrUnloadFont(f);
     }
     unsetenv("KAVROPATH");

@@ -4,13 +4,17 @@
 // outline at random, presenting and polling in between, mostly faster than the device sends pictures. At
 // the end the cursor is hidden and the picture shown once more; every pixel of the window, read from the X
 // server's frame buffer file (XWD, 32 bits a pixel), must be the framebuffer's pixel through the palette,
-// scaled. Prints the count of pixels that differ (and the first) and ends with status 0 only when none do.
+// scaled. Before that it says "shown" and polls until a file named like the place file with ".back" added
+// appears: meanwhile the script moves the window partly off the screen and back, and what the window system
+// lost must come back. Prints the count of pixels that differ (and the first) and ends with status 0 only
+// when none do.
 //   kit_window_picture FRAMEBUFFER PLACE-FILE SEED ROUNDS COLOURS SCALE
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -135,6 +139,17 @@ int main(int argc, char** argv) {
     MouseSetCursorMode(MouseCursorNormal);
     MouseEraseCursor();
     GrPresent();
+    PollFor(100);
+    std::printf("shown\n");
+    std::fflush(stdout);
+    const std::string back = std::string(argv[2]) + ".back";
+    for (int i = 0; i < 400; ++i) {
+        PollFor(50);
+        if (FILE* f = std::fopen(back.c_str(), "r")) {
+            std::fclose(f);
+            break;
+        }
+    }
     PollFor(100);
 
     const std::vector<unsigned char> fb = ReadFile(argv[1]);

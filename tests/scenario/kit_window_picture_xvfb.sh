@@ -2,7 +2,8 @@
 # The sdl window's picture after thousands of partial presents, some sent at once and some gathered and sent
 # later: the program (kit_window_picture) draws, moves the pointer and the drag outlines at random, then reads
 # the X server's frame buffer and checks every pixel of its window against its framebuffer composed from
-# scratch. Three runs: 16 colours at scale 2, 256 colours at scale 1, true colour at scale 3.
+# scratch, after the window was moved partly off the screen and back (what came back into view is exposed
+# and must be sent again). Three runs: 16 colours at scale 2, 256 colours at scale 1, true colour at scale 3.
 # Usage: sh kit_window_picture_xvfb.sh BUILD_DIR SOURCE_DIR
 set -u
 . "$(dirname "$0")/lib/common.sh"
@@ -22,7 +23,7 @@ export LSAN_OPTIONS
 
 # run COLOURS SCALE SEED
 run() {
-    rm -f "$WORK/place" "$WORK/out" "$WORK/err"
+    rm -f "$WORK/place" "$WORK/place.back" "$WORK/out" "$WORK/err"
     KAVRO_SCALE=$2 "$PROG" "$XFB" "$WORK/place" "$3" 1000 "$1" "$2" >"$WORK/out" 2>"$WORK/err" &
     APID=$!
     if ! find_window "$APID" || ! wait_until 20 grep -q '^ready' "$WORK/out" || ! geometry "$WID"; then
@@ -42,6 +43,11 @@ run() {
         done
     ) &
     MOVER=$!
+    # Partly off the screen's top left corner, then back: the server lost what went off.
+    if wait_until 20 grep -q '^shown' "$WORK/out"; then
+        xdotool windowmove "$WID" $((GX - GW / 2)) $((GY - GH / 3)) sleep 0.3 windowmove "$WID" "$GX" "$GY" sleep 0.3
+        : >"$WORK/place.back"
+    fi
     wait "$APID"
     status=$?
     APID=""

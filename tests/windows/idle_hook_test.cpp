@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/basic.h"
 #include "kit/headless.h"
@@ -107,16 +108,67 @@ TEST_F(IdleHook, TheScreenSaverStartsOnItsSecond) {
     shell->SetScreenSaverDelay(30000);
 }
 
-TEST_F(IdleHook, WithoutADesktopInAShellThereIsNoWait) {
+TEST_F(IdleHook, WithoutADesktopInAShellTheHookKnowsOfNothing) {
     Quiet();
     EXPECT_GT(IdleHundredths(), 0);
     TDesktop* running = Desktop;
     Desktop = nullptr;
-    EXPECT_EQ(IdleHundredths(), 0);
+    EXPECT_EQ(IdleHundredths(), -1);
+    EXPECT_EQ(GrIdleWaitMs(), 10) << "the kit's short wait";
     Desktop = running;
     desktop->TAtom::Remove();  // out of the shell
-    EXPECT_EQ(IdleHundredths(), 0);
+    EXPECT_EQ(IdleHundredths(), -1);
     shell->TAtom::Add(desktop);
+}
+
+// A turn that takes input leaves damage: the next turn comes without a wait and paints it, so the picture is
+// painted (and shown) before the loop waits again.
+TEST_F(IdleHook, DamageWaitsOutNoTimer) {
+    Quiet();
+    desktop->Invalidate(TRect(1, 1, 5, 5));
+    EXPECT_EQ(GrIdleWaitMs(), 0);
+    EXPECT_EQ(Turn().type, uint32_t(evNothing));
+    EXPECT_EQ(GrIdleWaitMs(), IdleHundredths() * 10);
+    EXPECT_GT(GrIdleWaitMs(), 0);
+}
+
+// The start's first turn is the clock's; it paints the first picture.
+TEST_F(IdleHook, TheFirstTurnPaintsTheFirstPicture) {
+    desktop->InvalidateAll();
+    GrFilledBox(0, 0, GrMaxX(), GrMaxY(), 7);  // not the desktop's black
+    EXPECT_EQ(Turn().type, uint32_t(evClock));
+    EXPECT_GT(IdleHundredths(), 0) << "the damage is painted";
+    EXPECT_EQ(HeadlessPixelRGB(GrMaxX() / 2, GrMaxY() / 2), 0u);
+}
+
+// A saver that notes the wait the program may sleep after each of its steps, and ends itself with a key.
+class NotingSaver : public TScreenSaver {
+public:
+    std::vector<int32_t> sleeps;
+    explicit NotingSaver(TShell* shell) : TScreenSaver(shell) {}
+    void Step() override {
+        TScreenSaver::Step();
+        sleeps.push_back(GrIdleWaitMs());
+        EXPECT_EQ(HundredthsUntilStep(), (lastMove + 1) * 100 - ClockHundredths());
+        HeadlessAdvanceClock(70);
+        if (sleeps.size() == 4) HeadlessPushKey('x');
+    }
+};
+
+// While the saver runs, the program sleeps until its picture next changes (the cursor's move each second).
+TEST_F(IdleHook, TheScreenSaverSleepsUntilItsNextStep) {
+    Quiet();
+    TScreenSaver* plain = CurrentScreenSaver;
+    NotingSaver saver(shell);
+    CurrentScreenSaver = &saver;
+    ClockAt(20);
+    shell->SetScreenSaverDelay(0);
+    HeadlessAdvanceClock(100);
+    Turn();
+    shell->SetScreenSaverDelay(30000);
+    CurrentScreenSaver = plain;
+    // Steps at hundredths 20, 90, 60 (a move: the second changed), 30 of their seconds.
+    EXPECT_EQ(saver.sleeps, (std::vector<int32_t>{800, 100, 400, 700}));
 }
 
 }  // namespace
