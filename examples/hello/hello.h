@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-const int16_t cmGreet = 4001;
-const int16_t cmName = 4002;
+const int16_t cmGreet = 5001;
+const int16_t cmName = 5002;
 
 class THelloApp : public TApp {
 public:

@@ -1,6 +1,6 @@
 // Showing the picture: the device is told the boxes that changed, and composes them into what it keeps (the
 // framebuffer's pixel values turned into 0xRRGGBB, through the palette in the palette modes, the cursor and
-// drag outline drawn over them). Only what was drawn since the last present and what the old and new
+// drag outline drawn over them, the cursor left out while the device shows it itself). Only what was drawn since the last present and what the old and new
 // overlays cover is composed, so the cost follows the change, not the screen; the kit keeps no copy.
 #include <cstring>
 
@@ -212,7 +212,7 @@ void KitComposeBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch) {
     // The overlay only where it lies (its boxes as of the last present).
     for (int i = 0; i < k.overlay.Count(); ++i)
         if (k.overlay[i].Meets(b)) {
-            KitDrawOverlay(KitPixels{to, pitch, b}, k.screen->width, k.screen->height);
+            KitDrawOverlay(KitPixels{to, pitch, b}, k.screen->width, k.screen->height, nullptr, !k.cursorByDevice);
             break;
         }
 }
@@ -240,8 +240,11 @@ void KitPresentIfChanged() {
     KitState& k = Kit();
     if (!k.device || !k.screen || !k.screenChanged) return;
     k.screenChanged = false;
+    if (k.composeAll) k.cursorStale = true;  // a new palette or mode may colour the cursor otherwise
+    KitSyncCursor();
     // The device is told every box that may differ from what it showed last: what was drawn since the last
-    // present and what the old and the new overlays cover. It composes them itself, into what it keeps.
+    // present and what the old and the new overlays cover. It composes them itself, into what it keeps (the
+    // cursor left out while the device shows it).
     const GrContext& s = *k.screen;
     KitBoxList changed;
     if (k.composeAll) {
@@ -252,7 +255,7 @@ void KitPresentIfChanged() {
     }
     k.composeAll = false;
     k.dirty.Clear();
-    KitDrawOverlay(KitPixels{}, s.width, s.height, &k.overlay);
+    KitDrawOverlay(KitPixels{}, s.width, s.height, &k.overlay, !k.cursorByDevice);
     for (int i = 0; i < k.overlay.Count(); ++i) changed.Add(k.overlay[i]);
     k.presented = true;
     k.device->Present(s.width, s.height, changed);

@@ -1,5 +1,8 @@
 // Mouse cursors and drag outlines, drawn over the picture when it is shown (never into the framebuffer, so
-// nothing has to be saved under them), and the pointer's position and limits.
+// nothing has to be saved under them), and the pointer's position and limits. A device whose window system
+// draws the pointer is given the cursor as pixels and shows it itself while its pointer is where the kit's is:
+// then the picture leaves the cursor out and a pointer move sends no picture. The drag outline is always drawn
+// here, and shots always show the cursor.
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -69,6 +72,32 @@ void OverlayLine(const KitPixels& to, int w, int h, int x1, int y1, int x2, int 
     }
 }
 
+// The cursor as the device takes it; false when it has pixels that invert what is under them, which only
+// the kit can draw.
+bool CursorImage(const CursorImpl& c, KitCursorImage* image) {
+    KitState& k = Kit();
+    image->w = c.width;
+    image->h = c.height;
+    image->hotX = c.hotX;
+    image->hotY = c.hotY;
+    image->argb.assign(c.map.size(), 0);
+    const int last = static_cast<int>(c.colours.size());
+    for (size_t i = 0; i < c.map.size(); ++i) {
+        if (c.map[i] == 0) continue;
+        const GrColor colour = c.colours[std::min(int{c.map[i]}, last) - 1];
+        if (GrColorMode(colour) == GrXOR) return false;
+        const RGB8 p = KitValueToRGB(GrColorValue(colour) & k.valueMask);
+        image->argb[i] = 0xFF000000u | (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
+    }
+    return true;
+}
+
+// The cursor or whether it is shown changed: the device is given it anew before the next picture.
+void CursorChanged() {
+    Kit().cursorStale = true;
+    KitMarkChanged();
+}
+
 }  // namespace
 
 GrCursor* GrBuildCursor(const unsigned char* pixels, int w, int h, int hotX, int hotY, const GrColor* colours,
@@ -92,7 +121,7 @@ void GrDestroyCursor(GrCursor* cursor) {
     KitState& k = Kit();
     if (k.cursor == cursor) {
         k.cursor = nullptr;
-        KitMarkChanged();
+        CursorChanged();
     }
     delete static_cast<CursorImpl*>(cursor);
 }
@@ -104,19 +133,19 @@ void MouseSetCursor(GrCursor* cursor) {
         cursor->x = k.px;
         cursor->y = k.py;
     }
-    KitMarkChanged();
+    CursorChanged();
 }
 
 GrCursor* MouseGetCursor() { return Kit().cursor; }
 
 void MouseDisplayCursor() {
     Kit().cursorShown = true;
-    KitMarkChanged();
+    CursorChanged();
 }
 
 void MouseEraseCursor() {
     Kit().cursorShown = false;
-    KitMarkChanged();
+    CursorChanged();
 }
 
 int MouseCursorIsDisplayed() { return Kit().cursorShown ? 1 : 0; }
@@ -135,7 +164,23 @@ void MouseSetCursorMode(int mode, int a, int b, int c, int d, GrColor colour) {
 
 void MouseSetCursorMode(int mode, int a, int b, GrColor colour) { MouseSetCursorMode(mode, a, b, 0, 0, colour); }
 
-void KitDrawOverlay(const KitPixels& to, int w, int h, KitBoxList* drawn) {
+void KitSyncCursor() {
+    KitState& k = Kit();
+    if (!k.device) {
+        k.cursorByDevice = false;
+        return;
+    }
+    const auto* c = static_cast<const CursorImpl*>(k.cursor);
+    const bool drawn = k.cursorShown && c && !c->colours.empty();
+    if (k.cursorStale) {
+        k.cursorStale = false;
+        KitCursorImage image;
+        k.device->SetCursor(drawn && CursorImage(*c, &image) ? &image : nullptr);
+    }
+    k.cursorByDevice = drawn && k.device->CursorAt(k.px, k.py);
+}
+
+void KitDrawOverlay(const KitPixels& to, int w, int h, KitBoxList* drawn, bool picture) {
     KitState& k = Kit();
     if (drawn) drawn->Clear();
     if (!k.cursorShown) return;
@@ -148,7 +193,7 @@ void KitDrawOverlay(const KitPixels& to, int w, int h, KitBoxList* drawn) {
         default: break;
     }
     const auto* c = static_cast<const CursorImpl*>(k.cursor);
-    if (!c || c->colours.empty()) return;
+    if (!picture || !c || c->colours.empty()) return;
     const int ox = k.px - c->hotX, oy = k.py - c->hotY;
     const int last = static_cast<int>(c->colours.size());
     Note(drawn, w, h, ox, oy, ox + c->width - 1, oy + c->height - 1);
@@ -179,11 +224,16 @@ void KitDrawOverlay(const KitPixels& to, int w, int h, KitBoxList* drawn) {
 
 // ------------------------------------------------------------------------------------------------ pointer
 
+// The device's pointer moves first, so that the kit finds it where its own now is.
 void MouseWarp(int x, int y) {
     KitState& k = Kit();
+    x = std::clamp(x, k.lx1, std::max(k.lx1, k.lx2));
+    y = std::clamp(y, k.ly1, std::max(k.ly1, k.ly2));
+    if (k.device) k.device->Warp(x, y);
     KitMovePointer(x, y);
-    if (k.device) k.device->Warp(k.px, k.py);
 }
+
+void MouseMoveCursor(int x, int y) { KitMovePointer(x, y); }
 
 void MouseSetLimits(int x1, int y1, int x2, int y2) {
     KitState& k = Kit();
@@ -213,15 +263,22 @@ bool KitMovePointer(int x, int y) {
     KitState& k = Kit();
     x = std::clamp(x, k.lx1, std::max(k.lx1, k.lx2));
     y = std::clamp(y, k.ly1, std::max(k.ly1, k.ly2));
-    if (x == k.px && y == k.py) return false;
+    const bool moved = x != k.px || y != k.py;
     k.px = x;
     k.py = y;
     if (k.cursor) {
         k.cursor->x = x;
         k.cursor->y = y;
     }
-    if (k.cursorShown) KitMarkChanged();
-    return true;
+    if (k.cursorShown) {
+        // A cursor the device shows follows its pointer without a picture; the picture changes when the kit
+        // draws the cursor, when an outline follows the pointer, and when the one who shows it changes (the
+        // device's pointer went where the limits keep the kit's from following, or came back).
+        const bool byDevice = !k.cursorStale && k.device && k.device->CursorAt(x, y);
+        if (moved ? !(byDevice && k.cursorByDevice) || k.cursorMode != MouseCursorNormal : byDevice != k.cursorByDevice)
+            KitMarkChanged();
+    }
+    return moved;
 }
 
 }  // namespace kavro

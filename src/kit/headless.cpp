@@ -135,6 +135,7 @@ public:
         return true;
     }
     bool Resize(int, int) override { return true; }
+    void Warp(int, int) override { ++warps_; }
     // With KAVRO_INPUT_PROGRESS set, a run that ends before its script says how far it came.
     void Close() override {
         const char* progress = std::getenv("KAVRO_INPUT_PROGRESS");
@@ -216,6 +217,7 @@ public:
     void LoadScript(std::vector<ScriptCommand> cmds, const std::string& name) { play_.Load(std::move(cmds), name); }
     void ForgetScript() { play_.Forget(); }
     long Presents() const { return presents_; }
+    long Warps() const { return warps_; }
     long ChangedPixels() const { return changedPixels_; }
     const std::vector<uint32_t>& BoxCopy() const { return copy_; }
     const std::vector<uint32_t>& Shown() const { return shown_; }
@@ -325,6 +327,7 @@ private:
     bool handedOut_ = false;  // an event was handed out since the last poll
     int extraIdleTurns_ = 0;  // idle turns given since the last hand-back, beyond the first
     long presents_ = 0;
+    long warps_ = 0;
     long changedPixels_ = 0;  // in the changed boxes of the last present
     std::vector<uint32_t> copy_;
     std::vector<uint32_t> shown_;  // the picture as last presented
@@ -408,6 +411,11 @@ int HeadlessSavePNG(const char* path) { return SaveShot(path, nullptr) ? 1 : 0; 
 long HeadlessPresentCount() {
     const HeadlessDevice* dev = Open();
     return dev ? dev->Presents() : 0;
+}
+
+long HeadlessWarpCount() {
+    const HeadlessDevice* dev = Open();
+    return dev ? dev->Warps() : 0;
 }
 
 const std::vector<uint32_t>& HeadlessShownRGB() {

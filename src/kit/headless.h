@@ -46,6 +46,8 @@ std::vector<uint32_t> HeadlessScreenRGB(bool withCursor);
 int HeadlessSavePNG(const char* path);
 // Number of times the picture was presented (shown after a change).
 long HeadlessPresentCount();
+// Number of times the program moved the device's pointer (MouseWarp), where a window's would move the user's.
+long HeadlessWarpCount();
 // The picture as last presented (cursor included), empty before the first present of the mode. Unlike
 // HeadlessScreenRGB it does not show what was drawn since.
 const std::vector<uint32_t>& HeadlessShownRGB();

@@ -234,7 +234,12 @@ void MouseSetCursorMode(int mode, int a = 0, int b = 0, int c = 0, int d = 0, Gr
 void MouseSetCursorMode(int mode, int a, int b, GrColor colour);  ///< modes 1 and 2
 ///@}
 
-void MouseWarp(int x, int y);  ///< moves the pointer (within the limits); produces no event
+/// Moves the pointer (within the limits); produces no event. A window's pointer follows only while it is over
+/// the window.
+void MouseWarp(int x, int y);
+/// Moves the kit's pointer and its cursor (within the limits) and leaves the desktop's pointer where the user
+/// has it; produces no event. For a cursor the program moves about as a picture (the screen saver).
+void MouseMoveCursor(int x, int y);
 void MouseSetLimits(int x1, int y1, int x2, int y2);  ///< the pointer stays inside; cut to the screen
 void MouseGetLimits(int* x1, int* y1, int* x2, int* y2);  ///< the limits in force (a null pointer is skipped)
 int MousePosX();  ///< the pointer's x on the screen

@@ -77,6 +77,16 @@ private:
     KitBox open_;
 };
 
+// A cursor as a device that shows its own pointer takes it: w x h pixels 0xAARRGGBB (alpha 0 or 255), row by
+// row, with the pixel that points at (hotX, hotY).
+struct KitCursorImage {
+    int w = 0, h = 0, hotX = 0, hotY = 0;
+    std::vector<uint32_t> argb;
+    bool operator==(const KitCursorImage& o) const {
+        return w == o.w && h == o.h && hotX == o.hotX && hotY == o.hotY && argb == o.argb;
+    }
+};
+
 // A display device: where the picture goes and where input comes from. The kit calls the device, never the
 // other way round:
 // - a device queues the input it gathers (KitQueueMotion, KitQueueButton, KitQueueKey, KitQueueEvent) and shows
@@ -106,7 +116,14 @@ public:
     // Lets up to hundredths pass (WaitHundredths), gathering input meanwhile. It may return sooner, when input
     // came that changed the picture (the pointer moved): the kit shows it and waits the rest (KitWait).
     virtual void Wait(int32_t hundredths) = 0;
+    // The kit's pointer was moved by the program to (x, y): a device with a pointer of its own may follow.
     virtual void Warp(int /*x*/, int /*y*/) {}
+    // The cursor to show at the pointer (none: no cursor, or one the device cannot show); the device keeps a
+    // copy. For devices whose window system draws the pointer itself.
+    virtual void SetCursor(const KitCursorImage* /*image*/) {}
+    // The kit's pointer is at (x, y): true when the device shows the cursor given by SetCursor there itself, so
+    // that the kit leaves it out of the picture; false when the kit must draw it (the device then shows none).
+    virtual bool CursorAt(int /*x*/, int /*y*/) { return false; }
     virtual uint16_t ShiftFlags() = 0;
     virtual void SetTitle(const std::string& /*title*/) {}
     // True when a blocking read may give up with nothing (no source of input left).
@@ -187,6 +204,8 @@ struct KitState {
     int cursorMode = MouseCursorNormal;
     int ca = 0, cb = 0, cc = 0, cd = 0;
     GrColor cursorModeColour = 0;
+    bool cursorStale = true;      // the device has not been given the cursor as it is now (KitSyncCursor)
+    bool cursorByDevice = false;  // the device shows the cursor at the pointer: the picture leaves it out
 
     // Input queue
     std::deque<MouseEvent> queue;
@@ -242,8 +261,8 @@ void KitComposeRow(uint32_t* to, const uint8_t* from, size_t n, const uint32_t* 
                    KitComposePath path);  // from a narrow screen (lut given)
 std::vector<uint32_t> KitCompose(bool withCursor);  // the picture as shown
 void KitComposeInto(std::vector<uint32_t>& rgb, bool withCursor);  // the same into rgb, reusing its memory
-// The box (inside the screen) of the picture as shown, the cursor and drag outline over the screen's pixels,
-// into to, which holds the box's top left pixel, pitch pixels a row.
+// The box (inside the screen) of the picture as shown, the cursor (unless the device shows it: cursorByDevice)
+// and drag outline over the screen's pixels, into to, which holds the box's top left pixel, pitch pixels a row.
 void KitComposeBox(const KitBox& b, uint32_t* to, ptrdiff_t pitch);
 // Pixels of 0xRRGGBB that hold the box of the picture: at is its top left pixel, pitch pixels a row.
 struct KitPixels {
@@ -251,9 +270,12 @@ struct KitPixels {
     ptrdiff_t pitch = 0;
     KitBox box;
 };
-// Draws what of the cursor and drag outline falls in to's box (none: nothing is drawn) of a w x h
-// picture; drawn, when given, gets the boxes they cover.
-void KitDrawOverlay(const KitPixels& to, int w, int h, KitBoxList* drawn = nullptr);
+// Draws what of the cursor (unless picture is false) and drag outline falls in to's box (none: nothing is
+// drawn) of a w x h picture; drawn, when given, gets the boxes they cover.
+void KitDrawOverlay(const KitPixels& to, int w, int h, KitBoxList* drawn = nullptr, bool picture = true);
+// Gives the device the cursor when it changed (or the palette did) and asks whether the device shows it at the
+// pointer (cursorByDevice).
+void KitSyncCursor();
 void KitMarkChanged();                             // the picture must be shown again
 void KitPresentIfChanged();
 

@@ -126,6 +126,8 @@ int GrSetMode(int kind, int width, int height, long colors) {
         k.cursor = nullptr;
         k.cursorShown = false;
         k.cursorMode = MouseCursorNormal;
+        k.cursorStale = true;
+        k.cursorByDevice = false;
         KitResetInput();
         return 1;
     }
@@ -179,6 +181,8 @@ int GrSetMode(int kind, int width, int height, long colors) {
     k.lx2 = width - 1;
     k.ly2 = height - 1;
     k.cursorMode = MouseCursorNormal;
+    k.cursorStale = true;  // a new device, or a new mode: the cursor is given again
+    k.cursorByDevice = false;
     k.screenChanged = true;
     return 1;
 }

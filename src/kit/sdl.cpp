@@ -1,12 +1,18 @@
-// The sdl display device: a window showing the picture scaled by a whole number, the system pointer hidden
-// (the kit draws its own cursor), PC keys from SDL key presses and text input. Whatever happens to the window
-// from outside (resized, destroyed, its connection killed) leaves the program either usable or ended.
+// The sdl display device: a window showing the picture scaled by a whole number, the kit's cursor shown as the
+// window system's own pointer (made from the same pixels, at the window's scale) while that pointer is where
+// the kit's is, PC keys from SDL key presses and text input. Whatever happens to the window from outside
+// (resized, destroyed, its connection killed) leaves the program either usable or ended.
 // The picture is composed straight into the window's own surface, which keeps it: only the boxes that changed
-// since the last present are composed and sent to the display (a pointer move costs its cursor's two boxes),
-// and what the window system lost (an uncovered window) is sent again from the surface as it is.
+// since the last present are composed and sent to the display, and what the window system lost (an uncovered
+// window) is sent again from the surface as it is. A pointer move costs nothing when the window system draws
+// the cursor, and its cursor's two boxes when the kit does (KAVRO_CURSOR=drawn, a window system without colour
+// cursors, a cursor that inverts what is under it, the kit's pointer held back by the mouse limits or moved by
+// the program while the user's pointer is elsewhere).
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,9 +21,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kit/keys.h"
 #include "kit/kit_internal.h"
+#include "kit/script.h"
 #include "kit/text_map.h"
 #include "kit/window_view.h"
 #include "platform/hooks.h"
@@ -95,7 +103,8 @@ public:
             Close();
             return false;
         }
-        SDL_ShowCursor(SDL_DISABLE);
+        SDL_ShowCursor(SDL_DISABLE);  // until the kit's pointer is found where the window system's is
+        ChooseCursors();
         SDL_StartTextInput();
         WatchForDestruction();
         Refit();
@@ -118,6 +127,7 @@ public:
         if (staging_) SDL_FreeSurface(staging_);
         staging_ = nullptr;
         surface_ = nullptr;  // the window's own, freed with it
+        FreeCursors();
         if (window_) {
             SDL_StopTextInput();
             SDL_DestroyWindow(window_);
@@ -191,14 +201,34 @@ public:
         }
     }
 
+    // The user's pointer follows only while it is over the window: over another program it is the user's.
     void Warp(int x, int y) override {
-        if (!window_ || gone_) return;
+        if (!window_ || gone_ || SDL_GetMouseFocus() != window_) return;
         warpX_ = x;
         warpY_ = y;
         int wx = 0, wy = 0;
         KitViewToWindow(view_, x, y, &wx, &wy);
         SDL_WarpMouseInWindow(window_, wx, wy);
+        Pointer(wx, wy);
         unsent_ = true;
+    }
+
+    void SetCursor(const KitCursorImage* image) override {
+        hasCursor_ = image != nullptr && systemCursors_;
+        cursorSet_ = false;
+        if (hasCursor_) cursorImage_ = *image;
+        else ShowSystemCursor(false);
+    }
+
+    bool CursorAt(int x, int y) override {
+        int px = 0, py = 0;
+        PictureAt(pointerX_, pointerY_, &px, &py);
+        if (!hasCursor_ || gone_ || !pointerKnown_ || x != px || y != py || !UseCursor()) {
+            ShowSystemCursor(false);
+            return false;
+        }
+        ShowSystemCursor(true);
+        return true;
     }
 
     uint16_t ShiftFlags() override { return KitBiosShift(static_cast<uint16_t>(SDL_GetModState())); }
@@ -247,6 +277,95 @@ private:
         surface_ = nullptr;  // a new size brings a new surface
         recompose_ = true;
         if (havePicture_) pictureWaits_ = true;
+        // The pointer shown at the new scale; a cursor too large for it is not shown until the kit draws it.
+        cursorSet_ = false;
+        if (systemShown_ && !UseCursor()) ShowSystemCursor(false);
+    }
+
+    // KAVRO_CURSOR: "system" (the default) shows the kit's cursors as the window system's pointer, "drawn" has
+    // the kit draw them into the picture (as in shots).
+    void ChooseCursors() {
+        const char* setting = std::getenv("KAVRO_CURSOR");
+        systemCursors_ = true;
+        if (!setting || !*setting || std::strcmp(setting, "system") == 0) return;
+        if (std::strcmp(setting, "drawn") == 0) {
+            systemCursors_ = false;
+            return;
+        }
+        std::fprintf(stderr, "kavro: unknown KAVRO_CURSOR \"%s\" (system or drawn); using system\n",
+                     KitScriptEcho(setting, 40).c_str());
+    }
+
+    // The window system's cursor for the kit's present one at the window's scale, made the first time and kept;
+    // false when SDL cannot make it (no colour cursors, too large), and the kit draws it then.
+    bool UseCursor() {
+        if (cursorSet_) return true;
+        const int scale = view_.scale;
+        SDL_Cursor* cursor = nullptr;
+        bool found = false;
+        for (const MadeCursor& m : made_)
+            if (m.scale == scale && m.image == cursorImage_) {
+                cursor = m.cursor;
+                found = true;
+                break;
+            }
+        if (!found) {
+            cursor = MakeCursor(cursorImage_, scale);
+            // Kept few: the oldest not in use goes.
+            if (made_.size() >= kMadeCursors)
+                for (auto it = made_.begin(); it != made_.end(); ++it)
+                    if (it->cursor != setCursor_) {
+                        if (it->cursor) SDL_FreeCursor(it->cursor);
+                        made_.erase(it);
+                        break;
+                    }
+            made_.push_back(MadeCursor{cursorImage_, scale, cursor});
+        }
+        if (!cursor) return false;
+        if (cursor != setCursor_) {
+            SDL_SetCursor(cursor);
+            setCursor_ = cursor;
+            unsent_ = true;
+        }
+        cursorSet_ = true;
+        return true;
+    }
+
+    // Each pixel a scale x scale block; the hot spot in the middle of its block, where a warp puts the pointer.
+    SDL_Cursor* MakeCursor(const KitCursorImage& image, int scale) {
+        const int w = image.w * scale, h = image.h * scale;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return nullptr;
+        for (int y = 0; y < h; ++y) {
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) + size_t(y) * surface->pitch);
+            const uint32_t* from = &image.argb[size_t(y / scale) * image.w];
+            for (int x = 0; x < w; ++x) row[x] = from[x / scale];
+        }
+        SDL_Cursor* cursor =
+            SDL_CreateColorCursor(surface, image.hotX * scale + scale / 2, image.hotY * scale + scale / 2);
+        SDL_FreeSurface(surface);
+        if (!cursor && debug_)
+            std::fprintf(stderr, "kavro: no window system cursor (%s); the kit draws it\n", SDL_GetError());
+        return cursor;
+    }
+
+    void ShowSystemCursor(bool on) {
+        if (on == systemShown_ || !window_) return;
+        SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+        systemShown_ = on;
+        unsent_ = true;
+    }
+
+    void FreeCursors() {
+        for (const MadeCursor& m : made_)
+            if (m.cursor) SDL_FreeCursor(m.cursor);
+        made_.clear();
+        setCursor_ = nullptr;
+        cursorSet_ = false;
+        hasCursor_ = false;
+        systemShown_ = false;
+        pointerKnown_ = false;
     }
 
     // The display lost what the window showed, the surface still holds it: it is sent again whole (or the
@@ -291,6 +410,39 @@ private:
         xWindow_ = info.info.x11.window;
         xDisplay_ = info.info.x11.display;
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        int event = 0, error = 0;
+        if (!XQueryExtension(xDisplay_, "XInputExtension", &xiOpcode_, &event, &error)) xiOpcode_ = -1;
+        else PlainMoves();
+    }
+
+    // SDL asks for each pointer move twice through the X input extension: on the window (beside a touch
+    // screen's events) and raw on the whole screen (for its relative mode, not used here). The plain X move
+    // that the window asked for as well says the same once, in fewer bytes and without memory taken for it: the
+    // extension's two are asked off, through the extension's library SDL loaded for them (none loaded: SDL
+    // asked for none).
+    void PlainMoves() {
+        void* xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!xi) return;
+        using Selected = XIEventMask* (*)(Display*, Window, int*);
+        using Select = int (*)(Display*, Window, XIEventMask*, int);
+        const auto selected = reinterpret_cast<Selected>(dlsym(xi, "XIGetSelectedEvents"));
+        const auto select = reinterpret_cast<Select>(dlsym(xi, "XISelectEvents"));
+        const struct {
+            Window window;
+            int event;
+        } drop[] = {{xWindow_, XI_Motion}, {DefaultRootWindow(xDisplay_), XI_RawMotion}};
+        for (const auto& d : drop) {
+            int count = 0;
+            XIEventMask* masks = selected && select ? selected(xDisplay_, d.window, &count) : nullptr;
+            for (int i = 0; i < count; ++i)
+                if (masks[i].mask_len > (d.event >> 3) && XIMaskIsSet(masks[i].mask, d.event)) {
+                    XIClearMask(masks[i].mask, d.event);
+                    select(xDisplay_, d.window, &masks[i], 1);
+                }
+            if (masks) XFree(masks);
+        }
+        dlclose(xi);
+        unsent_ = true;
     }
 
     void WindowDestroyed() {
@@ -443,11 +595,61 @@ private:
         return poll(&fd, 1, ms) != 0;  // a signal ends the wait too: SDL then sees what it asked for
     }
 
-    // SDL reads the display, then the events it read are handled.
+    // SDL reads the display, then the events it read are handled; pointer moves alone are read here, but SDL
+    // still reads every kHousekeepingMs for its own work.
     void Read() {
+        if (SDL_GetTicks() - lastRead_ < kHousekeepingMs && TakeMoves()) return;
         lastRead_ = SDL_GetTicks();
         SDL_PumpEvents();
         TakeQueued();
+    }
+
+    // The pointer's moves over the window, the event that comes most, are taken from Xlib's queue here: SDL's
+    // read of one looks at the connection five times more after it, at a system call or two each. SDL asks
+    // for them through the X input extension (plain X events without it) and does with them just this. True
+    // when only moves came; whatever else came is left, in its order, for SDL.
+    bool TakeMoves() {
+        if (!xDisplay_ || gone_) return false;
+        if (XEventsQueued(xDisplay_, QueuedAlready) == 0 && XEventsQueued(xDisplay_, QueuedAfterReading) == 0)
+            return false;
+        bool took = false;
+        while (XEventsQueued(xDisplay_, QueuedAlready) > 0) {
+            XEvent e;
+            XPeekEvent(xDisplay_, &e);
+            if (e.type == MotionNotify && e.xmotion.window == xWindow_) {
+                XNextEvent(xDisplay_, &e);
+                Motion(e.xmotion.x, e.xmotion.y);
+            } else if (e.type == GenericEvent && e.xcookie.extension == xiOpcode_ &&
+                       (e.xcookie.evtype == XI_Motion || e.xcookie.evtype == XI_RawMotion)) {
+                // Raw moves matter to SDL only in its relative mode, which is not used; moves a touch screen
+                // makes for the pointer are not the pointer's.
+                XNextEvent(xDisplay_, &e);
+                if (e.xcookie.evtype == XI_Motion && XGetEventData(xDisplay_, &e.xcookie)) {
+                    const auto* d = static_cast<const XIDeviceEvent*>(e.xcookie.data);
+                    const bool mine = d->event == xWindow_ && !(d->flags & XIPointerEmulated);
+                    const int wx = static_cast<int>(d->event_x), wy = static_cast<int>(d->event_y);
+                    XFreeEventData(xDisplay_, &e.xcookie);
+                    if (mine) Motion(wx, wy);
+                }
+            } else {
+                return false;
+            }
+            took = true;
+        }
+        return took;
+    }
+
+    // The pointer at window point (wx, wy).
+    void Motion(int wx, int wy) {
+        int x = 0, y = 0;
+        PictureAt(wx, wy, &x, &y);
+        Pointer(wx, wy);
+        if (warpX_ >= 0 && x == warpX_ && y == warpY_) {  // the echo of MouseWarp
+            warpX_ = warpY_ = -1;
+            return;
+        }
+        warpX_ = warpY_ = -1;
+        KitQueueMotion(x, y, true);
     }
 
     // The events SDL has already read, without asking the display for more: each further read would be a
@@ -470,6 +672,13 @@ private:
     }
 
     void PictureAt(int wx, int wy, int* x, int* y) const { KitViewToPicture(view_, wx, wy, x, y); }
+
+    // Where the window system's pointer is, as a window point.
+    void Pointer(int wx, int wy) {
+        pointerX_ = wx;
+        pointerY_ = wy;
+        pointerKnown_ = true;
+    }
 
     // A notch is one step; SDL counts up (away from the user) and right as positive, unless the system
     // flips them. The wheel acts at the pointer, where the motion before it left it.
@@ -495,17 +704,7 @@ private:
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     Refit();  // resized from outside: the picture and the pointer keep one mapping
                 break;
-            case SDL_MOUSEMOTION: {
-                int x = 0, y = 0;
-                PictureAt(e.motion.x, e.motion.y, &x, &y);
-                if (warpX_ >= 0 && x == warpX_ && y == warpY_) {  // the echo of MouseWarp
-                    warpX_ = warpY_ = -1;
-                    break;
-                }
-                warpX_ = warpY_ = -1;
-                KitQueueMotion(x, y, true);
-                break;
-            }
+            case SDL_MOUSEMOTION: Motion(e.motion.x, e.motion.y); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int b = 0;
@@ -513,8 +712,11 @@ private:
                 else if (e.button.button == SDL_BUTTON_RIGHT) b = MOUSE_RIGHT_BUTTON;
                 else if (e.button.button == SDL_BUTTON_MIDDLE) b = MOUSE_MIDDLE_BUTTON;
                 if (!b) break;
+                // SDL gives a press where the last move it saw left the pointer: the moves taken past it are
+                // newer.
+                if (!pointerKnown_) Pointer(e.button.x, e.button.y);
                 int x = 0, y = 0;
-                PictureAt(e.button.x, e.button.y, &x, &y);
+                PictureAt(pointerX_, pointerY_, &x, &y);
                 KitQueueMotion(x, y, true);
                 KitQueueButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
@@ -562,6 +764,7 @@ private:
     std::string lastNote_;  // the last thing said about the scale, said once
     Window xWindow_ = 0;    // the X window under SDL's, watched for its destruction (0: not on X)
     Display* xDisplay_ = nullptr;  // SDL's connection to the X server (none: not on X)
+    int xiOpcode_ = -1;            // the X input extension's, through which SDL asks for the pointer's moves
     bool unsent_ = true;           // requests of the device's own may wait in Xlib's buffer
     bool answerNow_ = false;       // something for the program came outside the queue: the poll ends
     // SDL also reads when nothing came for half a minute, for the work it does as it reads (keeping the
@@ -575,6 +778,22 @@ private:
     bool suppressText_ = false;
     bool textRepeat_ = false;  // the text input that follows belongs to a key's auto-repeat
     int warpX_ = -1, warpY_ = -1;
+    // The window system's pointer and the cursors made for it.
+    struct MadeCursor {
+        KitCursorImage image;
+        int scale;
+        SDL_Cursor* cursor;  // none: SDL could not make it
+    };
+    static constexpr size_t kMadeCursors = 16;
+    bool systemCursors_ = true;   // KAVRO_CURSOR is not "drawn"
+    bool hasCursor_ = false;      // cursorImage_ is the kit's cursor, shown while the pointers meet
+    KitCursorImage cursorImage_;
+    std::vector<MadeCursor> made_;
+    SDL_Cursor* setCursor_ = nullptr;  // the one SDL has for the window
+    bool cursorSet_ = false;           // and it is cursorImage_ at the window's scale
+    bool systemShown_ = false;         // the window system's pointer is shown over the window
+    int pointerX_ = 0, pointerY_ = 0;  // the window system's pointer as a window point, when known
+    bool pointerKnown_ = false;
     bool debug_ = false;    // KAVRO_DEBUG_SDL: say which driver runs and, at the end, how many pictures were shown
     long shownCount_ = 0;
 };

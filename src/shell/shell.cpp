@@ -71,7 +71,8 @@ void TScreenSaver::Step() {
     if (now - lastMove < 1) return;
     int16_t y = int16_t(20 + Random(int16_t(GrMaxY() - 40)));
     int16_t x = int16_t(20 + Random(int16_t(GrMaxX() - 40)));
-    MouseWarp(x, y);
+    // The bubble wanders as a picture: the user's pointer stays where they left it, over another program maybe.
+    MouseMoveCursor(x, y);
     lastMove = now;
 }
 

@@ -33,4 +33,15 @@ for picture in $(sed -n 's/.*](\(guide\/[^)]*\.png\)).*/\1/p' "$GUIDE"); do
     [ -f "$SOURCE/docs/$picture" ] || fail "docs/guide.md shows $picture, which is not in docs/"
 done
 
+# The commands the template and the examples define lie above the toolkit's own, in the room the guide
+# gives an application: 5000 and up.
+highest=$(sed -n 's/^const int32_t cm[A-Za-z]* = \([0-9]*\);.*/\1/p' "$SOURCE/src/core/event.h" | sort -n | tail -n 1)
+[ "${highest:-0}" -lt 5000 ] || fail "the toolkit's commands reach $highest, into the applications' room"
+for header in "$SOURCE"/examples/hello/*.h "$SOURCE"/examples/guide/*.h; do
+    sed -n 's/^const int16_t \(cm[A-Za-z]*\) = \([0-9]*\);.*/\1 \2/p' "$header" >"$WORK/commands"
+    while read -r name value; do
+        [ "$value" -ge 5000 ] || fail "$name of $(basename "$header") is $value, among the toolkit's commands"
+    done <"$WORK/commands"
+done
+
 end_checks "guide code blocks: $n quoted, all from their files"

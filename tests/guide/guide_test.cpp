@@ -5,6 +5,7 @@
 #include <kavro/testing.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,6 +120,15 @@ TEST(GuideDialogs, TheRecordGoesInAndComesBackOnOk) {
     EXPECT_EQ(ui.InModal(), 1);
     EXPECT_TRUE(ShowsGuidePicture("dialogs-contact", Cut(ui, 120, 70, 519, 339)));
     EXPECT_TRUE(ui.Type(" Jr"));     // after the name the record brought
+    EXPECT_TRUE(ui.Key(kbTab));      // a number line too keeps its text: what is typed goes after it
+    EXPECT_TRUE(ui.Type("5"));
+    TEditReal* rating = nullptr;
+    for (TAtom* a = Desktop->firstChild; a; a = a->next)
+        if (TContactDialog* dialog = dynamic_cast<TContactDialog*>(a))
+            for (TAtom* c = dialog->firstChild; c; c = c->next)
+                if (!rating) rating = dynamic_cast<TEditReal*>(c);
+    ASSERT_NE(rating, nullptr);
+    EXPECT_STREQ(rating->text, "4,55");
     EXPECT_TRUE(ui.Key(kbEsc));      // Cancel: the record stays as it was
     EXPECT_EQ(app.lastResult, cmCancel);
     EXPECT_STREQ(app.contact.name, "Ann Smith");
@@ -198,6 +208,106 @@ TEST(GuideExtras, TheListTheQuestionAndTheFileDialog) {
     std::stringstream text;
     text << saved.rdbuf();
     EXPECT_EQ(text.str().substr(0, 14), "Ann\nBob\nCarla\n");
+    EXPECT_TRUE(ui.Key(kbAltQ));
+    EXPECT_TRUE(ui.Ended());
+}
+
+// The file dialog's parts where the guide places them: a file clicked in the Files list goes to the name
+// line, the OK button saves over it after the question. The current folder is one of fixed contents whose
+// path is long enough that the line above the lists shows only its fixed end, as the picture does.
+TEST(GuideExtras, TheFileDialogsPartsWhereTheGuidePlacesThem) {
+    TTestSession ui(SystemFolder().c_str());
+    SaveShotOnFailure(ui);
+    TExtrasApp& app = ui.Start<TExtrasApp>("extras");
+    const std::filesystem::path folder = std::filesystem::path(ui.Folder()) /
+                                         "our-address-book-as-kept-on-this-machine" /
+                                         "the-names-of-the-people-we-write-to-at-new-year";
+    std::filesystem::create_directories(folder / "letters");
+    std::filesystem::create_directories(folder / "photos");
+    for (const char* file : {"family.txt", "friends.txt", "notes.md", "work.txt"}) std::ofstream(folder / file) << "";
+    struct TInFolder {  // the process's current folder for the test's span, whatever ends it
+        std::filesystem::path before = std::filesystem::current_path();
+        explicit TInFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+        ~TInFolder() { std::filesystem::current_path(before); }
+    } inFolder(folder);
+    ASSERT_TRUE(ui.Key(kbF2));
+    EXPECT_EQ(ui.InModal(), 1);
+    EXPECT_TRUE(ShowsGuidePicture("extras-file", Whole(ui)));
+    EXPECT_TRUE(ui.Click(90 + 245, 74 + 120));  // the Files list at (235, 110) of the dialog at (90, 74)
+    EXPECT_TRUE(ui.Click(90 + 313, 74 + 303));  // OK at (273, 292)
+    EXPECT_EQ(ui.InModal(), 2);                 // family.txt exists already: replace it?
+    EXPECT_TRUE(ui.Key(kbEnter));
+    EXPECT_EQ(ui.InModal(), 0);
+    EXPECT_EQ(std::filesystem::path(app.path), folder / "family.txt");
+    EXPECT_EQ(std::filesystem::file_size(folder / "family.txt"), 54u);  // the twelve names, one a line
+    EXPECT_TRUE(ui.Key(kbAltQ));
+    EXPECT_TRUE(ui.Ended());
+}
+
+// A dialog of the author's own that ends with OK when its list chooses, as the guide shows; a plain dialog
+// keeps running on Enter in its list, which takes the key.
+class TPickDialog : public TDialog {
+public:
+    TListBox* list;
+    explicit TPickDialog(bool okOnChoice) : TDialog(150, 100, 300, 240, "Pick"), okOnChoice(okOnChoice) {
+        list = new TListBox(15, 32, 270, 150);
+        for (const char* name : {"Ann", "Bob", "Carla"}) list->AddItem(name);
+        Add(list);
+        Add(new TOkButton(60, 200));
+        Add(new TCancelButton(160, 200));
+        list->Select();
+    }
+    int16_t HandleEvent(TEvent& event) override {
+        if (okOnChoice && event.type == evCommand && event.command == cmListChosen && event.object == list) {
+            endState = cmOK;  // as if OK: the record is read back
+            return 1;
+        }
+        return TDialog::HandleEvent(event);
+    }
+
+private:
+    bool okOnChoice;
+};
+
+// F5 runs the Pick dialog, ending on the list's choice or not.
+class TPickApp : public TApp {
+public:
+    bool okOnChoice = false;
+    int32_t chosen = -1;
+    int32_t result = 0;
+    explicit TPickApp(const char* programName) : TApp() {
+        Init(programName);
+        StartExtras();
+    }
+    int16_t HandleEvent(TEvent& event) override {
+        if (TApp::HandleEvent(event)) return 1;
+        if (event.type != evKeyDown || event.key != kbF5) return 0;
+        result = ExecView(new TPickDialog(okOnChoice), chosen);
+        return 1;
+    }
+};
+
+TEST(GuideExtras, EnterInADialogsListChoosesAndTheDialogMayEndOnIt) {
+    TTestSession ui(SystemFolder().c_str());
+    SaveShotOnFailure(ui);
+    TPickApp& app = ui.Start<TPickApp>("pick");
+    TLink<TMenu> menu;
+    EXPECT_EQ(menu, nullptr);
+    menu = MenuBar;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(ui.Key(kbF5));
+    EXPECT_TRUE(ui.Key(kbDown));
+    EXPECT_TRUE(ui.Key(kbEnter));  // the list chooses its first name; the dialog runs on
+    EXPECT_EQ(ui.InModal(), 1);
+    EXPECT_TRUE(ui.Key(kbEsc));
+    EXPECT_EQ(ui.InModal(), 0);
+    app.okOnChoice = true;
+    ASSERT_TRUE(ui.Key(kbF5));
+    EXPECT_TRUE(ui.Key(kbDown));
+    EXPECT_TRUE(ui.Key(kbEnter));  // ends it, as OK
+    EXPECT_EQ(ui.InModal(), 0);
+    EXPECT_EQ(app.result, cmOK);
+    EXPECT_EQ(app.chosen, 0);  // the record: Ann, the first name, which Down selected from none
     EXPECT_TRUE(ui.Key(kbAltQ));
     EXPECT_TRUE(ui.Ended());
 }

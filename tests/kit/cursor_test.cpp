@@ -1,7 +1,10 @@
 // Cursors and drag outlines are drawn over the shown picture only; PNG shots include them.
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "kit/kit_internal.h"
 #include "kit_fixture.h"
 #include "support/files.h"
 #include "support/png.h"
@@ -137,4 +140,144 @@ TEST_F(KitCursor, CursorColoursFollowThePalette) {
     EXPECT_EQ(At(HeadlessScreenRGB(true), 5, 5), 0x010203u);
     GrSetColor(3, 9, 8, 7);
     EXPECT_EQ(At(HeadlessScreenRGB(true), 5, 5), 0x090807u);
+}
+
+namespace {
+
+// A device whose window system draws the pointer: it takes the cursor and shows it while its pointer (moved by
+// the user, or by the program's warps) is where the kit's is.
+class PointerDevice : public KitDevice {
+public:
+    const char* Name() const override { return "pointer"; }
+    bool Open(int, int, std::string*) override { return true; }
+    bool Resize(int, int) override { return true; }
+    void Close() override {}
+    // Keeps what it was shown, composed box by box as a window does.
+    void Present(int w, int h, const KitBoxList& changed) override {
+        ++presents;
+        if (picture.size() != size_t(w) * size_t(h)) picture.assign(size_t(w) * size_t(h), 0);
+        for (int i = 0; i < changed.Count(); ++i) {
+            const KitBox& b = changed[i];
+            KitComposeBox(b, &picture[size_t(b.y1) * w + b.x1], w);
+        }
+    }
+    void Poll(int) override {}
+    void Wait(int32_t) override {}
+    uint16_t ShiftFlags() override { return 0; }
+    int32_t Clock() const override { return 0; }
+    void Warp(int x, int y) override { px = x, py = y; }
+    void SetCursor(const KitCursorImage* given) override {
+        has = given != nullptr;
+        if (given) image = *given;
+        else shown = false;
+    }
+    bool CursorAt(int x, int y) override { return shown = has && canShow && x == px && y == py; }
+
+    int px = 20, py = 10;
+    bool canShow = true;  // false: the window system has no colour cursors
+    bool has = false, shown = false;
+    KitCursorImage image;
+    long presents = 0;
+    std::vector<uint32_t> picture;
+};
+
+}  // namespace
+
+class KitSystemCursor : public KitCursor {
+protected:
+    void SetUp() override {
+        KitCursor::SetUp();
+        headless = std::move(Kit().device);
+        Kit().device = std::make_unique<PointerDevice>();
+        Kit().cursorStale = true;  // as a newly opened device finds it
+        dev = static_cast<PointerDevice*>(Kit().device.get());
+    }
+    void TearDown() override {
+        Kit().device = std::move(headless);
+        KitCursor::TearDown();
+    }
+    // The user moves the window system's pointer to (x, y).
+    void UserMoves(int x, int y) {
+        dev->px = x, dev->py = y;
+        KitQueueMotion(x, y, true);
+        GrPresent();
+    }
+    std::unique_ptr<KitDevice> headless;
+    PointerDevice* dev = nullptr;
+};
+
+TEST_F(KitSystemCursor, TheWindowSystemShowsTheCursorAndAMoveSendsNoPicture) {
+    GrPresent();
+    ASSERT_TRUE(dev->shown);
+    EXPECT_EQ(dev->image.w, 3);
+    EXPECT_EQ(dev->image.h, 2);
+    EXPECT_EQ(dev->image.hotX, 1);
+    EXPECT_EQ(dev->image.hotY, 1);
+    const std::vector<uint32_t> argb = {0, 0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFF00FF00, 0xFFFF0000};
+    EXPECT_EQ(dev->image.argb, argb) << "the drawn cursor's pixels, opaque, the transparent byte clear";
+    EXPECT_EQ(dev->picture, HeadlessScreenRGB(false)) << "the picture leaves the cursor out";
+    const long presents = dev->presents;
+    UserMoves(40, 30);
+    UserMoves(41, 30);
+    EXPECT_EQ(dev->presents, presents) << "nothing but the pointer changed";
+    EXPECT_TRUE(dev->shown);
+    EXPECT_EQ(At(HeadlessScreenRGB(true), 41, 29), 0xFF0000u) << "a shot still shows it";
+    MouseWarp(10, 12);
+    GrPresent();
+    EXPECT_EQ(dev->px, 10) << "the program's warp moves the window system's pointer";
+    EXPECT_TRUE(dev->shown);
+    EXPECT_EQ(dev->presents, presents);
+}
+
+TEST_F(KitSystemCursor, TheKitDrawsTheCursorWhereTheWindowSystemCannot) {
+    const GrColor inverting[] = {GrColor(0xFF0000) | GrXOR, 0x00FF00};
+    GrCursor* xorCursor = GrBuildCursor(kMap, 3, 2, 1, 1, inverting, 2);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"the limits hold the kit's pointer back", [&] {
+             MouseSetLimits(0, 0, 30, 20);
+             UserMoves(50, 40);
+         }},
+        {"the program moves it as a picture", [&] { MouseMoveCursor(33, 22); }},
+        {"it inverts what is under it", [&] { MouseSetCursor(xorCursor); }},
+        {"the window system has no colour cursors", [&] {
+             dev->canShow = false;
+             UserMoves(25, 15);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GrPresent();
+        ASSERT_TRUE(dev->shown);
+        c.make();
+        GrPresent();
+        EXPECT_FALSE(dev->shown);
+        EXPECT_EQ(dev->picture, HeadlessScreenRGB(true)) << "the kit draws it";
+        EXPECT_NE(dev->picture, HeadlessScreenRGB(false));
+        // Back as before: the whole screen to move in, the plain cursor, the pointers together.
+        dev->canShow = true;
+        MouseSetLimits(0, 0, 63, 47);
+        MouseSetCursor(cursor);
+        UserMoves(20, 10);
+    }
+    GrDestroyCursor(xorCursor);
+}
+
+TEST_F(KitSystemCursor, TheDragOutlineStaysDrawnAndAHiddenCursorHidesTheWindowSystems) {
+    MouseSetCursorMode(MouseCursorRubber, 5, 30, GrColor{0xFFFFFF});
+    GrPresent();
+    EXPECT_TRUE(dev->shown);
+    EXPECT_EQ(At(dev->picture, 5, 10), 0xFFFFFFu) << "the outline";
+    EXPECT_EQ(At(dev->picture, 21, 9), 0x000010u) << "not the cursor";
+    const long presents = dev->presents;
+    UserMoves(22, 12);
+    EXPECT_EQ(dev->presents, presents + 1) << "the outline follows the pointer";
+    EXPECT_EQ(At(dev->picture, 22, 20), 0xFFFFFFu);
+    MouseEraseCursor();
+    GrPresent();
+    EXPECT_FALSE(dev->has);
+    EXPECT_FALSE(dev->shown);
+    EXPECT_EQ(dev->picture, HeadlessScreenRGB(false));
 }

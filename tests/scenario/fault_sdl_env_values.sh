@@ -1,9 +1,10 @@
 #!/bin/sh
-# KAVRO_SCALE and KAVRO_VIDEO given values they cannot take, with a real X server. A KAVRO_SCALE of 0, -1,
-# "abc" or one with terminal control bytes is said in one line (the bytes shown escaped), and the window
-# opens at the scale chosen for the screen; an unknown KAVRO_VIDEO is said in one line and the sdl device is
-# used. Each program quits by a click on its "Quit" entry with status 0. Without a display, an unknown
-# KAVRO_VIDEO ends with its line, the line that there is no display, and status 1.
+# KAVRO_SCALE, KAVRO_VIDEO and KAVRO_CURSOR given values they cannot take, with a real X server. A KAVRO_SCALE
+# of 0, -1, "abc" or one with terminal control bytes is said in one line (the bytes shown escaped), and the
+# window opens at the scale chosen for the screen; an unknown KAVRO_VIDEO is said in one line and the sdl
+# device is used; an unknown KAVRO_CURSOR is said in one line and the window system's cursors are used. Each
+# program quits by a click on its "Quit" entry with status 0. Without a display, an unknown KAVRO_VIDEO ends
+# with its line, the line that there is no display, and status 1.
 # Usage: sh fault_sdl_env_values.sh BUILD_DIR SOURCE_DIR
 set -u
 . "$(dirname "$0")/lib/common.sh"
@@ -78,6 +79,9 @@ said unknown 'kavro: unknown KAVRO_VIDEO "vga" (sdl or headless); using sdl'
 start escaped KAVRO_VIDEO "${ESC}c"
 quit_by_click escaped 2
 said escaped 'kavro: unknown KAVRO_VIDEO "\x1Bc" (sdl or headless); using sdl'
+start cursor KAVRO_CURSOR "arrow${ESC}c"
+quit_by_click cursor 2
+said cursor 'kavro: unknown KAVRO_CURSOR "arrow\x1Bc" (system or drawn); using system'
 stop_xvfb
 
 # No display at all.

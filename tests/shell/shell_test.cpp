@@ -521,6 +521,7 @@ TEST_F(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds
         auto* saver = static_cast<WatchingSaver*>(CurrentScreenSaver);
         saver->endWith = endWith;
         uint8_t shapeBefore = CurrentCursorShape;
+        const long warps = HeadlessWarpCount();
         HeadlessAdvanceClock(6000);
         TEvent e;
         shell.GetEvent(e);
@@ -535,6 +536,7 @@ TEST_F(ScreenSaver, StartsAfterSixtyOneIdleSecondsAndRepaintsTheScreenWhenItEnds
         EXPECT_TRUE(saver->screenBlack);
         EXPECT_EQ(saver->shapeSeen, 5);
         EXPECT_GE(saver->movedTo, 1);
+        EXPECT_EQ(HeadlessWarpCount(), warps) << "the bubble wanders as a picture; the user's pointer stays";
         EXPECT_EQ(CurrentCursorShape, shapeBefore);
 
         // The input that ended it is not delivered; the next empty turn repaints the whole screen.
