@@ -26,6 +26,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -147,8 +148,17 @@ static uint32_t* Grab(int x, int y, int w, int h) {
     XImage* image = XGetImage(dpy, app, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
     if (!image) Fail("the window could not be read");
     uint32_t* pixels = malloc(sizeof(uint32_t) * (size_t)w * (size_t)h);
-    for (int j = 0; j < h; j++)
-        for (int i = 0; i < w; i++) pixels[j * w + i] = (uint32_t)XGetPixel(image, i, j) & 0xFFFFFFu;
+    if (!pixels) Fail("out of memory");
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
+        /* The server's own layout at depth 24: copied a row at a time, the padding byte cleared. */
+        for (int j = 0; j < h; j++) {
+            memcpy(pixels + (size_t)j * w, image->data + (size_t)j * image->bytes_per_line, sizeof(uint32_t) * w);
+            for (int i = 0; i < w; i++) pixels[(size_t)j * w + i] &= 0xFFFFFFu;
+        }
+    } else {
+        for (int j = 0; j < h; j++)
+            for (int i = 0; i < w; i++) pixels[j * w + i] = (uint32_t)XGetPixel(image, i, j) & 0xFFFFFFu;
+    }
     XDestroyImage(image);
     return pixels;
 }
@@ -171,33 +181,66 @@ static void Button(int down) {
 
 static double lastInput;
 
+/* The median of n values (sorted in place). */
+static double Median(double* v, int n) {
+    for (int i = 1; i < n; i++)
+        for (int j = i; j > 0 && v[j] < v[j - 1]; j--) {
+            const double s = v[j];
+            v[j] = v[j - 1];
+            v[j - 1] = s;
+        }
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+/* Each figure of processor time is the median of this many stretches of its run, so that a stretch in which
+ * another program held the processor does not count. */
+enum { kBatches = 5 };
+
+/* Prints the batches' figures (microseconds), in their order, then gives their median. */
+static double Batches(const char* name, double* per, int n) {
+    printf("%s_batches_us", name);
+    for (int i = 0; i < n; i++) printf(" %.1f", per[i] * 1e6);
+    printf("\n");
+    return Median(per, n);
+}
+
 /* Pointer moves over the window, along the rows of a zigzag inside the box (window coordinates) so that each
- * goes to a new pixel, `rate` a second; returns the processor time per move, counted until 0.3 s after the last
- * one so that the program's answers to them are in. */
-static double Moves(int count, int x0, int y0, int bw, int bh, double rate) {
+ * goes to a new pixel, `rate` a second; returns the processor time per move (the median of the batches'; the
+ * last is counted until 0.3 s after the last move, so that the program's answers to it are in). */
+static double Moves(const char* name, int count, int x0, int y0, int bw, int bh, double rate) {
     int x = 0, y = 0, dir = 1;
-    const double cpu0 = CpuSeconds();
+    double per[kBatches];
+    int batches = count < kBatches ? 1 : kBatches;
+    double cpu = CpuSeconds();
     double when = Now();
-    for (int i = 0; i < count; i++) {
-        Move(x0 + x, y0 + y);
-        x += 3 * dir;
-        if (x >= bw || x < 0) {
-            dir = -dir;
+    for (int b = 0; b < batches; b++) {
+        const int n = count / batches + (b < count % batches);
+        for (int i = 0; i < n; i++) {
+            Move(x0 + x, y0 + y);
             x += 3 * dir;
-            y = (y + 7) % bh;
+            if (x >= bw || x < 0) {
+                dir = -dir;
+                x += 3 * dir;
+                y = (y + 7) % bh;
+            }
+            /* The server's damage reports are read so that they do not pile up. */
+            while (XPending(dpy)) {
+                XEvent e;
+                XNextEvent(dpy, &e);
+            }
+            when += 1.0 / rate;
+            SleepUntil(when);
         }
-        /* The server's damage reports are read so that they do not pile up. */
-        while (XPending(dpy)) {
-            XEvent e;
-            XNextEvent(dpy, &e);
+        if (b == batches - 1) {
+            lastInput = Now();
+            SleepUntil(lastInput + 0.3);
         }
-        when += 1.0 / rate;
-        SleepUntil(when);
+        const double now = CpuSeconds();
+        per[b] = (now - cpu) / n;
+        cpu = now;
     }
-    lastInput = Now();
-    SleepUntil(lastInput + 0.3);
     XDamageSubtract(dpy, damage, None, None);
-    return (CpuSeconds() - cpu0) / count;
+    return Batches(name, per, batches);
 }
 
 static int ParsePair(const char* s, int* a, int* b) { return sscanf(s, "%d,%d", a, b) == 2; }
@@ -256,6 +299,8 @@ int main(int argc, char** argv) {
             dup2(out, 2);
         }
         if (in >= 0) dup2(in, 0);
+        /* The program ends with the probe, however the probe ends. */
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         execvp(argv[a + 1], argv + a + 1);
         _exit(127);
     }
@@ -287,13 +332,14 @@ int main(int argc, char** argv) {
     static double times[kFrames];
     int count = 0;
     /* What was drawn before the damage report was asked for is read at once. */
-    frames[count] = Grab(0, 0, winW, winH);
-    times[count++] = Now();
+    times[count] = Now();
+    frames[count++] = Grab(0, 0, winW, winH);
     double last = Now();
     while (Now() - last < 1.0 && Now() - t0 < 20) {
         if (!WaitDamage(1.0)) break;
-        uint32_t* picture = Grab(0, 0, winW, winH);
+        /* The picture read shows what was drawn by the time the server reads it, just after it is asked. */
         const double when = Now();
+        uint32_t* picture = Grab(0, 0, winW, winH);
         if (count < kFrames) {
             frames[count] = picture;
             times[count++] = when;
@@ -344,7 +390,6 @@ int main(int argc, char** argv) {
         Move(bx + bw / 2, by + bh / 2);
         Settle(0.3, 3);
         uint32_t* rest = Grab(bx, by, bw, bh);
-        double sum = 0;
         double* each = calloc((size_t)presses, sizeof(double));
         int got = 0;
         for (int i = 0; i < presses; i++) {
@@ -357,11 +402,12 @@ int main(int argc, char** argv) {
             const double sent = Now();
             Button(1);
             while (WaitDamage(2.0)) {
+                const double when = Now();
                 uint32_t* now = Grab(bx, by, bw, bh);
                 const long d = Differ(now, rest, (long)bw * bh);
                 free(now);
                 if (d > 10) {
-                    each[got++] = Now() - sent;
+                    each[got++] = when - sent;
                     break;
                 }
             }
@@ -370,17 +416,8 @@ int main(int argc, char** argv) {
             /* Back at rest, then apart enough for no double click. */
             Settle(0.4, 3);
         }
-        for (int i = 0; i < got; i++) sum += each[i];
-        /* The median of the presses. */
-        for (int i = 1; i < got; i++)
-            for (int j = i; j > 0 && each[j] < each[j - 1]; j--) {
-                const double s = each[j];
-                each[j] = each[j - 1];
-                each[j - 1] = s;
-            }
-        if (got) printf("press_ms %.3f\n", each[got / 2] * 1e3);
+        if (got) printf("press_ms %.3f\n", Median(each, got) * 1e3);
         printf("presses_seen %d of %d\n", got, presses);
-        (void)sum;
         free(each);
         free(rest);
         fflush(stdout);
@@ -389,7 +426,7 @@ int main(int argc, char** argv) {
     /* Pointer motion over the window. */
     if (moves > 0) {
         Settle(0.3, 3);
-        printf("pointer_us %.2f\n", Moves(moves, 20, 40, 600, 420, 1000) * 1e6);
+        printf("pointer_us %.2f\n", Moves("pointer", moves, 20, 40, 600, 420, 1000) * 1e6);
         fflush(stdout);
     }
 
@@ -402,19 +439,24 @@ int main(int argc, char** argv) {
         Window over = XCreateWindow(dpy, root, winX - 1, winY - 1, (unsigned)winW + 2, (unsigned)winH + 2, 0,
                                     CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
                                     &cover);
-        const double cpu0 = CpuSeconds();
-        for (int i = 0; i < exposes; i++) {
-            XMapRaised(dpy, over);
-            XSync(dpy, False);
-            XUnmapWindow(dpy, over);
-            XSync(dpy, False);
-            /* The program's repaint: quiet for 5 ms after the first report, or none in 100 ms. */
-            if (WaitDamage(0.1))
-                while (WaitDamage(0.005)) {
-                }
+        double per[kBatches];
+        const int batches = exposes < kBatches ? 1 : kBatches;
+        for (int b = 0; b < batches; b++) {
+            const int n = exposes / batches + (b < exposes % batches);
+            const double cpu0 = CpuSeconds();
+            for (int i = 0; i < n; i++) {
+                XMapRaised(dpy, over);
+                XSync(dpy, False);
+                XUnmapWindow(dpy, over);
+                XSync(dpy, False);
+                /* The program's repaint: quiet for 5 ms after the first report, or none in 100 ms. */
+                if (WaitDamage(0.1))
+                    while (WaitDamage(0.005)) {
+                    }
+            }
+            per[b] = (CpuSeconds() - cpu0) / n;
         }
-        SleepUntil(Now() + 0.3);
-        printf("expose_us %.2f\n", (CpuSeconds() - cpu0) / exposes * 1e6);
+        printf("expose_us %.2f\n", Batches("expose", per, batches) * 1e6);
         XDestroyWindow(dpy, over);
         XSync(dpy, False);
         fflush(stdout);
@@ -427,7 +469,7 @@ int main(int argc, char** argv) {
         Button(1);
         SleepUntil(Now() + 0.2);
         Settle(0.1, 1);
-        printf("drag_us %.2f\n", Moves(drags, 200, 100, 240, 200, 1000) * 1e6);
+        printf("drag_us %.2f\n", Moves("drag", drags, 200, 100, 240, 200, 1000) * 1e6);
         Button(0);
         Settle(0.3, 3);
         fflush(stdout);
