@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <dlfcn.h>
 #include <poll.h>
@@ -90,7 +91,7 @@ public:
         if (debug_) std::fprintf(stderr, "kavro: sdl video driver %s\n", driver);
         const int scale = ChooseScale(w, h);
         window_ = SDL_CreateWindow("KAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,
-                                   SDL_WINDOW_SHOWN);
+                                   SDL_WINDOW_HIDDEN);  // shown with its first picture (Show)
         if (!window_) {
             *error = std::string("kavro: cannot open a window (") + SDL_GetError() +
                      "); run without a window with KAVRO_VIDEO=headless";
@@ -128,6 +129,9 @@ public:
         staging_ = nullptr;
         surface_ = nullptr;  // the window's own, freed with it
         FreeCursors();
+        if (xGc_) XFreeGC(xDisplay_, xGc_);
+        xGc_ = nullptr;
+        xVisual_ = nullptr;
         if (window_) {
             SDL_StopTextInput();
             SDL_DestroyWindow(window_);
@@ -137,6 +141,7 @@ public:
         xDisplay_ = nullptr;
         xWindow_ = 0;
         open_ = false;
+        shown_ = false;
     }
 
     // Pictures are sent at most every kPictureGapMs: a stream of pointer moves, a thousand a second, would
@@ -173,6 +178,8 @@ public:
             std::fflush(nullptr);
             std::exit(1);
         }
+        // A program that waits before it presents anything still has its window shown.
+        if (!shown_ && waitMs > 0 && !gone_) Show();
         const Uint32 start = SDL_GetTicks();
         answerNow_ = false;
         for (;;) {
@@ -410,6 +417,12 @@ private:
         xWindow_ = info.info.x11.window;
         xDisplay_ = info.info.x11.display;
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        // The keyboard's state that X sends after each time the pointer enters the window has SDL ask the
+        // display four times (keys, pointer, modifiers twice) and wait for each answer, on every crossing: the
+        // keys' state comes with each key and again when the window gains the focus, which SDL reads then too.
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(xDisplay_, xWindow_, &attributes) && (attributes.your_event_mask & KeymapStateMask))
+            XSelectInput(xDisplay_, xWindow_, attributes.your_event_mask & ~KeymapStateMask);
         int event = 0, error = 0;
         if (!XQueryExtension(xDisplay_, "XInputExtension", &xiOpcode_, &event, &error)) xiOpcode_ = -1;
         else PlainMoves();
@@ -564,10 +577,73 @@ private:
         const bool all = sendAll_;
         sendAll_ = false;
         if (!all && count == 0) return;
+        if (!shown_) Show();
         ++shownCount_;
         lastSent_ = SDL_GetTicks();
-        const int sent = all ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, rects, count);
+        const int sent = all                        ? SDL_UpdateWindowSurface(window_)
+                         : SendSmall(rects, count) ? 0
+                                                   : SDL_UpdateWindowSurfaceRects(window_, rects, count);
         if (sent != 0) recompose_ = true;
+    }
+
+    // The window is mapped with its first picture as its background, which the server paints as it maps it:
+    // mapped bare, it would show black (or what lay below) until the picture reached it. The background is
+    // taken off again at once, so that a later expose shows no stale picture before the one sent for it.
+    void Show() {
+        shown_ = true;
+        Pixmap first = 0;
+        XWindowAttributes a;
+        const SDL_Surface* window = Surface();
+        if (xDisplay_ && XGetWindowAttributes(xDisplay_, xWindow_, &a) && a.depth == 24 &&
+            a.visual->red_mask == 0xFF0000 && a.visual->green_mask == 0x00FF00 && a.visual->blue_mask == 0x0000FF) {
+            xVisual_ = a.visual;
+            xGc_ = XCreateGC(xDisplay_, xWindow_, 0, nullptr);
+        }
+        if (XImage* image = SurfaceImage(window)) {
+            first = XCreatePixmap(xDisplay_, xWindow_, unsigned(window->w), unsigned(window->h), 24);
+            XPutImage(xDisplay_, first, xGc_, image, 0, 0, 0, 0, unsigned(window->w), unsigned(window->h));
+            XSetWindowBackgroundPixmap(xDisplay_, xWindow_, first);
+            FreeImage(image);
+        }
+        SDL_ShowWindow(window_);  // returns once the window is mapped
+        if (first) {
+            XSetWindowBackgroundPixmap(xDisplay_, xWindow_, None);
+            XFreePixmap(xDisplay_, first);
+            unsent_ = true;
+        }
+    }
+
+    // The window's surface as an X image of its pixels (none when they are not laid out as the window's).
+    XImage* SurfaceImage(const SDL_Surface* window) const {
+        if (!xVisual_ || !xGc_ || !window || staging_) return nullptr;
+        XImage* image = XCreateImage(xDisplay_, xVisual_, 24, ZPixmap, 0, static_cast<char*>(window->pixels),
+                                     unsigned(window->w), unsigned(window->h), 32, window->pitch);
+        if (image && image->bits_per_pixel != 32) {
+            FreeImage(image);
+            image = nullptr;
+        }
+        return image;
+    }
+
+    static void FreeImage(XImage* image) {
+        image->data = nullptr;  // the surface's
+        XDestroyImage(image);
+    }
+
+    // A few small rectangles go with the requests themselves: SDL's own send hands the server the surface's
+    // memory and waits for its answer each time (a wake-up more, a round trip), worth it only for large ones.
+    bool SendSmall(const SDL_Rect* rects, int count) {
+        long area = 0;
+        for (int i = 0; i < count; ++i) area += long(rects[i].w) * rects[i].h;
+        if (area > kSmallArea) return false;
+        XImage* image = SurfaceImage(Surface());
+        if (!image) return false;
+        for (int i = 0; i < count; ++i)
+            XPutImage(xDisplay_, xWindow_, xGc_, image, rects[i].x, rects[i].y, rects[i].x, rects[i].y,
+                      unsigned(rects[i].w), unsigned(rects[i].h));
+        FreeImage(image);
+        XFlush(xDisplay_);
+        return true;
     }
 
     // Milliseconds until the waiting picture is due (a long time when none waits); sends it when it is.
@@ -775,6 +851,10 @@ private:
     bool gone_ = false;     // destroyed by another client
     int pollsSinceGone_ = 0;
     bool open_ = false;
+    bool shown_ = false;  // the window is mapped (with its first picture)
+    Visual* xVisual_ = nullptr;  // the window's, when its pixels are laid out as the surface's (0xRRGGBB)
+    GC xGc_ = nullptr;           // for the window's pictures sent by the device itself
+    static constexpr long kSmallArea = 32 * 1024;  // pixels sent with the requests (128 KiB)
     bool suppressText_ = false;
     bool textRepeat_ = false;  // the text input that follows belongs to a key's auto-repeat
     int warpX_ = -1, warpY_ = -1;
