@@ -421,8 +421,16 @@ private:
         // display four times (keys, pointer, modifiers twice) and wait for each answer, on every crossing: the
         // keys' state comes with each key and again when the window gains the focus, which SDL reads then too.
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(xDisplay_, xWindow_, &attributes) && (attributes.your_event_mask & KeymapStateMask))
+        const bool known = XGetWindowAttributes(xDisplay_, xWindow_, &attributes) != 0;
+        if (known && (attributes.your_event_mask & KeymapStateMask))
             XSelectInput(xDisplay_, xWindow_, attributes.your_event_mask & ~KeymapStateMask);
+        // The same answer tells whether the surface's pixels can go to the window as they are (Show,
+        // SendSmall): asked here, the first picture waits for no answer of the display.
+        if (known && attributes.depth == 24 && attributes.visual->red_mask == 0xFF0000 &&
+            attributes.visual->green_mask == 0x00FF00 && attributes.visual->blue_mask == 0x0000FF) {
+            xVisual_ = attributes.visual;
+            xGc_ = XCreateGC(xDisplay_, xWindow_, 0, nullptr);
+        }
         int event = 0, error = 0;
         if (!XQueryExtension(xDisplay_, "XInputExtension", &xiOpcode_, &event, &error)) xiOpcode_ = -1;
         else PlainMoves();
@@ -592,13 +600,7 @@ private:
     void Show() {
         shown_ = true;
         Pixmap first = 0;
-        XWindowAttributes a;
         const SDL_Surface* window = Surface();
-        if (xDisplay_ && XGetWindowAttributes(xDisplay_, xWindow_, &a) && a.depth == 24 &&
-            a.visual->red_mask == 0xFF0000 && a.visual->green_mask == 0x00FF00 && a.visual->blue_mask == 0x0000FF) {
-            xVisual_ = a.visual;
-            xGc_ = XCreateGC(xDisplay_, xWindow_, 0, nullptr);
-        }
         if (XImage* image = SurfaceImage(window)) {
             first = XCreatePixmap(xDisplay_, xWindow_, unsigned(window->w), unsigned(window->h), 24);
             XPutImage(xDisplay_, first, xGc_, image, 0, 0, 0, 0, unsigned(window->w), unsigned(window->h));
