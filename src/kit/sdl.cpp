@@ -683,8 +683,9 @@ private:
 
     // The pointer's moves over the window, the event that comes most, are taken from Xlib's queue here: SDL's
     // read of one looks at the connection five times more after it, at a system call or two each. SDL asks
-    // for them through the X input extension (plain X events without it) and does with them just this. True
-    // when only moves came; whatever else came is left, in its order, for SDL.
+    // for them through the X input extension (plain X events without it) and does with them just this; so too
+    // for the crossings and exposes that come with covering the window. True when only these came; whatever
+    // else came is left, in its order, for SDL.
     bool TakeMoves() {
         if (!xDisplay_ || gone_) return false;
         if (XEventsQueued(xDisplay_, QueuedAlready) == 0 && XEventsQueued(xDisplay_, QueuedAfterReading) == 0)
@@ -716,6 +717,10 @@ private:
                 // Without SDL's focus (at the start, or a leave SDL read) the enter is SDL's, which sets both.
                 XNextEvent(xDisplay_, &e);
                 Crossing(e.xcrossing);
+            } else if (e.type == Expose && e.xexpose.window == xWindow_) {
+                // SDL only passes it on (the rectangle the device reads from it, the window event it ignores).
+                XNextEvent(xDisplay_, &e);
+                X11Event(e);
             } else {
                 return false;
             }
