@@ -729,8 +729,8 @@ private:
         return took;
     }
 
-    // The pointer entering or leaving the window, as SDL takes it: a leave while a grab starts or ends, or into
-    // a window of ours, keeps it over the window.
+    // The pointer entering or leaving the window, as SDL takes it: a leave while a grab starts or ends, or into a
+    // window inside it, keeps it over the window.
     void Crossing(const XCrossingEvent& c) {
         if (c.type == EnterNotify) {
             over_ = true;
