@@ -210,7 +210,7 @@ public:
 
     // The user's pointer follows only while it is over the window: over another program it is the user's.
     void Warp(int x, int y) override {
-        if (!window_ || gone_ || SDL_GetMouseFocus() != window_) return;
+        if (!window_ || gone_ || !over_) return;
         warpX_ = x;
         warpY_ = y;
         int wx = 0, wy = 0;
@@ -373,6 +373,7 @@ private:
         hasCursor_ = false;
         systemShown_ = false;
         pointerKnown_ = false;
+        over_ = false;
     }
 
     // The display lost what the window showed, the surface still holds it: it is sent again whole (or the
@@ -684,8 +685,9 @@ private:
 
     // The pointer's moves over the window, the event that comes most, are taken from Xlib's queue here: SDL's
     // read of one looks at the connection five times more after it, at a system call or two each. SDL asks
-    // for them through the X input extension (plain X events without it) and does with them just this. True
-    // when only moves came; whatever else came is left, in its order, for SDL.
+    // for them through the X input extension (plain X events without it) and does with them just this; so too
+    // for the crossings and exposes that come with covering the window. True when only these came; whatever
+    // else came is left, in its order, for SDL.
     bool TakeMoves() {
         if (!xDisplay_ || gone_) return false;
         if (XEventsQueued(xDisplay_, QueuedAlready) == 0 && XEventsQueued(xDisplay_, QueuedAfterReading) == 0)
@@ -709,12 +711,35 @@ private:
                     XFreeEventData(xDisplay_, &e.xcookie);
                     if (mine) Motion(wx, wy);
                 }
+            } else if ((e.type == EnterNotify || e.type == LeaveNotify) && e.xcrossing.window == xWindow_ &&
+                       SDL_GetMouseFocus() == window_) {
+                // SDL keeps the window as the pointer's focus: left, it would set its default cursor on the
+                // window and ungrab with a wait for the display; entered, set the kit's cursor again and ungrab
+                // again. X keeps the cursor set on the window, so only the crossing's own meaning is kept here.
+                // Without SDL's focus (at the start, or a leave SDL read) the enter is SDL's, which sets both.
+                XNextEvent(xDisplay_, &e);
+                Crossing(e.xcrossing);
+            } else if (e.type == Expose && e.xexpose.window == xWindow_) {
+                // SDL only passes it on (the rectangle the device reads from it, the window event it ignores).
+                XNextEvent(xDisplay_, &e);
+                X11Event(e);
             } else {
                 return false;
             }
             took = true;
         }
         return took;
+    }
+
+    // The pointer entering or leaving the window, as SDL takes it: a leave while a grab starts or ends, or into a
+    // window inside it, keeps it over the window.
+    void Crossing(const XCrossingEvent& c) {
+        if (c.type == EnterNotify) {
+            over_ = true;
+            Motion(c.x, c.y);
+        } else if (c.mode != NotifyGrab && c.mode != NotifyUngrab && c.detail != NotifyInferior) {
+            over_ = false;
+        }
     }
 
     // The pointer at window point (wx, wy).
@@ -781,6 +806,8 @@ private:
                     SendAgain(nullptr);
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     Refit();  // resized from outside: the picture and the pointer keep one mapping
+                else if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE)
+                    over_ = e.window.event == SDL_WINDOWEVENT_ENTER;
                 break;
             case SDL_MOUSEMOTION: Motion(e.motion.x, e.motion.y); break;
             case SDL_MOUSEBUTTONDOWN:
@@ -876,6 +903,7 @@ private:
     bool systemShown_ = false;         // the window system's pointer is shown over the window
     int pointerX_ = 0, pointerY_ = 0;  // the window system's pointer as a window point, when known
     bool pointerKnown_ = false;
+    bool over_ = false;  // the user's pointer is over the window (the crossings SDL or the device took)
     bool debug_ = false;    // KAVRO_DEBUG_SDL: say which driver runs and, at the end, how many pictures were shown
     long shownCount_ = 0;
 };

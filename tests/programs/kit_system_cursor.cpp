@@ -5,7 +5,8 @@
 // must show the picture without the cursor (the outline only), and the server's cursor put over it at the
 // pointer must give exactly the kit's shot, cursor included, scaled. Then the program's warps: one moves the X
 // pointer while it is over the window, one leaves it where it is while it is over another place, and the kit
-// draws the cursor then. With "drawn" (KAVRO_CURSOR=drawn) the window shows the shot and the server no cursor.
+// draws the cursor then; back over the window, the server's cursor is the kit's and a warp moves it again. With
+// "drawn" (KAVRO_CURSOR=drawn) the window shows the shot and the server no cursor.
 // Prints one line per check and ends with status 0 only when all pass.
 //   kit_system_cursor PLACE-FILE COLOURS SCALE [drawn]
 #include <X11/Xlib.h>
@@ -243,6 +244,14 @@ int main(int argc, char** argv) {
         if (window == Scaled(HeadlessScreenRGB(true))) break;
     }
     Expect(window == Scaled(HeadlessScreenRGB(true)), "the kit draws the cursor where the X pointer is not");
+    // Back over the window: the server shows the kit's cursor again, and warps move the pointer again.
+    if (UserMoves(40, 30)) Check("the arrow after the pointer came back");
+    else Expect(false, "the kit sees the pointer come back");
+    MouseWarp(60, 45);
+    PollFor(100);
+    PointerOnScreen(&x, &y);
+    Expect(x == gx + 60 * scale + scale / 2 && y == gy + 45 * scale + scale / 2,
+           "a warp moves the X pointer once it is back over the window");
 
     XCloseDisplay(dpy);
     MouseSetCursor(nullptr);
