@@ -139,6 +139,26 @@ void ToForwardSlashes(char* text) {
         if (*text == '\\') *text = '/';
 }
 
+std::string ResolvedPath(const std::string& absolute) {
+    // ".." above the root stays at the root, as a full-path routine does.
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at <= absolute.size()) {
+        size_t stop = absolute.find('/', at);
+        if (stop == std::string::npos) stop = absolute.size();
+        const std::string part = absolute.substr(at, stop - at);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = stop + 1;
+    }
+    std::string out;
+    for (const std::string& part : parts) out += "/" + part;
+    return out.empty() ? "/" : out;
+}
+
 char* MakeFullPath(char* dest, const char* source, size_t size) {
     if (!dest || size == 0) return dest;
     dest[0] = '\0';
@@ -150,26 +170,11 @@ char* MakeFullPath(char* dest, const char* source, size_t size) {
         if (!kavro::PlatformCurrentDirectory(cwd, sizeof cwd)) return dest;
         path = std::string(cwd) + "/" + path;
     }
-    // Lexical resolution of "." and "..", as a full-path routine does; ".." above the root stays at the root.
-    std::vector<std::string> parts;
-    size_t i = 0;
-    while (i <= path.size()) {
-        size_t j = path.find('/', i);
-        if (j == std::string::npos) j = path.size();
-        std::string part = path.substr(i, j - i);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        i = j + 1;
-    }
-    std::string full;
-    for (const std::string& part : parts) full += "/" + part;
+    std::string full = ResolvedPath(path);
     // A name that ends with a separator keeps it (callers strip it where they want a directory).
     const size_t sourceLength = source ? std::strlen(source) : 0;
     const bool trailing = sourceLength > 0 && (source[sourceLength - 1] == '/' || source[sourceLength - 1] == '\\');
-    if (full.empty() || (trailing && !parts.empty())) full += "/";
+    if (trailing && full != "/") full += "/";
     if (full.size() >= size) return dest;  // does not fit: leave it empty rather than name another file
     std::memcpy(dest, full.c_str(), full.size() + 1);
     return dest;

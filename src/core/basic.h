@@ -3,6 +3,7 @@
 /// and small routines (paths, random numbers, the clock in hundredths, waiting, tab expansion).
 #pragma once
 #include <cstddef>
+#include <string>
 #include <cstdint>
 
 namespace kavro {
@@ -30,6 +31,9 @@ void CloseBasic();
 /// separators collapse; letter case is kept (Linux names are case-sensitive). The source is not changed.
 /// A result that does not fit in size bytes leaves dest empty, so that it never names another file.
 char* MakeFullPath(char* dest, const char* source, size_t size);
+/// An absolute path (starting with '/') with its "." and ".." parts resolved by their names alone and its
+/// repeated and trailing '/' dropped; ".." above the root stays at the root, and the root is "/".
+std::string ResolvedPath(const std::string& absolute);
 /// Forms directory, "/" and file into dest (size bytes). A path that does not fit ends the process through
 /// the fatal-error hook with errPathTooLong naming file: a cut path would name another file. When the hook
 /// returns, dest is empty and the result false.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/basic.h"
 #include "core/trace.h"
 #include "extras/listbox.h"
 #include "extras/messagebox.h"
@@ -61,23 +62,7 @@ std::string CurrentFolder() {
 
 // An absolute path without "." or ".." parts, doubled or trailing '/'; a relative one is taken from base.
 std::string Normalised(const std::string& path, const std::string& base) {
-    const std::string whole = !path.empty() && path[0] == '/' ? path : base + "/" + path;
-    std::vector<std::string> parts;
-    size_t at = 0;
-    while (at <= whole.size()) {
-        size_t stop = whole.find('/', at);
-        if (stop == std::string::npos) stop = whole.size();
-        const std::string part = whole.substr(at, stop - at);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        at = stop + 1;
-    }
-    std::string out;
-    for (const std::string& part : parts) out += "/" + part;
-    return out.empty() ? "/" : out;
+    return ResolvedPath(!path.empty() && path[0] == '/' ? path : base + "/" + path);
 }
 
 // The folder's path as the line above the lists shows it: its end, when the whole does not fit.
