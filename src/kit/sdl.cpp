@@ -14,7 +14,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <dlfcn.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +33,7 @@
 #include "kit/script.h"
 #include "kit/text_map.h"
 #include "kit/window_view.h"
+#include "kit/xcompose.h"
 #include "platform/hooks.h"
 
 namespace kavro {
@@ -48,6 +53,108 @@ int LostDisplay(Display*) {
     std::fflush(stderr);
     _exit(1);
 }
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* text) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// The locale the C library takes from the environment for its character set, as SDL sets it to open the
+// input method; empty when the library does not have it (SDL's setlocale then fails and the input method opens
+// in "C") or it is not UTF-8.
+std::string EnvironmentUtf8Locale() {
+    const char* name = nullptr;
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) {
+            name = v;
+            break;
+        }
+    if (!name) return "";
+    locale_t loc = newlocale(LC_CTYPE_MASK, name, nullptr);
+    if (!loc) return "";
+    const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
+    freelocale(loc);
+    return utf8 ? name : "";
+}
+
+// What SDL's video start is told through the environment, for that start alone: the settings are taken back
+// once it is done, so that programs this one starts see the environment as it was.
+class VideoStartSettings {
+public:
+    explicit VideoStartSettings(bool debug) {
+        CutComposeTable(debug);
+        // With no session bus to be found, libdbus would start dbus-launch to make one for the display (a
+        // fork of the whole program, and a bus daemon left running where that tool is installed); SDL asks
+        // for the bus at its start only for what the library does without (holding off the system's screen
+        // saver, input methods over the bus). It is told there is none.
+        const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!(bus && *bus) && !(runtime && *runtime && FileExists(std::string(runtime) + "/bus")))
+            Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+    }
+    ~VideoStartSettings() {
+        for (const std::string& name : set_) unsetenv(name.c_str());
+        if (composeFd_ >= 0) close(composeFd_);
+    }
+    VideoStartSettings(const VideoStartSettings&) = delete;
+    VideoStartSettings& operator=(const VideoStartSettings&) = delete;
+
+private:
+    void Set(const char* name, const std::string& value) {
+        if (setenv(name, value.c_str(), 1) == 0) set_.emplace_back(name);
+    }
+
+    // The input method reads the cut table (xcompose.h) in place of the locale's whole one, unless the user
+    // has a table of their own.
+    void CutComposeTable(bool debug) {
+        const char* home = std::getenv("HOME");
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const char* dir = std::getenv("XLOCALEDIR");
+        if (std::getenv("XCOMPOSEFILE") || (home && FileExists(std::string(home) + "/.XCompose")) ||
+            (config && *config && FileExists(std::string(config) + "/XCompose")) ||
+            (dir && std::strchr(dir, ':')))
+            return;
+        KitComposeSystem system;
+        system.localeName = EnvironmentUtf8Locale();
+        if (system.localeName.empty()) return;
+        system.localeDir = dir && *dir ? dir : "/usr/share/X11/locale";
+        system.home = home ? home : "";
+        system.read = ReadWholeFile;
+        std::string table, why;
+        int sequences = 0;
+        if (!KitCutComposeTable(system, &table, &sequences, &why)) {
+            if (debug) std::fprintf(stderr, "kavro: the whole compose table is read (%s)\n", why.c_str());
+            return;
+        }
+        const int fd = memfd_create("kavro-compose", MFD_CLOEXEC);
+        if (fd < 0) return;
+        const std::string path = "/proc/self/fd/" + std::to_string(fd);
+        if (write(fd, table.data(), table.size()) != static_cast<ssize_t>(table.size()) || !FileExists(path)) {
+            close(fd);
+            return;
+        }
+        composeFd_ = fd;
+        Set("XCOMPOSEFILE", path);
+        if (debug) {
+            const long kept = static_cast<long>(std::count(table.begin(), table.end(), '\n')) - 1;
+            std::fprintf(stderr, "kavro: compose table cut to %ld of %d sequences\n", kept, sequences);
+        }
+    }
+
+    std::vector<std::string> set_;
+    int composeFd_ = -1;
+};
 
 class SdlDevice : public KitDevice {
 public:
@@ -73,7 +180,16 @@ public:
         XSetErrorHandler(IgnoreXError);
         XSetIOErrorHandler(LostDisplay);
         std::snprintf(lostDisplayName, sizeof lostDisplayName, "%s", x11 && *x11 ? x11 : "(default)");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        // A window of the desktop, not a game: the system's screen saver and screen lock stay as the user set
+        // them (the library has a screen saver of its own, in its picture).
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        debug_ = std::getenv("KAVRO_DEBUG_SDL") != nullptr;
+        int started;
+        {
+            const VideoStartSettings settings(debug_);
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        }
+        if (started != 0) {
             *error = std::string("kavro: no display (") + SDL_GetError() +
                      "); set DISPLAY, or run without a window with KAVRO_VIDEO=headless";
             return false;
@@ -87,7 +203,6 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        debug_ = std::getenv("KAVRO_DEBUG_SDL") != nullptr;
         if (debug_) std::fprintf(stderr, "kavro: sdl video driver %s\n", driver);
         const int scale = ChooseScale(w, h);
         window_ = SDL_CreateWindow("KAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale, h * scale,

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The gallery's text line and the desktop's clipboard in a real (virtual) X server: "Zoë Müller" typed by
 # xdotool comes back in the record as the code page's bytes; copied with Ctrl+A and Ctrl+C, xclip reads it
-# from the clipboard as UTF-8; "Zoë" put there by xclip is pasted as the code page's bytes. Alt+Q ends the
-# program.
+# from the clipboard as UTF-8; "Zoë" put there by xclip is pasted as the code page's bytes. Dead keys and the
+# Compose key type accented letters through the input method, which reads the compose table cut to the code
+# page. Alt+Q ends the program.
 # Usage: sh gallery_clipboard_xvfb.sh BUILD_DIR SOURCE_DIR
 set -u
 . "$(dirname "$0")/lib/common.sh"
@@ -15,7 +16,8 @@ make_work galleryclipx
 [ -x "$PROG" ] || { echo "FAIL: $PROG not built"; exit 1; }
 command -v xclip >/dev/null || { echo "FAIL: xclip missing (scripts/install-deps)"; exit 1; }
 xvfb_start "$SOURCE"
-program_start "$PROG"
+# A UTF-8 locale whatever the machine's, for the input method's table; the device says which table it read.
+LC_ALL=C.UTF-8 KAVRO_DEBUG_SDL=1 program_start "$PROG"
 
 # The dialog starts with "Kavro", the text line focused; after OK it starts with the text of the last OK.
 key F3
@@ -38,6 +40,15 @@ key ctrl+v
 key Return
 wait_for 'gallery edit lines ended' 2 || fail "the second dialog did not end"
 grep -qxF "   gallery shows Text: $(printf 'Zo\211')" "$TRACE" || fail "pasted: not the code page's bytes"
+
+# Dead keys and the Compose key, composed by the input method.
+key F3
+key ctrl+a
+key dead_acute e dead_circumflex a dead_diaeresis u Multi_key a a dead_acute w
+key Return
+wait_for 'gallery edit lines ended' 3 || fail "the third dialog did not end"
+grep -qxF "   gallery shows Text: $(printf '\202\203\201\206')" "$TRACE" || fail "composed: not the code page's bytes"
+grep -q "compose table cut to" "$WORK/err.txt" || fail "the input method read the whole compose table"
 
 program_quit
 on_failure() { echo "--- trace:"; od -c "$TRACE" | tail -20; echo "--- errors:"; cat "$WORK/err.txt"; }
