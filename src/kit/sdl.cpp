@@ -22,6 +22,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +164,10 @@ public:
     ~SdlDevice() override { Close(); }
     const char* Name() const override { return "sdl"; }
 
+    // The window is opened on a thread of its own: SDL's video start (the display's connection, its many
+    // questions to the server, the input method) takes longer than everything the program does before its
+    // first picture, which goes on meanwhile. The device is ready when first used for more than its title
+    // (Ready); a window that could not be opened ends the program then, as it would have here.
     bool Open(int w, int h, std::string* error) override {
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -184,12 +191,27 @@ public:
         // them (the library has a screen saver of its own, in its picture).
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         debug_ = std::getenv("KAVRO_DEBUG_SDL") != nullptr;
-        int started;
-        {
-            const VideoStartSettings settings(debug_);
-            started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        settings_.emplace(debug_);
+        SDL_GetTicks();  // SDL's clock begun on this thread, which reads it meanwhile (Clock)
+        // SDL sets the C library's locale to the user's while it opens the input method: this thread keeps
+        // the program's own meanwhile.
+        ownLocale_ = duplocale(LC_GLOBAL_LOCALE);
+        if (ownLocale_) uselocale(ownLocale_);
+        try {
+            opening_ = std::thread([this, w, h] { opened_ = OpenWindow(w, h, &openError_); });
+            joined_ = false;
+        } catch (const std::system_error&) {
+            joined_ = true;  // no thread to be had: opened here
+            RestoreLocale();
+            const bool opened = OpenWindow(w, h, error);
+            settings_.reset();
+            return opened;
         }
-        if (started != 0) {
+        return true;
+    }
+
+    bool OpenWindow(int w, int h, std::string* error) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *error = std::string("kavro: no display (") + SDL_GetError() +
                      "); set DISPLAY, or run without a window with KAVRO_VIDEO=headless";
             return false;
@@ -216,7 +238,7 @@ public:
         SetPictureSize(w, h);
         if (!Surface()) {
             *error = std::string("kavro: cannot draw into the window (") + SDL_GetError() + ")";
-            Close();
+            Release();
             return false;
         }
         SDL_ShowCursor(SDL_DISABLE);  // until the kit's pointer is found where the window system's is
@@ -224,11 +246,16 @@ public:
         SDL_StartTextInput();
         WatchForDestruction();
         Refit();
+        // The window's memory is taken by the system page by page as it is first written: written here, that
+        // is done while the program makes its first picture.
+        if (SDL_Surface* target = staging_ ? staging_ : surface_; target && !SDL_MUSTLOCK(target))
+            std::memset(target->pixels, 0, size_t(target->pitch) * size_t(target->h));
         open_ = true;
         return true;
     }
 
     bool Resize(int w, int h) override {
+        Ready();
         if (!open_) return false;
         const int scale = ChooseScale(w, h);
         SDL_SetWindowSize(window_, w * scale, h * scale);
@@ -239,6 +266,14 @@ public:
     }
 
     void Close() override {
+        if (!joined_) {
+            Join();
+            if (!opened_) std::fprintf(stderr, "%s\n", openError_.c_str());
+        }
+        Release();
+    }
+
+    void Release() {
         if (debug_ && open_) std::fprintf(stderr, "kavro: sdl showed %ld pictures\n", shownCount_);
         if (staging_) SDL_FreeSurface(staging_);
         staging_ = nullptr;
@@ -265,6 +300,7 @@ public:
     // when its time comes, by the poll or wait that is running then, or at once when the program asks for
     // it (GrPresent).
     void Present(int w, int h, const KitBoxList& changed) override {
+        Ready();
         if (gone_ || w != picW_ || h != picH_) {
             recompose_ = true;  // what the surface holds is not known any more
             return;
@@ -276,14 +312,18 @@ public:
     }
 
     void Flush() override {
-        if (pictureWaits_) Send();
+        if (joined_ && pictureWaits_) Send();
     }
 
     // Without a window no input can come: a read returns after one poll, and the program answers the close
     // request before the next.
-    bool MayGiveUp() const override { return gone_; }
+    bool MayGiveUp() const override { return joined_ && gone_; }
 
     void Poll(int waitMs) override {
+        // No input comes before the window is there: a look for it that waits for nothing does not wait for
+        // the window either, and the program draws its first picture meanwhile.
+        if (!joined_ && waitMs <= 0) return;
+        Ready();
         KitState& k = Kit();
         // The window went, the close request was made in an earlier poll, and the program still asks for
         // input: it did not quit, and nobody can reach it any more.
@@ -310,6 +350,7 @@ public:
 
     // Returns as soon as what it read changed the picture (the pointer moved), for the kit to show it.
     void Wait(int32_t hundredths) override {
+        Ready();
         const KitState& k = Kit();
         const Uint32 start = SDL_GetTicks();
         const Uint32 total = static_cast<Uint32>(hundredths) * 10u;
@@ -325,7 +366,7 @@ public:
 
     // The user's pointer follows only while it is over the window: over another program it is the user's.
     void Warp(int x, int y) override {
-        if (!window_ || gone_ || !over_) return;
+        if (!joined_ || !window_ || gone_ || !over_) return;  // not yet shown: the pointer cannot be over it
         warpX_ = x;
         warpY_ = y;
         int wx = 0, wy = 0;
@@ -336,6 +377,7 @@ public:
     }
 
     void SetCursor(const KitCursorImage* image) override {
+        Ready();
         hasCursor_ = image != nullptr && systemCursors_;
         cursorSet_ = false;
         if (hasCursor_) cursorImage_ = *image;
@@ -343,6 +385,7 @@ public:
     }
 
     bool CursorAt(int x, int y) override {
+        Ready();
         int px = 0, py = 0;
         PictureAt(pointerX_, pointerY_, &px, &py);
         if (!hasCursor_ || gone_ || !pointerKnown_ || x != px || y != py || !UseCursor()) {
@@ -353,22 +396,32 @@ public:
         return true;
     }
 
-    uint16_t ShiftFlags() override { return KitBiosShift(static_cast<uint16_t>(SDL_GetModState())); }
+    // No key has been read before the window is there.
+    uint16_t ShiftFlags() override {
+        return joined_ ? KitBiosShift(static_cast<uint16_t>(SDL_GetModState())) : 0;
+    }
     int32_t Clock() const override { return kavro::PlatformMonotonicHundredths(); }
 
     void SetTitle(const std::string& title) override {
+        if (!joined_) {
+            title_ = title;  // given to the window once it is there
+            titleWaits_ = true;
+            return;
+        }
         if (window_) SDL_SetWindowTitle(window_, title.c_str());
         unsent_ = true;
     }
 
     // The desktop's clipboard is the window system's, through SDL's.
     void SetClipboardText(const std::string& utf8) override {
+        Ready();
         if (!open_ || gone_) return;
         SDL_SetClipboardText(utf8.c_str());
         unsent_ = true;  // the claim on the clipboard may wait in Xlib's buffer
     }
 
     bool ClipboardText(std::string* utf8) override {
+        Ready();
         if (!open_ || gone_) return false;
         // Another program's text is asked of it and waited for; SDL reads the display meanwhile, and what it
         // read is taken now, not when the display next has something.
@@ -380,6 +433,34 @@ public:
     }
 
 private:
+    // Waits for the window's opening to end; the environment and the locale are the program's again.
+    void Join() {
+        opening_.join();
+        joined_ = true;
+        settings_.reset();
+        RestoreLocale();
+    }
+
+    // The device as opened, or the program ended as it would have been at the opening.
+    void Ready() {
+        if (joined_) return;
+        Join();
+        if (!opened_) {
+            std::fprintf(stderr, "%s\n", openError_.c_str());
+            std::fflush(nullptr);
+            std::exit(1);
+        }
+        if (titleWaits_) SetTitle(title_);
+        titleWaits_ = false;
+    }
+
+    void RestoreLocale() {
+        if (!ownLocale_) return;
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(ownLocale_);
+        ownLocale_ = nullptr;
+    }
+
     int ChooseScale(int w, int h) {
         SDL_Rect r{0, 0, 0, 0};
         if (SDL_GetDisplayUsableBounds(0, &r) != 0) r.w = r.h = 0;
@@ -1019,6 +1100,14 @@ private:
     int pointerX_ = 0, pointerY_ = 0;  // the window system's pointer as a window point, when known
     bool pointerKnown_ = false;
     bool over_ = false;  // the user's pointer is over the window (the crossings SDL or the device took)
+    std::thread opening_;         // the window's opening (Open), until Ready
+    bool joined_ = true;          // the opening is over, and its outcome taken
+    bool opened_ = false;         // and it opened the window; else openError_ says why
+    std::string openError_;
+    std::optional<VideoStartSettings> settings_;  // while the opening runs
+    locale_t ownLocale_ = nullptr;                // this thread's own locale meanwhile
+    std::string title_;                           // the title given before the window was there
+    bool titleWaits_ = false;
     bool debug_ = false;    // KAVRO_DEBUG_SDL: say which driver runs and, at the end, how many pictures were shown
     long shownCount_ = 0;
 };
