@@ -14,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -37,6 +39,7 @@
 #include "kit/text_map.h"
 #include "kit/window_view.h"
 #include "kit/xcompose.h"
+#include "platform/files.h"
 #include "platform/hooks.h"
 
 namespace kavro {
@@ -62,14 +65,27 @@ bool FileExists(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* text) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
+// A whole file; when sources is given, the file as it was read is added to them.
+bool ReadWholeFile(const std::string& path, std::string* text, std::vector<KitComposeSource>* sources) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        text->resize(size_t(st.st_size));
+        size_t got = 0;
+        while (got < text->size()) {
+            const ssize_t n = read(fd, &(*text)[got], text->size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        ok = got == text->size();
+    }
+    close(fd);
+    if (ok && sources)
+        sources->push_back(KitComposeSource{
+            path, int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
     return ok;
 }
 
@@ -119,7 +135,8 @@ private:
     }
 
     // The input method reads the cut table (xcompose.h) in place of the locale's whole one, unless the user
-    // has a table of their own.
+    // has a table of their own. The table is kept in the user's cache folder, with the sources it was cut
+    // from: a later start that finds them unchanged reads it as it is.
     void CutComposeTable(bool debug) {
         const char* home = std::getenv("HOME");
         const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -133,26 +150,81 @@ private:
         if (system.localeName.empty()) return;
         system.localeDir = dir && *dir ? dir : "/usr/share/X11/locale";
         system.home = home ? home : "";
-        system.read = ReadWholeFile;
+        const std::string kept = KeptTablePath(system);
+        std::string text;
+        std::vector<KitComposeSource> sources;
+        if (!kept.empty() && ReadWholeFile(kept, &text, nullptr) && KitComposeKeptSources(text, &sources) &&
+            std::all_of(sources.begin(), sources.end(), Unchanged)) {
+            Set("XCOMPOSEFILE", kept);
+            if (debug) std::fprintf(stderr, "kavro: compose table cut before, read from %s\n", kept.c_str());
+            return;
+        }
+        sources.clear();
+        system.read = [&sources](const std::string& path, std::string* out) {
+            return ReadWholeFile(path, out, &sources);
+        };
         std::string table, why;
         int sequences = 0;
         if (!KitCutComposeTable(system, &table, &sequences, &why)) {
             if (debug) std::fprintf(stderr, "kavro: the whole compose table is read (%s)\n", why.c_str());
             return;
         }
+        if (debug) {
+            const long lines = static_cast<long>(std::count(table.begin(), table.end(), '\n')) - 1;
+            std::fprintf(stderr, "kavro: compose table cut to %ld of %d sequences\n", lines, sequences);
+        }
+        text = KitComposeKeptText(sources, table);
+        if (!kept.empty() && MakeFolder(kept.substr(0, kept.rfind('/'))) &&
+            PlatformReplaceFile(kept.c_str(), text.data(), text.size(), nullptr)) {
+            Set("XCOMPOSEFILE", kept);
+            return;
+        }
+        // No cache folder to write in: the table goes to libX11 from memory, cut again at each start.
         const int fd = memfd_create("kavro-compose", MFD_CLOEXEC);
         if (fd < 0) return;
         const std::string path = "/proc/self/fd/" + std::to_string(fd);
-        if (write(fd, table.data(), table.size()) != static_cast<ssize_t>(table.size()) || !FileExists(path)) {
+        if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || !FileExists(path)) {
             close(fd);
             return;
         }
         composeFd_ = fd;
         Set("XCOMPOSEFILE", path);
-        if (debug) {
-            const long kept = static_cast<long>(std::count(table.begin(), table.end(), '\n')) - 1;
-            std::fprintf(stderr, "kavro: compose table cut to %ld of %d sequences\n", kept, sequences);
-        }
+    }
+
+    // $XDG_CACHE_HOME/kavro (or ~/.cache/kavro), one table for each locale and table folder.
+    static std::string KeptTablePath(const KitComposeSystem& system) {
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        std::string folder;
+        if (cache && *cache == '/') folder = std::string(cache) + "/kavro";
+        else if (!system.home.empty() && system.home[0] == '/') folder = system.home + "/.cache/kavro";
+        else return "";
+        uint64_t h = 1469598103934665603ull;
+        for (const std::string& part : {system.localeName, system.localeDir, system.home})
+            for (const char c : part + '\n') h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        char name[40];
+        std::snprintf(name, sizeof name, "/compose-%016llx", static_cast<unsigned long long>(h));
+        return folder + name;
+    }
+
+    static bool Unchanged(const KitComposeSource& source) {
+        struct stat st;
+        return stat(source.path.c_str(), &st) == 0 && int64_t(st.st_size) == source.size &&
+               ModifiedNs(st) == source.modifiedNs;
+    }
+
+    static int64_t ModifiedNs(const struct stat& st) {
+        return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+
+    // The folder and those above it, made for the user alone where missing.
+    static bool MakeFolder(const std::string& folder) {
+        for (size_t at = 1; at <= folder.size(); ++at)
+            if (at == folder.size() || folder[at] == '/') {
+                const std::string part = folder.substr(0, at);
+                if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+            }
+        struct stat st;
+        return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
 
     std::vector<std::string> set_;

@@ -4,6 +4,7 @@
 #include "kit/xcompose.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -273,6 +274,38 @@ bool KitCutComposeTable(const KitComposeSystem& system, std::string* table, int*
             *table += '\n';
         }
     return true;
+}
+
+namespace {
+constexpr char kKeptHeader[] = "# KAVRO compose table, cut: 1\n";
+constexpr char kKeptEnd[] = "# sources end\n";
+}  // namespace
+
+std::string KitComposeKeptText(const std::vector<KitComposeSource>& sources, const std::string& table) {
+    std::string text = kKeptHeader;
+    for (const KitComposeSource& s : sources)
+        text += "# source " + std::to_string(s.size) + " " + std::to_string(s.modifiedNs) + " " + s.path + "\n";
+    return text + kKeptEnd + table;
+}
+
+bool KitComposeKeptSources(const std::string& text, std::vector<KitComposeSource>* sources) {
+    sources->clear();
+    if (text.compare(0, sizeof kKeptHeader - 1, kKeptHeader) != 0) return false;
+    size_t at = sizeof kKeptHeader - 1;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false;
+        const std::string line = text.substr(at, end + 1 - at);
+        at = end + 1;
+        if (line == kKeptEnd) return true;
+        long long size = 0, modified = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "# source %lld %lld %n", &size, &modified, &used) != 2 || used <= 0 ||
+            line.size() <= size_t(used) + 1)
+            return false;
+        sources->push_back(KitComposeSource{line.substr(size_t(used), line.size() - size_t(used) - 1), size, modified});
+    }
+    return false;
 }
 
 }  // namespace kavro

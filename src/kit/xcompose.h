@@ -5,8 +5,10 @@
 // table of those (some 260) reads in a twentieth of the time. Kept apart from SDL so that it can be tested
 // without a display.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kavro {
 
@@ -24,5 +26,17 @@ struct KitComposeSystem {
 // with the reason in *why, when that table cannot be told for certain: a locale libX11 does not know or that is
 // not UTF-8, a table or an include it cannot read, includes nested too deep. *sequences counts those read.
 bool KitCutComposeTable(const KitComposeSystem& system, std::string* table, int* sequences, std::string* why);
+
+// A file a table was cut from, as it was then.
+struct KitComposeSource {
+    std::string path;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;  // its time of last change, in nanoseconds
+};
+
+// The cut table kept for later starts: lines naming its sources (comments to libX11), then the table.
+std::string KitComposeKeptText(const std::vector<KitComposeSource>& sources, const std::string& table);
+// The sources a kept table names; false when the text is no kept table (or one of another form).
+bool KitComposeKeptSources(const std::string& text, std::vector<KitComposeSource>* sources);
 
 }  // namespace kavro

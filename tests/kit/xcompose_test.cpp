@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 #include <string>
 
 #include "kit/xcompose.h"
@@ -149,4 +150,23 @@ TEST(KitComposeTable, TheSystemsTableIsCutToAFewHundred) {
     EXPECT_NE(table.find("<dead_acute> <e>"), std::string::npos);
     EXPECT_NE(table.find("<dead_diaeresis> <u>"), std::string::npos);
     EXPECT_EQ(table.find("<dead_acute> <w>"), std::string::npos);
+}
+
+TEST(KitComposeTable, AKeptTableNamesItsSourcesAsTheyWere) {
+    const std::vector<KitComposeSource> sources = {{"/x/locale.alias", 12, 1700000000123456789},
+                                                   {"/x/a folder/Compose", 512443, 5}};
+    const std::string table = "# cut\n<dead_acute> <e> : \"\xC3\xA9\"\n";
+    const std::string text = KitComposeKeptText(sources, table);
+    EXPECT_EQ(text.substr(text.size() - table.size()), table);
+    std::vector<KitComposeSource> read;
+    ASSERT_TRUE(KitComposeKeptSources(text, &read));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].path, "/x/a folder/Compose");  // a path with a blank in it
+    EXPECT_EQ(read[1].size, 512443);
+    EXPECT_EQ(read[0].modifiedNs, 1700000000123456789);
+    // Anything else is no kept table: it is cut again.
+    for (const std::string& bad : {std::string(), table, text.substr(0, 40), std::string("# KAVRO compose table, cut: 2\n"),
+                                   std::string("# KAVRO compose table, cut: 1\n# source x y /p\n# sources end\n"),
+                                   std::string("# KAVRO compose table, cut: 1\n# source 1 2 /p\n")})
+        EXPECT_FALSE(KitComposeKeptSources(bad, &read)) << bad;
 }

@@ -3,7 +3,8 @@
 # xdotool comes back in the record as the code page's bytes; copied with Ctrl+A and Ctrl+C, xclip reads it
 # from the clipboard as UTF-8; "Zoë" put there by xclip is pasted as the code page's bytes. Dead keys and the
 # Compose key type accented letters through the input method, which reads the compose table cut to the code
-# page. Alt+Q ends the program.
+# page; the cut table is kept in the cache folder, and the next start reads it from there. Alt+Q ends the
+# program.
 # Usage: sh gallery_clipboard_xvfb.sh BUILD_DIR SOURCE_DIR
 set -u
 . "$(dirname "$0")/lib/common.sh"
@@ -17,7 +18,8 @@ make_work galleryclipx
 command -v xclip >/dev/null || { echo "FAIL: xclip missing (scripts/install-deps)"; exit 1; }
 xvfb_start "$SOURCE"
 # A UTF-8 locale whatever the machine's, for the input method's table; the device says which table it read.
-LC_ALL=C.UTF-8 KAVRO_DEBUG_SDL=1 program_start "$PROG"
+export LC_ALL=C.UTF-8 KAVRO_DEBUG_SDL=1 XDG_CACHE_HOME="$WORK/cache"
+program_start "$PROG"
 
 # The dialog starts with "Kavro", the text line focused; after OK it starts with the text of the last OK.
 key F3
@@ -49,7 +51,18 @@ key Return
 wait_for 'gallery edit lines ended' 3 || fail "the third dialog did not end"
 grep -qxF "   gallery shows Text: $(printf '\202\203\201\206')" "$TRACE" || fail "composed: not the code page's bytes"
 grep -q "compose table cut to" "$WORK/err.txt" || fail "the input method read the whole compose table"
+ls "$WORK"/cache/kavro/compose-* >/dev/null 2>&1 || fail "the cut table was not kept"
+program_quit
 
+program_start "$PROG"
+grep -q "compose table cut before, read from $WORK/cache/kavro/compose-" "$WORK/err.txt" ||
+    fail "the second start did not read the kept table"
+key F3
+key ctrl+a
+key dead_grave a
+key Return
+wait_for 'gallery edit lines ended' || fail "the dialog of the second start did not end"
+grep -qxF "   gallery shows Text: $(printf '\205')" "$TRACE" || fail "composed through the kept table: not \205"
 program_quit
 on_failure() { echo "--- trace:"; od -c "$TRACE" | tail -20; echo "--- errors:"; cat "$WORK/err.txt"; }
 end_checks "gallery_clipboard_xvfb: all checks passed on $DISPLAY"
