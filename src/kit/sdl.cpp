@@ -24,13 +24,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
-#include <system_error>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "kit/keys.h"
@@ -60,6 +60,8 @@ int LostDisplay(Display*) {
     _exit(1);
 }
 
+int64_t ModifiedNs(const struct stat& st) { return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec; }
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return !path.empty() && stat(path.c_str(), &st) == 0;
@@ -84,8 +86,7 @@ bool ReadWholeFile(const std::string& path, std::string* text, std::vector<KitCo
     }
     close(fd);
     if (ok && sources)
-        sources->push_back(KitComposeSource{
-            path, int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+        sources->push_back(KitComposeSource{path, int64_t(st.st_size), ModifiedNs(st)});
     return ok;
 }
 
@@ -210,10 +211,6 @@ private:
         struct stat st;
         return stat(source.path.c_str(), &st) == 0 && int64_t(st.st_size) == source.size &&
                ModifiedNs(st) == source.modifiedNs;
-    }
-
-    static int64_t ModifiedNs(const struct stat& st) {
-        return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     }
 
     // The folder and those above it, made for the user alone where missing.
