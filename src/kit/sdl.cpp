@@ -29,8 +29,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "kit/keys.h"
@@ -266,17 +264,24 @@ public:
         // the program's own meanwhile.
         ownLocale_ = duplocale(LC_GLOBAL_LOCALE);
         if (ownLocale_) uselocale(ownLocale_);
-        try {
-            opening_ = std::thread([this, w, h] { opened_ = OpenWindow(w, h, &openError_); });
-            joined_ = false;
-        } catch (const std::system_error&) {
-            joined_ = true;  // no thread to be had: opened here
+        // SDL's own thread: SDL frees what it keeps for a thread (its error text) when one of its own ends.
+        openW_ = w;
+        openH_ = h;
+        opening_ = SDL_CreateThread(OpenOnThread, "kavro window", this);
+        if (!opening_) {  // no thread to be had: opened here
             RestoreLocale();
             const bool opened = OpenWindow(w, h, error);
             settings_.reset();
             return opened;
         }
+        joined_ = false;
         return true;
+    }
+
+    static int OpenOnThread(void* device) {
+        auto* self = static_cast<SdlDevice*>(device);
+        self->opened_ = self->OpenWindow(self->openW_, self->openH_, &self->openError_);
+        return 0;
     }
 
     bool OpenWindow(int w, int h, std::string* error) {
@@ -504,7 +509,8 @@ public:
 private:
     // Waits for the window's opening to end; the environment and the locale are the program's again.
     void Join() {
-        opening_.join();
+        SDL_WaitThread(opening_, nullptr);
+        opening_ = nullptr;
         joined_ = true;
         settings_.reset();
         RestoreLocale();
@@ -1169,7 +1175,8 @@ private:
     int pointerX_ = 0, pointerY_ = 0;  // the window system's pointer as a window point, when known
     bool pointerKnown_ = false;
     bool over_ = false;  // the user's pointer is over the window (the crossings SDL or the device took)
-    std::thread opening_;         // the window's opening (Open), until Ready
+    SDL_Thread* opening_ = nullptr;  // the window's opening (Open), until Ready
+    int openW_ = 0, openH_ = 0;
     bool joined_ = true;          // the opening is over, and its outcome taken
     bool opened_ = false;         // and it opened the window; else openError_ says why
     std::string openError_;
