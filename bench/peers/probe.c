@@ -21,6 +21,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
     double idle = 10, saverAfter = 0, saver = 10;
     const char* shot = NULL;
     const char* log = "/dev/null";
+    int cpu = -1;
     int a = 1;
     for (; a < argc && strcmp(argv[a], "--") != 0; a++) {
         if (a + 1 >= argc) break;
@@ -266,6 +268,7 @@ int main(int argc, char** argv) {
         else if (!strcmp(argv[a], "--saver")) saver = atof(argv[++a]);
         else if (!strcmp(argv[a], "--shot")) shot = argv[++a];
         else if (!strcmp(argv[a], "--log")) log = argv[++a];
+        else if (!strcmp(argv[a], "--cpu")) cpu = atoi(argv[++a]);
         else {
             fprintf(stderr, "probe: unknown or incomplete option %s\n", argv[a]);
             return 2;
@@ -301,6 +304,13 @@ int main(int argc, char** argv) {
         if (in >= 0) dup2(in, 0);
         /* The program ends with the probe, however the probe ends. */
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        /* On a processor of its own when asked: every program measured is placed alike. */
+        if (cpu >= 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpu, &set);
+            if (sched_setaffinity(0, sizeof set, &set) != 0) _exit(126);
+        }
         execvp(argv[a + 1], argv + a + 1);
         _exit(127);
     }
