@@ -1031,6 +1031,9 @@ private:
     void TakeQueued() {
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+        // A key's own text comes in the same read as the key: text read later (an input method's, a character
+        // the keyboard map lacks, a composed one) is never that key's, even when the key brought none (Ctrl+A).
+        suppressText_ = false;
     }
 
     // What SDL does not tell: the window destroyed by another client, and which of the window's rectangles an

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The gallery's text line and the desktop's clipboard in a real (virtual) X server: "Zoë Müller" typed by
+# The gallery's text line and the desktop's clipboard in a real (virtual) X server: "ëZoë Müller" typed by
 # xdotool comes back in the record as the code page's bytes; copied with Ctrl+A and Ctrl+C, xclip reads it
 # from the clipboard as UTF-8; "Zoë" put there by xclip is pasted as the code page's bytes. Dead keys and the
 # Compose key type accented letters through the input method, which reads the compose table cut to the code
@@ -21,19 +21,20 @@ xvfb_start "$SOURCE"
 export LC_ALL=C.UTF-8 KAVRO_DEBUG_SDL=1 XDG_CACHE_HOME="$WORK/cache"
 program_start "$PROG"
 
-# The dialog starts with "Kavro", the text line focused; after OK it starts with the text of the last OK.
+# The dialog starts with "Kavro", the text line focused; after OK it starts with the text of the last OK. The
+# "ë" comes on a key the keyboard map lacks, which xdotool maps for it: text without a key of SDL's before it.
 key F3
 key ctrl+a
-type_in 60 "Zoë Müller"
+type_in 60 "ëZoë Müller"
 key Return
 wait_for 'gallery edit lines ended' || fail "the dialog did not end"
-grep -qxF "   gallery shows Text: $(printf 'Zo\211 M\201ller')" "$TRACE" || fail "typed: not the code page's bytes"
+grep -qxF "   gallery shows Text: $(printf '\211Zo\211 M\201ller')" "$TRACE" || fail "typed: not the code page's bytes"
 
 key F3
 key ctrl+a
 key ctrl+c
 copied=$(timeout 10 xclip -o -selection clipboard 2>&1)
-[ "$copied" = "Zoë Müller" ] || fail "copied: xclip read \"$copied\""
+[ "$copied" = "ëZoë Müller" ] || fail "copied: xclip read \"$copied\""
 
 # xclip stays to hand its text out until the server ends.
 printf 'Zoë' | xclip -i -selection clipboard 2>/dev/null
@@ -43,7 +44,8 @@ key Return
 wait_for 'gallery edit lines ended' 2 || fail "the second dialog did not end"
 grep -qxF "   gallery shows Text: $(printf 'Zo\211')" "$TRACE" || fail "pasted: not the code page's bytes"
 
-# Dead keys and the Compose key, composed by the input method.
+# Dead keys and the Compose key, composed by the input method. The first comes right after Ctrl+A, which
+# brings no text of its own: the composed letter is not taken for Ctrl+A's text.
 key F3
 key ctrl+a
 key dead_acute e dead_circumflex a dead_diaeresis u Multi_key a a dead_acute w
