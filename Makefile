@@ -9,8 +9,12 @@ CMAKE_FLAGS ?=
 deps:
 	@sh scripts/install-deps
 
+# SDL2 with the sdl device's parts alone (scripts/lean-sdl), built once into build-sdl; without it (no source
+# to be had) the system's SDL2 is linked.
+LEAN_SDL = $(CURDIR)/build-sdl/prefix/lib/libSDL2.a
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@JOBS=$(JOBS) sh scripts/lean-sdl build-sdl || echo "build: linking the system's SDL2"
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKAVRO_LEAN_SDL=$$([ -f $(LEAN_SDL) ] && echo $(LEAN_SDL)) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
