@@ -18,8 +18,11 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -349,6 +352,7 @@ public:
 
     void Release() {
         if (debug_ && open_) std::fprintf(stderr, "kavro: sdl showed %ld pictures\n", shownCount_);
+        CloseTimer();
         if (staging_) SDL_FreeSurface(staging_);
         staging_ = nullptr;
         surface_ = nullptr;  // the window's own, freed with it
@@ -941,8 +945,59 @@ private:
         if (unsent_) XFlush(xDisplay_);
         unsent_ = false;
         if (XEventsQueued(xDisplay_, QueuedAlready) > 0) return true;  // read already, with a reply
-        pollfd fd{ConnectionNumber(xDisplay_), POLLIN, 0};
-        return poll(&fd, 1, ms) != 0;  // a signal ends the wait too: SDL then sees what it asked for
+        // A signal ends the wait too: SDL then sees what it asked for.
+        if (ms <= 0 || !ArmTimer(ms)) {
+            pollfd fd{ConnectionNumber(xDisplay_), POLLIN, 0};
+            return poll(&fd, 1, ms) != 0;
+        }
+        epoll_event events[2];
+        const int ready = epoll_wait(waits_, events, 2, -1);
+        bool display = ready < 0;
+        for (int i = 0; i < ready; ++i) {
+            if (events[i].data.fd != timer_) {
+                display = true;
+                continue;
+            }
+            uint64_t expirations = 0;
+            if (read(timer_, &expirations, sizeof expirations) < 0) {}  // taken, so that it is not ready again
+            timerDueNs_ = 0;
+        }
+        return display;
+    }
+
+    // A wait that ends at a time waits on the display's connection and a timer of the system's together, both
+    // watched by one epoll set made once: a poll's timeout is a timer set anew at each wait, and a poll of two
+    // files watches each anew, which cost each wake-up (each pointer move) about a twentieth of its processor
+    // time. The timer set is kept while it rings within a hundredth of the time asked, the unit of the times the
+    // program asks for (a wait that ends early waits again for the rest). False when there is no timer to be
+    // had.
+    bool ArmTimer(int ms) {
+        if (waits_ < 0) {
+            if (timerFailed_) return false;
+            timerFailed_ = true;
+            timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+            waits_ = epoll_create1(EPOLL_CLOEXEC);
+            epoll_event display{}, timer{};
+            display.events = timer.events = EPOLLIN;
+            display.data.fd = ConnectionNumber(xDisplay_);
+            timer.data.fd = timer_;
+            if (timer_ < 0 || waits_ < 0 || epoll_ctl(waits_, EPOLL_CTL_ADD, display.data.fd, &display) != 0 ||
+                epoll_ctl(waits_, EPOLL_CTL_ADD, timer_, &timer) != 0) {
+                CloseTimer();
+                return false;
+            }
+            timerFailed_ = false;
+        }
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const int64_t due = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec + int64_t(ms) * 1000000;
+        if (timerDueNs_ != 0 && timerDueNs_ <= due + kTimerSlackNs && timerDueNs_ >= due - kTimerSlackNs) return true;
+        itimerspec when{};
+        when.it_value.tv_sec = time_t(due / 1000000000);
+        when.it_value.tv_nsec = long(due % 1000000000);
+        if (timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr) != 0) return false;
+        timerDueNs_ = due;
+        return true;
     }
 
     // SDL reads the display, then the events it read are handled; pointer moves alone are read here, but SDL
@@ -1143,6 +1198,18 @@ private:
     std::string lastNote_;  // the last thing said about the scale, said once
     Window xWindow_ = 0;    // the X window under SDL's, watched for its destruction (0: not on X)
     Display* xDisplay_ = nullptr;  // SDL's connection to the X server (none: not on X)
+    void CloseTimer() {
+        if (waits_ >= 0) close(waits_);
+        if (timer_ >= 0) close(timer_);
+        waits_ = timer_ = -1;
+        timerDueNs_ = 0;
+    }
+
+    static constexpr int64_t kTimerSlackNs = 10000000;
+    int waits_ = -1;               // the epoll set of the display's connection and the timer (ArmTimer)
+    int timer_ = -1;               // the waits' timer, and when it rings (0: not set)
+    int64_t timerDueNs_ = 0;
+    bool timerFailed_ = false;
     int xiOpcode_ = -1;            // the X input extension's, through which SDL asks for the pointer's moves
     bool unsent_ = true;           // requests of the device's own may wait in Xlib's buffer
     bool answerNow_ = false;       // something for the program came outside the queue: the poll ends
