@@ -969,8 +969,8 @@ private:
     // watched by one epoll set made once: a poll's timeout is a timer set anew at each wait, and a poll of two
     // files watches each anew, which cost each wake-up (each pointer move) about a twentieth of its processor
     // time. The timer set is kept while it rings within a hundredth of the time asked, the unit of the times the
-    // program asks for (a wait that ends early waits again for the rest). False when there is no timer to be
-    // had.
+    // program asks for (a wait that ends early waits again for the rest), and less late for a short wait. False
+    // when there is no timer to be had.
     bool ArmTimer(int ms) {
         if (waits_ < 0) {
             if (timerFailed_) return false;
@@ -991,7 +991,9 @@ private:
         timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);
         const int64_t due = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec + int64_t(ms) * 1000000;
-        if (timerDueNs_ != 0 && timerDueNs_ <= due + kTimerSlackNs && timerDueNs_ >= due - kTimerSlackNs) return true;
+        // Late by at most a hundredth, and by an eighth of a short wait (a picture's gap, a few milliseconds).
+        const int64_t late = std::min<int64_t>(kTimerSlackNs, int64_t(ms) * 1000000 / 8);
+        if (timerDueNs_ != 0 && timerDueNs_ <= due + late && timerDueNs_ >= due - kTimerSlackNs) return true;
         itimerspec when{};
         when.it_value.tv_sec = time_t(due / 1000000000);
         when.it_value.tv_nsec = long(due % 1000000000);
