@@ -42,6 +42,7 @@
 #include "kit/xcompose.h"
 #include "platform/files.h"
 #include "platform/hooks.h"
+#include "platform/os.h"
 
 namespace kavro {
 
@@ -63,10 +64,7 @@ int LostDisplay(Display*) {
 
 int64_t ModifiedNs(const struct stat& st) { return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec; }
 
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0;
-}
+bool FileExists(const std::string& path) { return PlatformPathKind(path.c_str()) != PathKind::missing; }
 
 // A whole file; when sources is given, the file as it was read is added to them.
 bool ReadWholeFile(const std::string& path, std::string* text, std::vector<KitComposeSource>* sources) {
@@ -176,8 +174,7 @@ private:
             std::fprintf(stderr, "kavro: compose table cut to %ld of %d sequences\n", lines, sequences);
         }
         text = KitComposeKeptText(sources, table);
-        if (!kept.empty() && MakeFolder(kept.substr(0, kept.rfind('/'))) &&
-            PlatformReplaceFile(kept.c_str(), text.data(), text.size(), nullptr)) {
+        if (!kept.empty() && PlatformReplaceFile(kept.c_str(), text.data(), text.size(), nullptr)) {
             Set("XCOMPOSEFILE", kept);
             return;
         }
@@ -193,13 +190,11 @@ private:
         Set("XCOMPOSEFILE", path);
     }
 
-    // $XDG_CACHE_HOME/kavro (or ~/.cache/kavro), one table for each locale and table folder.
+    // One table for each locale and table folder, in the library's cache folder (made when missing); empty
+    // when there is none to be had.
     static std::string KeptTablePath(const KitComposeSystem& system) {
-        const char* cache = std::getenv("XDG_CACHE_HOME");
         std::string folder;
-        if (cache && *cache == '/') folder = std::string(cache) + "/kavro";
-        else if (!system.home.empty() && system.home[0] == '/') folder = system.home + "/.cache/kavro";
-        else return "";
+        if (!PlatformCacheFolder(&folder, nullptr)) return "";
         uint64_t h = 1469598103934665603ull;
         for (const std::string& part : {system.localeName, system.localeDir, system.home})
             for (const char c : part + '\n') h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -214,16 +209,6 @@ private:
                ModifiedNs(st) == source.modifiedNs;
     }
 
-    // The folder and those above it, made for the user alone where missing.
-    static bool MakeFolder(const std::string& folder) {
-        for (size_t at = 1; at <= folder.size(); ++at)
-            if (at == folder.size() || folder[at] == '/') {
-                const std::string part = folder.substr(0, at);
-                if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-            }
-        struct stat st;
-        return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
 
     std::vector<std::string> set_;
     int composeFd_ = -1;

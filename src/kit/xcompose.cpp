@@ -56,48 +56,15 @@ std::string Codeset(const std::string& name) {
     return name.substr(dot + 1, at == std::string::npos ? std::string::npos : at - dot - 1);
 }
 
-// The characters of code page 437, by their Unicode values (all of them below U+10000).
-class Cp437Set {
-public:
-    Cp437Set() {
-        for (int c = 1; c < 256; ++c) Add(KitCp437ToUnicode(static_cast<unsigned char>(c)));
-    }
-    bool Has(uint32_t u) const { return u < 0x10000 && (bits_[u >> 6] >> (u & 63) & 1); }
-
-private:
-    void Add(uint32_t u) {
-        if (u < 0x10000) bits_[u >> 6] |= uint64_t{1} << (u & 63);
-    }
-    uint64_t bits_[0x10000 / 64] = {};
-};
-
 // Whether a result string is one character of the code page (UTF-8, as in the tables of UTF-8 locales).
-bool OneCp437Character(const std::string& s, const Cp437Set& set) {
-    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
-    uint32_t u;
-    size_t n;
-    if (s.empty()) return false;
-    if (b[0] < 0x80) {
-        u = b[0];
-        n = 1;
-    } else if ((b[0] & 0xE0) == 0xC0 && s.size() >= 2 && (b[1] & 0xC0) == 0x80) {
-        u = (b[0] & 0x1Fu) << 6 | (b[1] & 0x3Fu);
-        n = 2;
-        if (u < 0x80) return false;
-    } else if ((b[0] & 0xF0) == 0xE0 && s.size() >= 3 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80) {
-        u = (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu);
-        n = 3;
-        if (u < 0x800) return false;
-    } else {
-        return false;
-    }
-    return n == s.size() && u != 0 && set.Has(u);
+bool OneCp437Character(const std::string& s) {
+    int lost = 0;
+    return KitUtf8ToCp437(s, &lost).size() == 1 && lost == 0;
 }
 
 struct Reader {
     const KitComposeSystem& system;
     std::string defaultTable;  // "%L"
-    Cp437Set cp437;
     std::deque<std::string> texts;                        // the tables read, which the lines below point into
     std::vector<std::string_view> lines;                  // each sequence's defining line (empty once redefined)
     std::unordered_map<uint64_t, uint32_t> where;         // a sequence's events (hashed) to its line
@@ -221,7 +188,7 @@ struct Reader {
             size_t rhs = 0;
             if (!SplitProduction(line, &events, &rhs)) continue;
             result.clear();
-            const bool kept = ResultString(line, rhs, &result) && OneCp437Character(result, cp437);
+            const bool kept = ResultString(line, rhs, &result) && OneCp437Character(result);
             auto found = where.find(events);
             if (found != where.end()) {
                 lines[found->second] = std::string_view();  // redefined: the last definition holds
@@ -259,7 +226,7 @@ bool KitCutComposeTable(const KitComposeSystem& system, std::string* table, int*
         *why = "no compose table for the locale " + name;
         return false;
     }
-    Reader reader{system, dir + "/" + relative, {}, {}, {}, {}, {}};
+    Reader reader{system, dir + "/" + relative, {}, {}, {}, {}};
     reader.lines.reserve(8192);
     reader.where.reserve(8192);
     if (!reader.Read(reader.defaultTable, 0)) {

@@ -1,5 +1,8 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kavro {
 
 namespace {
@@ -32,9 +35,23 @@ uint32_t Cp437ToUnicode(unsigned char c) { return kTable[c]; }
 int UnicodeToCp437(uint32_t u) {
     if (u >= 0x20 && u < 0x7F) return static_cast<int>(u);
     if (u == 0) return 0;
-    for (int i = 1; i < 256; ++i)
-        if (i != 0x20 && kTable[i] == u) return i;
-    return -1;
+    // The table by character, made once: a text of many characters (a clipboard, a compose table) is looked
+    // up a character at a time.
+    struct Entry {
+        uint16_t unicode;
+        uint8_t byte;
+    };
+    static const std::vector<Entry> byCharacter = [] {
+        std::vector<Entry> entries;
+        for (int i = 1; i < 256; ++i)
+            if (i != 0x20) entries.push_back(Entry{kTable[i], static_cast<uint8_t>(i)});
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.unicode < b.unicode; });
+        return entries;
+    }();
+    auto found = std::lower_bound(byCharacter.begin(), byCharacter.end(), u,
+                                  [](const Entry& e, uint32_t v) { return e.unicode < v; });
+    return found != byCharacter.end() && found->unicode == u ? found->byte : -1;
 }
 
 namespace {

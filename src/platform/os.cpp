@@ -37,20 +37,20 @@ bool PlatformExecutablePath(char* buf, size_t size) {
     return true;
 }
 
-bool PlatformStateFolder(const char* program, std::string* folder, std::string* why) {
+namespace {
+
+// $VARIABLE/kavro[/leaf], else HOME/homeFolder/kavro[/leaf] (the home folder from the user database when HOME
+// is unset); a variable that is not an absolute path does not count. Made (0700) with the folders above it.
+bool UserFolder(const char* variable, const char* homeFolder, const char* leaf, std::string* folder,
+                std::string* why) {
     std::string dummy;
     std::string& reason = why ? *why : dummy;
     if (folder) folder->clear();
-    if (!program || !*program || std::strchr(program, '/') || std::strcmp(program, ".") == 0 ||
-        std::strcmp(program, "..") == 0) {
-        reason = "no program file name to name it by";
-        return false;
-    }
     std::string path;
-    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* set = std::getenv(variable);
     const char* home = std::getenv("HOME");
-    if (state && state[0] == '/') {
-        path = state;
+    if (set && set[0] == '/') {
+        path = set;
     } else {
         if (!(home && home[0] == '/')) {
             const struct passwd* user = getpwuid(getuid());
@@ -60,11 +60,11 @@ bool PlatformStateFolder(const char* program, std::string* folder, std::string* 
             reason = "no home folder";
             return false;
         }
-        path = std::string(home) + "/.local/state";
+        path = std::string(home) + homeFolder;
     }
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    path += "/kavro/";
-    path += program;
+    path += "/kavro";
+    if (leaf) path += std::string("/") + leaf;
     // Each folder on the way, from the root down; one that exists must be a folder (links followed).
     for (size_t end = 1; end != std::string::npos;) {
         end = path.find('/', end + 1);
@@ -78,6 +78,22 @@ bool PlatformStateFolder(const char* program, std::string* folder, std::string* 
     }
     if (folder) *folder = path;
     return true;
+}
+
+}  // namespace
+
+bool PlatformStateFolder(const char* program, std::string* folder, std::string* why) {
+    if (!program || !*program || std::strchr(program, '/') || std::strcmp(program, ".") == 0 ||
+        std::strcmp(program, "..") == 0) {
+        if (folder) folder->clear();
+        if (why) *why = "no program file name to name it by";
+        return false;
+    }
+    return UserFolder("XDG_STATE_HOME", "/.local/state", program, folder, why);
+}
+
+bool PlatformCacheFolder(std::string* folder, std::string* why) {
+    return UserFolder("XDG_CACHE_HOME", "/.cache", nullptr, folder, why);
 }
 
 int64_t PlatformWallClockSeconds() { return static_cast<int64_t>(startSeconds) + PlatformClockHundredths() / 100; }

@@ -15,6 +15,9 @@ bool PlatformExecutablePath(char* buf, size_t size);
 // that is not an absolute path does not count. Made (0700) with the folders above it as needed. False, with
 // *why (when given) saying what failed, when there is no such folder to be had.
 bool PlatformStateFolder(const char* program, std::string* folder, std::string* why);
+// The folder for what the library keeps to spare work at later starts, and can make again:
+// $XDG_CACHE_HOME/kavro, else $HOME/.cache/kavro, made as the state folder is.
+bool PlatformCacheFolder(std::string* folder, std::string* why);
 // Seconds since the epoch: the real time at program start, cut to the whole second, plus the program's
 // clock (so headless runs follow their virtual clock).
 int64_t PlatformWallClockSeconds();

@@ -13,29 +13,29 @@ using namespace kavro;
 
 namespace {
 
-// The variables of the state folder, set for a case and given back after it.
+// The variables of the state and cache folders, set for a case and given back after it.
 class StateFolder : public ::testing::Test {
 protected:
     ScratchFolder folder{"state"};
     const std::string dir = folder.Path();
     void SetUp() override {
-        for (size_t i = 0; i < 2; i++) {
+        for (size_t i = 0; i < 3; i++) {
             const char* v = std::getenv(names[i]);
             had[i] = v != nullptr;
             if (v) saved[i] = v;
         }
     }
     void TearDown() override {
-        for (size_t i = 0; i < 2; i++) {
+        for (size_t i = 0; i < 3; i++) {
             if (had[i]) setenv(names[i], saved[i].c_str(), 1);
             else unsetenv(names[i]);
         }
     }
 
 private:
-    const char* names[2] = {"XDG_STATE_HOME", "HOME"};
-    bool had[2] = {};
-    std::string saved[2];
+    const char* names[3] = {"XDG_STATE_HOME", "XDG_CACHE_HOME", "HOME"};
+    bool had[3] = {};
+    std::string saved[3];
 };
 
 TEST_F(StateFolder, IsMadeUnderTheVariableOrTheHomeFolder) {
@@ -59,6 +59,19 @@ TEST_F(StateFolder, IsMadeUnderTheVariableOrTheHomeFolder) {
         // Made once, found the next time.
         EXPECT_TRUE(PlatformStateFolder("prog", &made, &why)) << why;
     }
+}
+
+// The cache folder follows the same rules under its own variable, with no program's name below it.
+TEST_F(StateFolder, TheCacheFolderIsMadeUnderItsVariableOrTheHomeFolder) {
+    setenv("HOME", (dir + "/home").c_str(), 1);
+    std::string made, why;
+    setenv("XDG_CACHE_HOME", (dir + "/cache/").c_str(), 1);
+    EXPECT_TRUE(PlatformCacheFolder(&made, &why)) << why;
+    EXPECT_EQ(made, dir + "/cache/kavro");
+    setenv("XDG_CACHE_HOME", "relative", 1);
+    EXPECT_TRUE(PlatformCacheFolder(&made, &why)) << why;
+    EXPECT_EQ(made, dir + "/home/.cache/kavro");
+    EXPECT_TRUE(std::filesystem::is_directory(made));
 }
 
 TEST_F(StateFolder, IsRefusedWithoutAProgramNameOrWhereAFileStandsInItsWay) {

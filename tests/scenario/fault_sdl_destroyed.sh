@@ -20,8 +20,7 @@ start_xvfb 1024x768 || exit 1
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system"
 unset KAVRO_INPUT
 # Standard error is checked line by line: the sanitizers must not add their list of suppressions used.
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions :print_suppressions=0
 
 # start NAME PROGRAM [ARGS]: runs it in $WORK/NAME and waits for its window and its first picture; sets APID
 # and WID.

@@ -19,8 +19,7 @@ require_x_tools
 export KAVRO_VIDEO=sdl KAVROPATH="$BUILD/system"
 unset KAVRO_INPUT KAVRO_SCALE
 # Standard error is checked line by line: the sanitizers must not add their list of suppressions used.
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions :print_suppressions=0
 ESC=$(printf '\033')
 BEL=$(printf '\007')
 

@@ -24,8 +24,7 @@ require_x_tools
 
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system"
 unset KAVRO_INPUT
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions
 
 OK='window command 3101'
 # start NAME: runs the showcase in $WORK/NAME on the current server and gives its window the keyboard;

@@ -21,8 +21,7 @@ require_x_tools
 
 start_xvfb 1024x768 || exit 1
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions
 
 "$PROBE" 100 >"$WORK/out" 2>"$WORK/err" &
 APID=$!

@@ -15,8 +15,7 @@ make_work sdlscale
 require_x_tools
 export KAVRO_VIDEO=sdl KAVROPATH="$BUILD/system"
 unset KAVRO_INPUT
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions
 
 # screen, KAVRO_SCALE, the scale shown, whether it is said on standard error
 for case in "1024x768 3 1 said" "1280x1024 3 2 said" "1920x1080 8 2 said" "1280x1024 2 2 silent" \

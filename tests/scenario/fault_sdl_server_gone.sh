@@ -17,8 +17,7 @@ require_x_tools
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system"
 unset KAVRO_INPUT
 # Standard error is checked line by line: the sanitizers must not add their list of suppressions used.
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions :print_suppressions=0
 
 dialog_shown() { [ "$(screen_pixel $((GX + 300)) $((GY + 150)))" != "0 0 0" ]; }
 

@@ -17,8 +17,7 @@ require_x_tools
 
 start_xvfb 1600x1200 || exit 1
 export KAVRO_VIDEO=sdl KAVROPATH="$BUILD/system"
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions
 
 # run SCALE
 run() {

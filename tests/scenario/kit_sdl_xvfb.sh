@@ -29,8 +29,7 @@ DISPLAY=":$(cat "$WORK/display")"
 export DISPLAY
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1
 # Under the sanitizers: SDL's D-Bus library keeps a buffer until exit, which is not ours.
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions
 
 "$PROBE" events 30 >"$WORK/out" 2>"$WORK/err" &
 PPID_=$!

@@ -19,20 +19,14 @@ require_x_tools
 
 start_xvfb 1024x768 || exit 1
 export KAVRO_VIDEO=sdl
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions
 
 # run COLOURS SCALE CURSOR
 run() {
     rm -f "$WORK/place" "$WORK/out" "$WORK/err"
     KAVRO_SCALE=$2 KAVRO_CURSOR=$3 "$PROG" "$WORK/place" "$1" "$2" "$3" >"$WORK/out" 2>"$WORK/err" &
     APID=$!
-    if ! find_window "$APID" || ! wait_until 20 grep -q '^ready' "$WORK/out" || ! geometry "$WID"; then
-        fail "$1 colours at scale $2: no window"
-        cat "$WORK/err"
-        return
-    fi
-    echo "$GX $GY" >"$WORK/place.new" && mv "$WORK/place.new" "$WORK/place"
+    placed_window "$1 colours at scale $2" || return
     wait "$APID"
     status=$?
     APID=""

@@ -18,22 +18,16 @@ require_x_tools
 
 start_xvfb 1024x768 || exit 1
 export KAVRO_VIDEO=sdl
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions
 
 # run COLOURS SCALE SEED
 run() {
     rm -f "$WORK/place" "$WORK/place.back" "$WORK/out" "$WORK/err"
     KAVRO_SCALE=$2 "$PROG" "$XFB" "$WORK/place" "$3" 1000 "$1" "$2" >"$WORK/out" 2>"$WORK/err" &
     APID=$!
-    if ! find_window "$APID" || ! wait_until 20 grep -q '^ready' "$WORK/out" || ! geometry "$WID"; then
-        fail "$1 colours at scale $2: no window"
-        cat "$WORK/err"
-        return
-    fi
-    # The window's place, written whole before the program looks for it; then the pointer moves over the
-    # window until the program ends, so that its polls return at once and come faster than pictures are sent.
-    echo "$GX $GY" >"$WORK/place.new" && mv "$WORK/place.new" "$WORK/place"
+    placed_window "$1 colours at scale $2" || return
+    # Then the pointer moves over the window until the program ends, so that its polls return at once and come
+    # faster than pictures are sent.
     (
         i=0
         while kill -0 "$APID" 2>/dev/null; do

@@ -34,8 +34,7 @@ export DISPLAY
 export KAVRO_VIDEO=sdl KAVRO_SCALE=1 KAVROPATH="$BUILD/system"
 unset KAVRO_INPUT
 # Under the sanitizers: SDL's D-Bus library keeps a buffer until exit, which is not ours.
-LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_lsan_suppressions
 
 # start NAME PROGRAM: runs it in $WORK/NAME, waits for its window and the menu bar; sets APID and WID.
 start() {

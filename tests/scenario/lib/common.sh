@@ -18,6 +18,14 @@ expect_in_order() {
     ' "$1"
 }
 
+# use_lsan_suppressions [MORE]: in a sanitizer build the leak check passes over what the display libraries keep
+# until exit (kit_lsan.supp of the source tree $SOURCE), with the options MORE (":print_suppressions=0") and
+# then the caller's own LSAN_OPTIONS.
+use_lsan_suppressions() {
+    LSAN_OPTIONS="suppressions=$SOURCE/tests/scenario/kit_lsan.supp${1:-}${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    export LSAN_OPTIONS
+}
+
 # make_work NAME: sets WORK to a new folder /tmp/kavro-NAME-XXXXXX, removed when the script exits, after
 # on_exit has run (the script's own clean-up, such as ending the programs it started).
 on_exit() { :; }

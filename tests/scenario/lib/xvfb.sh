@@ -72,6 +72,18 @@ geometry() {
     [ -n "$GW" ] && [ -n "$GH" ]
 }
 
+# placed_window WHAT: the window of the program $APID found, its "ready" line read in $WORK/out, and the
+# window's place ("X Y") written whole to $WORK/place for the program to read; when any of it fails, a failure
+# naming WHAT with the program's errors ($WORK/err), and false.
+placed_window() {
+    if ! find_window "$APID" || ! wait_until 20 grep -q '^ready' "$WORK/out" || ! geometry "$WID"; then
+        fail "$1: no window"
+        cat "$WORK/err"
+        return 1
+    fi
+    echo "$GX $GY" >"$WORK/place.new" && mv "$WORK/place.new" "$WORK/place"
+}
+
 # size_is WID W H: the window has that size now.
 size_is() { geometry "$1" && [ "$GW" -eq "$2" ] && [ "$GH" -eq "$3" ]; }
 
